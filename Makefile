@@ -1,0 +1,70 @@
+# Kanbelogen: set-up, build, run and test on Debian.
+#   make run    installs what the build needs, builds, and opens the window
+#   make test   installs what the build needs, builds, and runs the whole test suite
+#   make bench  builds and runs the benchmarks (not part of the tests)
+
+# Every Debian package the build, the tests and the program need. Add new ones here only.
+DEPS := \
+  build-essential cmake ninja-build pkg-config \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  libicu-dev \
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev \
+  fonts-noto-cjk \
+  clang libclang-rt-14-dev \
+  gcc-avr avr-libc arduino-core-avr \
+  desktop-file-utils appstream librsvg2-bin dpkg-dev \
+  xvfb xauth
+
+BUILD       ?= build
+ASAN_BUILD  ?= build-asan
+FUZZ_BUILD  ?= build-fuzz
+JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 30
+CMAKE_FLAGS ?=
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps configure build run test test-unit test-asan test-fuzz bench format clean
+
+# Installs the packages of DEPS that are missing, with sudo when not root.
+deps:
+	@missing=$$(for p in $(DEPS); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/app/kanbelogen
+
+test-unit: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_SANITIZE=ON -DKANBELOGEN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE slow
+
+test-fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_FUZZ=ON -DKANBELOGEN_BUILD_UI=OFF -DKANBELOGEN_BUILD_TESTS=ON -DKANBELOGEN_BUILD_BENCH=OFF -DKANBELOGEN_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -L fuzz
+
+test: test-unit test-asan test-fuzz
+
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/calibration.h"
+
+namespace kanbelogen {
+
+/// Mode index of the wired convert button; any index other than kWirelessMode is wired.
+inline constexpr int16_t kWiredMode = 0;
+/// Mode index of the wireless convert button.
+inline constexpr int16_t kWirelessMode = 1;
+
+/// The pose table (the window keeps it as mstrPoseData): row k holds the 20 channel value texts
+/// after pose line k, before direction inversion. A completed conversion has N + 1 rows, the
+/// last one all empty texts.
+using PoseTable = std::vector<std::array<std::string, kChannelCount>>;
+
+/// The pose speed list (the window keeps it as mintPoseSpeed): entry k is the speed code of
+/// frame row k; a completed conversion has N + 1 entries, the last one 0.
+using PoseSpeedList = std::vector<int16_t>;
+
+/// One row of the servo data table Datas.
+struct ServoFrame {
+  int16_t speedCode = 15;
+  /// Output values of channels 0 to 19 as written into the row (inverted where the direction
+  /// is "-").
+  std::array<std::string, kChannelCount> outputValues;
+};
+
+/// One row of the digital data table DGDatas: the states of outputs 0 to 3.
+struct DigitalFrame {
+  std::array<int16_t, kDigitalOutputCount> states{};
+};
+
+/// One step of the playback statements, in script order.
+struct PlaybackStep {
+  enum class Kind {
+    kPose,     ///< optional header, Serial.write(Datas[number],26); delay(delay);
+    kTimer,    ///< delay(delay); //タイマー
+    kDigital,  ///< optional header, Serial.write(DGDatas[number],8); delay(1);
+  };
+  Kind kind = Kind::kPose;
+  int16_t lineIndex = 0;  ///< index of the script line that wrote the step
+  int16_t number = 0;     ///< pose number or digital number (0 for a timer step)
+  int16_t delay = 0;      ///< pose delay, wait value, or 1 for a digital step
+};
+
+/// Why a conversion stopped: the offending line and the exact message box text.
+struct ConversionFailure {
+  int16_t lineIndex = 0;
+  std::string lineText;
+  /// "不適切な文字列を検出" + index + "行目 " + CR LF + the line.
+  std::string message;
+};
+
+/// Everything one click of a convert button leaves for the window to apply.
+struct ConversionResult {
+  /// The final text of txtResult (every append begins with CR LF; may be empty).
+  std::string resultText;
+  /// True when the conversion created new pose tables (it got past its early exits); the window
+  /// replaces mstrPoseData and mintPoseSpeed only then.
+  bool tablesReplaced = false;
+  PoseTable poseData;
+  PoseSpeedList poseSpeed;
+  /// The rows of Datas and DGDatas and the playback steps; filled only for a conversion that ran
+  /// to its end (no failure, at least one pose line).
+  std::vector<ServoFrame> servoFrames;
+  std::vector<DigitalFrame> digitalFrames;
+  std::vector<PlaybackStep> playback;
+  /// Set when a malformed or out-of-range line stopped the conversion; the window shows
+  /// failure->message in a box titled "エラー" after applying the rest.
+  std::optional<ConversionFailure> failure;
+};
+
+/// Converts a motion script (UTF-8, lines separated by CR LF) with the given calibration in the
+/// given mode. Never throws for any input; linear in the script's size.
+ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
+                               int16_t modeIndex);
+
+}  // namespace kanbelogen

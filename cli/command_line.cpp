@@ -5,7 +5,7 @@
 
 namespace kanbelogen {
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, ChartExport* /*chartExport*/) {
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("kanbelogen %s\n", KANBELOGEN_VERSION);
     return 0;

@@ -54,7 +54,7 @@ test-asan: deps
 
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_FUZZ=ON -DKANBELOGEN_BUILD_UI=OFF -DKANBELOGEN_BUILD_TESTS=ON -DKANBELOGEN_BUILD_BENCH=OFF -DKANBELOGEN_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kanbelogen_fuzzers
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -L fuzz
 
 test: test-unit test-asan test-fuzz

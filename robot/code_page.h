@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,26 @@ struct DecodedText {
 /// are valid UTF-8, otherwise CP932 with bytes below 0x80 as plain ASCII. Undecodable bytes
 /// become U+FFFD. Never fails.
 DecodedText DecodeFileText(std::string_view bytes);
+
+/// The encoding DecodeFileText chooses for bytes: kUtf8WithBom when they start with a byte-order
+/// mark, kUtf8 when they are valid UTF-8 (pure ASCII included), kShiftJis otherwise.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+/// True when bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+/// Decodes bytes known to be in encoding into UTF-8; no byte-order mark is looked for or
+/// dropped. Undecodable bytes become U+FFFD. Never fails.
+std::string DecodeBytes(std::string_view bytes, TextEncoding encoding);
+
+/// The length in bytes of the character that starts bytes in encoding: 1 for a byte that starts
+/// no complete character, 0 for empty bytes.
+std::size_t CharacterLength(std::string_view bytes, TextEncoding encoding);
+
+/// The longest start of bytes, in encoding, that holds at most maxBytes bytes and ends on a
+/// character boundary.
+std::string_view CutAtCharacter(std::string_view bytes, TextEncoding encoding,
+                                std::size_t maxBytes);
 
 /// Encodes UTF-8 text in the given encoding (with a byte-order mark for kUtf8WithBom).
 /// Characters that CP932 cannot hold become "?". Never fails.

@@ -11,13 +11,24 @@ struct FileError {
   std::string description;
 };
 
+/// 5: an argument cannot be used (a name or value that the file cannot hold).
+FileError InvalidArgumentError();
+/// 7: the file is too large to be taken in.
+FileError FileTooLargeError();
 /// 53: the file does not exist.
 FileError FileNotFoundError();
 /// 57: reading or writing failed on the device.
 FileError DeviceIoError();
+/// 61: the disk has no room left.
+FileError DiskFullError();
 /// 70: the file or folder may not be accessed.
 FileError PermissionDeniedError();
+/// 75: the path names something that cannot be used as asked (a folder, a FIFO, a device).
+FileError InvalidPathError();
 /// 76: the path (folder) is not found.
 FileError PathNotFoundError();
+
+/// The failure for a system error number (errno) that a file operation reported.
+FileError FileErrorFromErrno(int errorNumber);
 
 }  // namespace kanbelogen

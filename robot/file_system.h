@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,5 +58,22 @@ class FileSystem {
 
 /// The file system of the machine, through the C++ standard library.
 FileSystem& RealFileSystem();
+
+/// The steps of the machine's ReplaceFile, in their order.
+enum class ReplaceStep {
+  kCreateTemporary,  ///< create the temporary file beside the target
+  kWriteContent,     ///< write the content (consulted when half of it is written)
+  kFlushToDisk,      ///< flush the temporary file to the disk
+  kCloseTemporary,   ///< close the temporary file
+  kRenameOverTarget  ///< rename the temporary file over the target
+};
+
+/// Consulted before each step of ReplaceFile; an error it returns stops the replacement as if
+/// that step had failed (the temporary file is removed and the target left as it was).
+using ReplaceInterruption = std::function<std::optional<FileError>(ReplaceStep step)>;
+
+/// A machine file system whose ReplaceFile consults interruption, so that tests can break off a
+/// write at any step.
+std::unique_ptr<FileSystem> MakeRealFileSystem(ReplaceInterruption interruption);
 
 }  // namespace kanbelogen

@@ -1,0 +1,380 @@
+#include "cli/arguments.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace kanbelogen {
+namespace {
+
+constexpr std::string_view kProgramUsage =
+    "使い方: kanbelogen [<サブコマンド> [オプション] [引数]]\n"
+    "  引数なしで起動するとウィンドウを開きます。\n"
+    "\n"
+    "サブコマンド:\n"
+    "  convert   モーションファイルを変換し、スケッチのコードを標準出力に書き出す\n"
+    "  check     ロボットのフォルダのモーションをすべて変換し、大きさと再生時間を確かめる\n"
+    "  timing    モーションの再生される行ごとの待ち時間と経過時間を表示する\n"
+    "\n"
+    "  kanbelogen <サブコマンド> --help   サブコマンドの説明\n"
+    "  kanbelogen --version              バージョンを表示\n";
+
+constexpr std::string_view kConvertUsage =
+    "使い方: kanbelogen convert [--wireless] [--robot DIR | --no-robot]\n"
+    "                           [--sketch --baud N] [--prefix NAME] [--flash] FILE|-\n"
+    "  FILE のモーションを変換し、ウィンドウの変換結果と同じテキスト (UTF-8、改行は CR LF) を\n"
+    "  標準出力に書き出します。FILE の代わりに - を指定すると標準入力のテキストを変換します。\n"
+    "\n"
+    "  --wireless     無線モードで変換する (指定しなければ有線モード)\n"
+    "  --robot DIR    DIR のiniファイルのホームと回転方向を使う\n"
+    "                 (指定しなければモーションファイルと同じフォルダのiniファイル)\n"
+    "  --no-robot     iniファイルを使わない (ホームは 0、回転方向は +)\n"
+    "  --sketch       setup() と loop() のそろった完全なスケッチにする (--baud が必要)\n"
+    "  --baud N       setup() で Serial.begin(N) を呼ぶ\n"
+    "  --prefix NAME  配列の名前の前に NAME を付ける "
+    "(一つのスケッチに複数のモーションを入れるとき)\n"
+    "  --flash        データをプログラムメモリ (PROGMEM) に置き、1バイトずつ送る\n"
+    "\n"
+    "終了ステータス: 0 成功、1 変換またはiniファイルの読み込みの失敗、2 使い方の誤り\n";
+
+constexpr std::string_view kCheckUsage =
+    "使い方: kanbelogen check [--board uno|nano|mega|leonardo] [--flash] DIR\n"
+    "  ロボットのフォルダ DIR をウィンドウへのドロップと同じように読み込み、モーションファイルを\n"
+    "  有線・無線の両モードで変換して、ファイルごとにポーズ数、デジタル行数、再生時間、\n"
+    "  データ表に要るバイト数をボードのRAM (--flash ではフラッシュ) と比べて一行で表示します。\n"
+    "\n"
+    "  --board NAME   比べるボード (指定しなければ uno)\n"
+    "  --flash        データをプログラムメモリに置く場合の大きさを比べる\n"
+    "\n"
+    "終了ステータス: 0 すべて変換できた、1 変換できないファイルがある、2 使い方の誤り\n";
+
+constexpr std::string_view kTimingUsage =
+    "使い方: kanbelogen timing [--robot DIR | --no-robot] [--svg OUT] [--png OUT] FILE|-\n"
+    "  モーションの再生される行ごとに、行番号、種類、ポーズの速度コードと最大移動量、\n"
+    "  待ち時間、経過時間を表示し、最後に合計の再生時間を表示します。\n"
+    "\n"
+    "  --robot DIR    DIR のiniファイルのホームと回転方向を使う\n"
+    "  --no-robot     iniファイルを使わない\n"
+    "  --svg OUT      タイミングのグラフを SVG 形式で OUT に書き出す\n"
+    "  --png OUT      タイミングのグラフを PNG 形式で OUT に書き出す\n"
+    "\n"
+    "終了ステータス: 0 成功、1 変換またはiniファイルの読み込みの失敗、2 使い方の誤り\n";
+
+/// One argument split into its option name and an attached "=value", or an operand.
+struct Token {
+  std::string_view name;
+  std::optional<std::string_view> attachedValue;
+  bool isOption = false;
+};
+
+Token ReadToken(std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '-') return Token{argument, std::nullopt, false};
+  const std::size_t equals = argument.find('=');
+  if (argument.starts_with("--") && equals != std::string_view::npos) {
+    return Token{argument.substr(0, equals), argument.substr(equals + 1), true};
+  }
+  return Token{argument, std::nullopt, true};
+}
+
+/// Walks the arguments of one subcommand, handing out option values and operands.
+class ArgumentCursor {
+ public:
+  ArgumentCursor(const std::vector<std::string>& arguments, std::size_t start)
+      : arguments_(arguments), next_(start) {}
+
+  bool AtEnd() const { return next_ >= arguments_.size(); }
+  std::string_view Next() { return arguments_[next_++]; }
+  std::optional<std::string_view> TakeValue() {
+    if (AtEnd()) return std::nullopt;
+    return Next();
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t next_;
+};
+
+UsageError UnknownOption(std::string_view name, Subcommand topic) {
+  return UsageError{"不明なオプションです: " + std::string(name), topic};
+}
+
+std::optional<uint32_t> ParseBaud(std::string_view text) {
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value == 0) return std::nullopt;
+  return value;
+}
+
+bool IsIdentifier(std::string_view text) {
+  if (text.empty()) return false;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!letter(text[0])) return false;
+  for (char c : text) {
+    if (!letter(c) && !digit(c)) return false;
+  }
+  return true;
+}
+
+/// The option parsing shared by the subcommands: each subcommand says which options it takes.
+class SubcommandParser {
+ public:
+  SubcommandParser(const std::vector<std::string>& arguments, Subcommand topic)
+      : arguments_(arguments), cursor_(arguments, 1), topic_(topic) {}
+  virtual ~SubcommandParser() = default;
+
+  /// Runs over every argument; returns the error that stopped it, or nothing.
+  std::optional<ParsedArguments> Run() {
+    // A request for help wins over every mistake around it.
+    for (std::size_t i = 1; i < arguments_.size() && arguments_[i] != "--"; ++i) {
+      if (arguments_[i] == "--help" || arguments_[i] == "-h") return HelpRequest{topic_};
+    }
+    bool optionsEnded = false;
+    while (!cursor_.AtEnd()) {
+      const Token token =
+          optionsEnded ? Token{cursor_.Next(), std::nullopt, false} : ReadToken(cursor_.Next());
+      if (!token.isOption) {
+        operands_.emplace_back(token.name);
+        continue;
+      }
+      if (token.name == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (auto stop = HandleOption(token)) return stop;
+    }
+    return std::nullopt;
+  }
+
+ protected:
+  /// Takes one option; returns an error when it is unknown or its value is bad.
+  virtual std::optional<ParsedArguments> HandleOption(const Token& token) = 0;
+
+  UsageError Error(std::string message) const { return UsageError{std::move(message), topic_}; }
+
+  /// The value of an option that takes one, or an error.
+  std::variant<std::string_view, UsageError> Value(const Token& token) {
+    if (token.attachedValue) return *token.attachedValue;
+    if (auto value = cursor_.TakeValue()) return *value;
+    return Error("オプション " + std::string(token.name) + " には値が必要です");
+  }
+
+  std::optional<ParsedArguments> RefuseValue(const Token& token) const {
+    if (!token.attachedValue) return std::nullopt;
+    return Error("オプション " + std::string(token.name) + " は値をとりません");
+  }
+
+  /// The one operand, or an error naming what is missing.
+  std::variant<std::string, UsageError> SingleOperand(std::string_view what) const {
+    if (operands_.size() == 1) return operands_.front();
+    if (operands_.empty()) return Error(std::string(what) + "を一つ指定してください");
+    return Error(std::string(what) + "は一つだけ指定してください: " + std::string(operands_[1]));
+  }
+
+  /// --robot DIR and --no-robot, shared by convert and timing.
+  std::optional<ParsedArguments> HandleCalibration(const Token& token, bool& handled) {
+    handled = true;
+    if (token.name == "--no-robot") {
+      if (auto error = RefuseValue(token)) return error;
+      noRobot_ = true;
+      return std::nullopt;
+    }
+    if (token.name == "--robot") {
+      auto value = Value(token);
+      if (auto* error = std::get_if<UsageError>(&value)) return *error;
+      robotFolder_ = std::string(std::get<std::string_view>(value));
+      return std::nullopt;
+    }
+    handled = false;
+    return std::nullopt;
+  }
+
+  /// The calibration source the options chose, or an error for a contradiction.
+  std::variant<CalibrationSource, UsageError> Calibration(const std::string& file) const {
+    if (noRobot_ && robotFolder_) {
+      return Error("--robot と --no-robot は同時には指定できません");
+    }
+    if (noRobot_) return CalibrationSource{CalibrationSource::Kind::kNone, ""};
+    if (robotFolder_)
+      return CalibrationSource{CalibrationSource::Kind::kRobotFolder, *robotFolder_};
+    if (file == "-") {
+      return Error("標準入力 (-) を変換するときは --robot DIR か --no-robot を指定してください");
+    }
+    return CalibrationSource{};
+  }
+
+  const std::vector<std::string>& arguments_;
+  ArgumentCursor cursor_;
+  Subcommand topic_;
+  std::vector<std::string> operands_;
+  bool noRobot_ = false;
+  std::optional<std::string> robotFolder_;
+};
+
+class ConvertParser : public SubcommandParser {
+ public:
+  explicit ConvertParser(const std::vector<std::string>& arguments)
+      : SubcommandParser(arguments, Subcommand::kConvert) {}
+
+  ParsedArguments Parse() {
+    if (auto stop = Run()) return *stop;
+    auto file = SingleOperand("変換するファイル (または -) ");
+    if (auto* error = std::get_if<UsageError>(&file)) return *error;
+    result_.file = std::get<std::string>(file);
+    auto calibration = Calibration(result_.file);
+    if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
+    result_.calibration = std::get<CalibrationSource>(calibration);
+    if (result_.sketch.sketch && !result_.sketch.baud) {
+      return Error("--sketch には --baud N (通信速度) も指定してください");
+    }
+    if (!result_.sketch.sketch && result_.sketch.baud) {
+      return Error("--baud は --sketch と一緒に指定してください");
+    }
+    return result_;
+  }
+
+ protected:
+  std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    bool handled = false;
+    if (auto stop = HandleCalibration(token, handled); stop || handled) return stop;
+    if (token.name == "--wireless" || token.name == "--sketch" || token.name == "--flash") {
+      if (auto error = RefuseValue(token)) return error;
+      if (token.name == "--wireless") result_.modeIndex = 1;
+      if (token.name == "--sketch") result_.sketch.sketch = true;
+      if (token.name == "--flash") result_.sketch.flash = true;
+      return std::nullopt;
+    }
+    if (token.name == "--baud") return HandleBaud(token);
+    if (token.name == "--prefix") return HandlePrefix(token);
+    return UnknownOption(token.name, topic_);
+  }
+
+ private:
+  std::optional<ParsedArguments> HandleBaud(const Token& token) {
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view text = std::get<std::string_view>(value);
+    result_.sketch.baud = ParseBaud(text);
+    if (!result_.sketch.baud) {
+      return Error("--baud には正の整数を指定してください: " + std::string(text));
+    }
+    return std::nullopt;
+  }
+
+  std::optional<ParsedArguments> HandlePrefix(const Token& token) {
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view text = std::get<std::string_view>(value);
+    if (!IsIdentifier(text)) {
+      return Error("--prefix には英字か _ で始まり英数字と _ だけからなる名前を指定してください: " +
+                   std::string(text));
+    }
+    result_.sketch.prefix = std::string(text);
+    return std::nullopt;
+  }
+
+  ConvertArguments result_;
+};
+
+class CheckParser : public SubcommandParser {
+ public:
+  explicit CheckParser(const std::vector<std::string>& arguments)
+      : SubcommandParser(arguments, Subcommand::kCheck) {
+    result_.board = &KnownBoards().front();
+  }
+
+  ParsedArguments Parse() {
+    if (auto stop = Run()) return *stop;
+    auto folder = SingleOperand("ロボットのフォルダ");
+    if (auto* error = std::get_if<UsageError>(&folder)) return *error;
+    result_.folder = std::get<std::string>(folder);
+    return result_;
+  }
+
+ protected:
+  std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    if (token.name == "--flash") {
+      if (auto error = RefuseValue(token)) return error;
+      result_.flash = true;
+      return std::nullopt;
+    }
+    if (token.name != "--board") return UnknownOption(token.name, topic_);
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view name = std::get<std::string_view>(value);
+    result_.board = FindBoard(name);
+    if (result_.board == nullptr) {
+      return Error("--board には uno, nano, mega, leonardo のどれかを指定してください: " +
+                   std::string(name));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  CheckArguments result_;
+};
+
+class TimingParser : public SubcommandParser {
+ public:
+  explicit TimingParser(const std::vector<std::string>& arguments)
+      : SubcommandParser(arguments, Subcommand::kTiming) {}
+
+  ParsedArguments Parse() {
+    if (auto stop = Run()) return *stop;
+    auto file = SingleOperand("モーションファイル (または -) ");
+    if (auto* error = std::get_if<UsageError>(&file)) return *error;
+    result_.file = std::get<std::string>(file);
+    auto calibration = Calibration(result_.file);
+    if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
+    result_.calibration = std::get<CalibrationSource>(calibration);
+    return result_;
+  }
+
+ protected:
+  std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    bool handled = false;
+    if (auto stop = HandleCalibration(token, handled); stop || handled) return stop;
+    if (token.name != "--svg" && token.name != "--png") return UnknownOption(token.name, topic_);
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view path = std::get<std::string_view>(value);
+    if (path.empty()) return Error("オプション " + std::string(token.name) + " には値が必要です");
+    const ChartFormat format = token.name == "--svg" ? ChartFormat::kSvg : ChartFormat::kPng;
+    result_.charts.push_back(ChartRequest{format, std::string(path)});
+    return std::nullopt;
+  }
+
+ private:
+  TimingArguments result_;
+};
+
+}  // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return UsageError{"サブコマンドを指定してください", Subcommand::kNone};
+  const std::string_view first = arguments.front();
+  if (first == "--help" || first == "-h" || first == "help") return HelpRequest{};
+  if (first == "--version") return VersionRequest{};
+  if (first == "convert") return ConvertParser(arguments).Parse();
+  if (first == "check") return CheckParser(arguments).Parse();
+  if (first == "timing") return TimingParser(arguments).Parse();
+  if (first.starts_with("-")) return UnknownOption(first, Subcommand::kNone);
+  return UsageError{"不明なサブコマンドです: " + std::string(first), Subcommand::kNone};
+}
+
+std::string UsageText(Subcommand topic) {
+  switch (topic) {
+    case Subcommand::kConvert:
+      return std::string(kConvertUsage);
+    case Subcommand::kCheck:
+      return std::string(kCheckUsage);
+    case Subcommand::kTiming:
+      return std::string(kTimingUsage);
+    case Subcommand::kNone:
+      break;
+  }
+  return std::string(kProgramUsage);
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,138 @@
+#include "conversion/loop_code.h"
+
+#include <charconv>
+#include <cstddef>
+
+#include "conversion/script_lines.h"
+#include "conversion/wait_time.h"
+
+namespace kanbelogen {
+namespace {
+
+void AppendNumber(std::string& out, int number) {
+  char buffer[12];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  out.append(buffer, result.ptr);
+}
+
+/// The header array that goes before frame `number` of a series: 0, then 1 for odd numbers and 2
+/// for even ones.
+char HeaderDigit(int16_t number) {
+  if (number == 0) return '0';
+  return number % 2 != 0 ? '1' : '2';
+}
+
+class PlaybackWriter {
+ public:
+  PlaybackWriter(bool wireless, std::span<const PoseValues> poseValues,
+                 std::span<const int16_t> poseSpeed, std::string& out,
+                 std::vector<PlaybackStep>& playback)
+      : wireless_(wireless),
+        poseValues_(poseValues),
+        poseSpeed_(poseSpeed),
+        out_(out),
+        playback_(playback) {}
+
+  void Pose(int16_t lineIndex) {
+    if (wireless_) {
+      out_.append("Serial.write(m").push_back(HeaderDigit(pose_));
+      out_.append(",13);\r\n");
+    }
+    const int16_t delay = PoseDelay(pose_);
+    out_.append("Serial.write(Datas[");
+    AppendNumber(out_, pose_);
+    out_.append("],26);\r\ndelay(");
+    AppendNumber(out_, delay);
+    out_.append(");\r\n");
+    playback_.push_back({PlaybackStep::Kind::kPose, lineIndex, pose_, delay});
+    ++pose_;
+  }
+
+  void Command(int16_t lineIndex, std::string_view line) {
+    const int16_t wait = GetWaitTime(line);
+    if (wait == 0) return;
+    out_.append("delay(");
+    AppendNumber(out_, wait);
+    out_.append("); //タイマー\r\n");
+    playback_.push_back({PlaybackStep::Kind::kTimer, lineIndex, 0, wait});
+  }
+
+  void Digital(int16_t lineIndex) {
+    if (wireless_) {
+      out_.append("Serial.write(DGm").push_back(HeaderDigit(digital_));
+      out_.append(",13);\r\n");
+    }
+    out_.append("Serial.write(DGDatas[");
+    AppendNumber(out_, digital_);
+    out_.append("],8);\r\ndelay(1);\r\n");
+    playback_.push_back({PlaybackStep::Kind::kDigital, lineIndex, digital_, 1});
+    ++digital_;
+  }
+
+ private:
+  int16_t SpeedCode(int16_t pose) const {
+    const auto index = static_cast<std::size_t>(pose);
+    return index < poseSpeed_.size() ? poseSpeed_[index] : int16_t{0};
+  }
+
+  const PoseValues& Values(int16_t pose) const {
+    static const PoseValues kUnset{};
+    const auto index = static_cast<std::size_t>(pose);
+    return index < poseValues_.size() ? poseValues_[index] : kUnset;
+  }
+
+  int16_t PoseDelay(int16_t pose) const {
+    if (pose == 0) return DelayForTravel(kFirstPoseTravel, SpeedCode(0));
+    return MoveDelay(Values(pose - 1), Values(pose), SpeedCode(pose));
+  }
+
+  bool wireless_;
+  std::span<const PoseValues> poseValues_;
+  std::span<const int16_t> poseSpeed_;
+  std::string& out_;
+  std::vector<PlaybackStep>& playback_;
+  int16_t pose_ = 0;
+  int16_t digital_ = 0;
+};
+
+}  // namespace
+
+void AppendPlaybackBlock(std::span<const std::string_view> lines, int16_t modeIndex,
+                         std::span<const PoseValues> poseValues, std::span<const int16_t> poseSpeed,
+                         std::string& resultText, std::vector<PlaybackStep>& playback) {
+  PlaybackWriter writer(modeIndex == kWirelessMode, poseValues, poseSpeed, resultText, playback);
+  resultText.append("\r\n\r\n");
+  // Scripts hold at most 32767 lines, so every index fits the 16-bit line index.
+  const std::size_t count = lines.size() < 32767 ? lines.size() : 32767;
+  for (std::size_t index = 0; index < count; ++index) {
+    const auto lineIndex = static_cast<int16_t>(index);
+    switch (ClassifyLine(lines[index], index)) {
+      case LineKind::kPose:
+        writer.Pose(lineIndex);
+        break;
+      case LineKind::kCommand:
+        writer.Command(lineIndex, lines[index]);
+        break;
+      case LineKind::kDigital:
+        writer.Digital(lineIndex);
+        break;
+      case LineKind::kEnd:
+        return;
+      case LineKind::kTitle:
+      case LineKind::kIgnored:
+        break;
+    }
+  }
+}
+
+void MakeLoopCode(std::string_view script, int16_t modeIndex, const PoseTable& poseData,
+                  const PoseSpeedList& poseSpeed, std::string& resultText) {
+  const std::vector<std::string_view> lines = SplitScriptLines(script, 32767);
+  std::vector<PoseValues> poseValues;
+  poseValues.reserve(poseData.size());
+  for (const auto& row : poseData) poseValues.push_back(PoseRowValues(row));
+  std::vector<PlaybackStep> playback;
+  AppendPlaybackBlock(lines, modeIndex, poseValues, poseSpeed, resultText, playback);
+}
+
+}  // namespace kanbelogen

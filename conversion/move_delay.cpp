@@ -1,0 +1,61 @@
+#include "conversion/move_delay.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "conversion/numeric_text.h"
+
+namespace kanbelogen {
+namespace {
+
+constexpr int64_t kLongestDelay = 32767;
+constexpr double kLongestTravel = 32767.0;
+constexpr int16_t kSlowestCountedCode = 7;
+
+int16_t CappedDelay(int64_t delay) {
+  return static_cast<int16_t>(delay > kLongestDelay ? kLongestDelay : delay);
+}
+
+}  // namespace
+
+int16_t DelayForTravel(int16_t travel, int16_t speedCode) {
+  if (speedCode > kSlowestCountedCode) {
+    const double quotient = static_cast<double>(travel) / (speedCode - kSlowestCountedCode);
+    const double product = quotient * 15.0;
+    return CappedDelay(static_cast<int64_t>(std::nearbyint(product)));
+  }
+  return CappedDelay(int64_t{travel} * (9 - int64_t{speedCode}) * 15);
+}
+
+int16_t LargestTravel(const PoseValues& before, const PoseValues& after) {
+  double largest = 0.0;
+  for (std::size_t channel = 0; channel < before.size(); ++channel) {
+    const double travel = std::nearbyint(std::fabs(after[channel] - before[channel]));
+    if (travel >= largest) largest = travel;
+  }
+  return static_cast<int16_t>(largest > kLongestTravel ? kLongestTravel : largest);
+}
+
+int16_t MoveDelay(const PoseValues& before, const PoseValues& after, int16_t speedCode) {
+  return DelayForTravel(LargestTravel(before, after), speedCode);
+}
+
+PoseValues PoseRowValues(const std::array<std::string, kChannelCount>& row) {
+  PoseValues values{};
+  for (std::size_t channel = 0; channel < row.size(); ++channel) {
+    values[channel] = NumericTextValue(row[channel]);
+  }
+  return values;
+}
+
+int16_t CalcMoveDelay(const PoseTable& poseData, const PoseSpeedList& poseSpeed, int16_t n) {
+  const auto row = [&](int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= poseData.size()) return PoseValues{};
+    return PoseRowValues(poseData[static_cast<std::size_t>(index)]);
+  };
+  const bool hasSpeed = n >= 0 && static_cast<std::size_t>(n) < poseSpeed.size();
+  const int16_t speedCode = hasSpeed ? poseSpeed[static_cast<std::size_t>(n)] : int16_t{0};
+  return MoveDelay(row(n - 1), row(n), speedCode);
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,31 @@
+#include "conversion/script_lines.h"
+
+namespace kanbelogen {
+
+std::vector<std::string_view> SplitScriptLines(std::string_view text, std::size_t limit) {
+  std::vector<std::string_view> lines;
+  if (text.empty() || limit == 0) return lines;
+  std::size_t begin = 0;
+  while (lines.size() + 1 < limit) {
+    const std::size_t end = text.find("\r\n", begin);
+    if (end == std::string_view::npos) break;
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end + 2;
+  }
+  const std::size_t end = text.find("\r\n", begin);
+  lines.push_back(text.substr(begin, end == std::string_view::npos ? end : end - begin));
+  return lines;
+}
+
+LineKind ClassifyLine(std::string_view line, std::size_t lineIndex) {
+  if (line.empty()) return LineKind::kIgnored;
+  const char first = line.front();
+  if (first >= '0' && first <= '9') return LineKind::kPose;
+  if (IsLetter(first, 'D')) return LineKind::kDigital;
+  if (IsLetter(first, 'W') || IsLetter(first, 'S')) return LineKind::kCommand;
+  if (IsLetter(first, 'E')) return LineKind::kEnd;
+  if (first == ';' && lineIndex == 0) return LineKind::kTitle;
+  return LineKind::kIgnored;
+}
+
+}  // namespace kanbelogen

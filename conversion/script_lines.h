@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace kanbelogen {
+
+/// The kinds of motion script line, told by the first character alone (ignoring case).
+enum class LineKind {
+  kPose,     ///< "0" to "9": pose fields
+  kDigital,  ///< "D": digital fields
+  kCommand,  ///< "W" or "S": W and S fields
+  kEnd,      ///< "E": ends the script for every reader
+  kTitle,    ///< ";" on line 0 only: the title is everything after it
+  kIgnored,  ///< any other first character, or none
+};
+
+/// Splits a script into lines at every CR LF pair; a lone CR or LF stays in its line. The empty
+/// text has no lines; a text ending in CR LF has an empty last line. At most `limit` lines are
+/// returned (the rest of the text is not scanned). The views point into `text`.
+std::vector<std::string_view> SplitScriptLines(
+    std::string_view text, std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+/// The kind of the line at `lineIndex` whose text is `line`.
+LineKind ClassifyLine(std::string_view line, std::size_t lineIndex);
+
+/// Calls `visit(field)` for each field of `line` split at every "," (fields are not trimmed; an
+/// empty line has one empty field). Stops early and returns false when `visit` returns false.
+template <typename Visit>
+bool ForEachField(std::string_view line, Visit&& visit) {
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', begin);
+    if (comma == std::string_view::npos) return visit(line.substr(begin));
+    if (!visit(line.substr(begin, comma - begin))) return false;
+    begin = comma + 1;
+  }
+}
+
+/// True when `c` equals the ASCII upper-case letter `upper` ignoring case.
+inline bool IsLetter(char c, char upper) {
+  return c == upper || c == upper + ('a' - 'A');
+}
+
+}  // namespace kanbelogen

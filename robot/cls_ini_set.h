@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "robot/file_system.h"
+#include "robot/ini_document.h"
 
 namespace kanbelogen {
 
@@ -18,6 +20,8 @@ class clsIniSet {
 
   /// Uses fileSystem for every file access (the machine's by default).
   explicit clsIniSet(FileSystem& fileSystem = RealFileSystem());
+  /// Uses fileSystem, with applicationFolder standing for the folder of the running program.
+  clsIniSet(FileSystem& fileSystem, std::string applicationFolder);
 
   /// Name of the INI file relative to the application folder; used by KeyRead and KeyWrite.
   std::string gstrIniFileName;
@@ -46,6 +50,19 @@ class clsIniSet {
   FileSystem& fileSystem_;
   std::string iniFullPathFileName_;
   std::vector<ErrorHandler> errorHandlers_;
+  std::string applicationFolder_;
+
+  // The application folder's path joined with gstrIniFileName.
+  std::string FormedPath() const;
+  // Reads into Value from the file at the current INI path, after the existence test.
+  void ReadAtCurrentPath(const std::string& SecName, const std::string& KeyName,
+                         std::string& Value);
+  // The file at the current INI path, or nothing after raising Error.
+  std::optional<IniDocument> LoadCurrentFile();
+  // Writes document over the file at the current INI path, raising Error on a failure.
+  void SaveCurrentFile(const IniDocument& document);
+  void RaiseError(const std::string& Message);
+  void RaiseError(const FileError& error);
 };
 
 }  // namespace kanbelogen

@@ -1,0 +1,282 @@
+#include "robot/cls_ini_set.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kanbelogen {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMissingFile = "指定のINIファイルが見つかりません";
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void Spit(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+[[maybe_unused]] std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A robot INI file as the robot's tools write it: Shift-JIS with Japanese comments.
+std::string RobotIniText() {
+  std::string text = "; カンベロ設定ファイル\r\n; ホームポジション（度）\r\n[HomePosition]\r\n";
+  for (int channel = 0; channel < 20; ++channel) {
+    text += "M" + std::to_string(channel) + "=" + std::to_string(80 + channel) + "\r\n";
+  }
+  text += "\r\n; 回転方向（＋／－）\r\n[Direction]\r\n";
+  for (int channel = 0; channel < 20; ++channel) {
+    text += "M" + std::to_string(channel) + "=" + (channel % 3 == 0 ? "-" : "+") + "\r\n";
+  }
+  return text;
+}
+
+// Fails every read after the first `readsBeforeFailing`, passing all else to the machine.
+class FailingReads final : public FileSystem {
+ public:
+  explicit FailingReads(FileError error) : error_(std::move(error)) {}
+  bool IsFolder(const std::string& path) override { return machine_.IsFolder(path); }
+  bool IsRegularFile(const std::string& path) override { return machine_.IsRegularFile(path); }
+  FolderListing ListFolder(const std::string& path) override { return machine_.ListFolder(path); }
+  FileBytes ReadFile(const std::string&, std::size_t) override {
+    FileBytes failed;
+    failed.bytes = "[S]\r\nK=partial";
+    failed.error = error_;
+    return failed;
+  }
+  std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
+    return machine_.ReplaceFile(path, bytes);
+  }
+
+ private:
+  FileSystem& machine_ = RealFileSystem();
+  FileError error_;
+};
+
+// An application folder of its own, an instance that uses it and the events it raised.
+class IniSetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "kanbelogen-ini-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    robotIni_ = (folder_ / "robot.ini").string();
+    Spit(robotIni_, EncodeFileText(RobotIniText(), TextEncoding::kShiftJis));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  std::unique_ptr<clsIniSet> MakeIniSet(FileSystem& files = RealFileSystem()) {
+    auto iniSet = std::make_unique<clsIniSet>(files, folder_.string());
+    iniSet->OnError([this](std::string& Message) { events_.push_back(Message); });
+    return iniSet;
+  }
+  std::string At(const std::string& name) const { return (folder_ / name).string(); }
+
+  fs::path folder_;
+  std::string robotIni_;
+  std::vector<std::string> events_;
+};
+
+TEST_F(IniSetTest, KeyReadFReadsEveryCalibrationValueWithoutAnEvent) {
+  auto iniSet = MakeIniSet();
+  for (int channel = 0; channel < 20; ++channel) {
+    const std::string key = "M" + std::to_string(channel);
+    std::string home = "stale";
+    std::string direction = "stale";
+    iniSet->KeyReadF("HomePosition", key, home, robotIni_);
+    iniSet->KeyReadF("Direction", key, direction, robotIni_);
+    EXPECT_EQ(home, std::to_string(80 + channel)) << key;
+    EXPECT_EQ(direction, channel % 3 == 0 ? "-" : "+") << key;
+  }
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(iniSet->IniFullPathFileName(), robotIni_);
+}
+
+struct ReadCase {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+TEST_F(IniSetTest, KeyReadFGivesTheEmptyTextForWhatTheFileLacks) {
+  Spit(At("edge.ini"), "[HomePosition]\r\nM0=\r\nM1 = 12.5 \r\nM2=\"\"\r\n[Other]\r\nM5=1\r\n");
+  const ReadCase cases[] = {
+      {"HomePosition", "M0", ""},     {"HomePosition", "M1", "12.5"},
+      {"homeposition", "m1", "12.5"}, {"HOMEPOSITION", "M1", "12.5"},
+      {"HomePosition", "M2", ""},     {"HomePosition", "M5", ""},
+      {"Missing", "M0", ""},          {"Other", "m5", "1"},
+  };
+  auto iniSet = MakeIniSet();
+  for (const ReadCase& c : cases) {
+    std::string value = "stale";
+    iniSet->KeyReadF(c.section, c.key, value, At("edge.ini"));
+    EXPECT_EQ(value, c.value) << c.section << "/" << c.key;
+  }
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(IniSetTest, KeyReadFCutsALongValueToTheBuffer) {
+  const std::string sjisA = "\x82\xA0";  // あ
+  std::string exact = std::string(1023, 'x');
+  std::string straddling = "x";
+  for (int i = 0; i < 600; ++i) straddling += sjisA;  // a character sits on bytes 1023 and 1024
+  Spit(At("long.ini"), "; \x83\x7A\r\n[S]\r\nExact=" + exact + "\r\nLonger=" + exact +
+                           "yz\r\nJapanese=" + straddling + "\r\n");
+  auto iniSet = MakeIniSet();
+  std::string value;
+  iniSet->KeyReadF("S", "Exact", value, At("long.ini"));
+  EXPECT_EQ(value, exact);
+  iniSet->KeyReadF("S", "Longer", value, At("long.ini"));
+  EXPECT_EQ(value, exact);
+  iniSet->KeyReadF("S", "Japanese", value, At("long.ini"));
+  EXPECT_EQ(EncodeFileText(value, TextEncoding::kShiftJis), straddling.substr(0, 1023));
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(IniSetTest, ShiftJisAndUtf8FilesReadToTheSameValues) {
+  const std::string text = RobotIniText();
+  Spit(At("utf8.ini"), EncodeFileText(text, TextEncoding::kUtf8));
+  Spit(At("bom.ini"), EncodeFileText(text, TextEncoding::kUtf8WithBom));
+  ASSERT_NE(Slurp(At("utf8.ini")), Slurp(robotIni_));
+  auto iniSet = MakeIniSet();
+  for (const char* section : {"HomePosition", "Direction"}) {
+    for (int channel = 0; channel < 20; ++channel) {
+      const std::string key = "M" + std::to_string(channel);
+      std::string fromShiftJis;
+      std::string fromUtf8;
+      std::string fromBom;
+      iniSet->KeyReadF(section, key, fromShiftJis, robotIni_);
+      iniSet->KeyReadF(section, key, fromUtf8, At("utf8.ini"));
+      iniSet->KeyReadF(section, key, fromBom, At("bom.ini"));
+      EXPECT_FALSE(fromShiftJis.empty());
+      EXPECT_EQ(fromUtf8, fromShiftJis) << section << key;
+      EXPECT_EQ(fromBom, fromShiftJis) << section << key;
+    }
+  }
+  EXPECT_TRUE(events_.empty());
+}
+
+struct MissingCase {
+  std::string path;
+};
+
+TEST_F(IniSetTest, KeyReadFOfNoRegularFileRaisesTheMissingFileEvent) {
+  fs::create_directory(folder_ / "folder.ini");
+  ASSERT_EQ(mkfifo(At("pipe.ini").c_str(), 0644), 0);
+  fs::create_symlink(folder_ / "nowhere.ini", folder_ / "dangling.ini");
+  const std::string paths[] = {"",
+                               At("missing.ini"),
+                               At("nofolder/robot.ini"),
+                               At("folder.ini"),
+                               At("pipe.ini"),
+                               At("dangling.ini"),
+                               folder_.string() + "/"};
+  for (const std::string& path : paths) {
+    auto iniSet = MakeIniSet();
+    std::string value = "kept";
+    iniSet->KeyReadF("HomePosition", "M0", value, path);
+    EXPECT_EQ(value, "kept") << path;
+    EXPECT_EQ(events_, std::vector<std::string>{kMissingFile}) << path;
+    EXPECT_EQ(iniSet->IniFullPathFileName(), path);
+    events_.clear();
+  }
+}
+
+TEST_F(IniSetTest, KeyReadFThroughASymbolicLinkReadsTheFile) {
+  fs::create_symlink(robotIni_, folder_ / "link.ini");
+  auto iniSet = MakeIniSet();
+  std::string value;
+  iniSet->KeyReadF("HomePosition", "M3", value, At("link.ini"));
+  EXPECT_EQ(value, "83");
+  EXPECT_TRUE(events_.empty());
+}
+
+struct FailureCase {
+  FileError error;
+  std::string message;
+};
+
+TEST_F(IniSetTest, AReadThatFailsRaisesTheNumberAndDescription) {
+  const FailureCase cases[] = {
+      {DeviceIoError(), "57 , デバイス I/O エラーです。"},
+      {PermissionDeniedError(), "70 , アクセスが拒否されました。"},
+      {FileNotFoundError(), "53 , ファイルが見つかりません。"},
+  };
+  for (const FailureCase& c : cases) {
+    FailingReads files(c.error);
+    auto iniSet = MakeIniSet(files);
+    std::string value = "kept";
+    iniSet->KeyReadF("S", "K", value, robotIni_);
+    EXPECT_EQ(value, "kept");
+    EXPECT_EQ(events_, std::vector<std::string>{c.message});
+    EXPECT_EQ(iniSet->IniFullPathFileName(), robotIni_);
+    events_.clear();
+  }
+}
+
+TEST_F(IniSetTest, AFileTooLargeForSettingsIsRefused) {
+  {
+    std::ofstream out(At("huge.ini"), std::ios::binary);
+    out << "[S]\r\nK=1\r\n";
+  }
+  fs::resize_file(At("huge.ini"), 17 * 1024 * 1024);  // sparse: cheap to make
+  auto iniSet = MakeIniSet();
+  std::string value = "kept";
+  iniSet->KeyReadF("S", "K", value, At("huge.ini"));
+  EXPECT_EQ(value, "kept");
+  EXPECT_EQ(events_, std::vector<std::string>{"7 , ファイルが大きすぎます。"});
+}
+
+TEST_F(IniSetTest, KeyReadUsesTheApplicationFolderAndTheFileName) {
+  auto iniSet = MakeIniSet();
+  iniSet->gstrIniFileName = "robot.ini";
+  std::string value;
+  iniSet->KeyRead("Direction", "M0", value);
+  EXPECT_EQ(value, "-");
+  EXPECT_EQ(iniSet->IniFullPathFileName(), robotIni_);
+  EXPECT_TRUE(events_.empty());
+
+  iniSet->gstrIniFileName = "";
+  value = "kept";
+  iniSet->KeyRead("Direction", "M0", value);
+  EXPECT_EQ(value, "kept");
+  EXPECT_EQ(iniSet->IniFullPathFileName(), folder_.string() + "/");
+  EXPECT_EQ(events_, std::vector<std::string>{kMissingFile});
+}
+
+TEST_F(IniSetTest, TheDefaultInstanceUsesTheProgramsFolder) {
+  clsIniSet iniSet;
+  iniSet.gstrIniFileName = "kanbelogen-no-such-file.ini";
+  std::vector<std::string> events;
+  iniSet.OnError([&](std::string& Message) { events.push_back(Message); });
+  std::string value = "kept";
+  iniSet.KeyRead("S", "K", value);
+  const fs::path started = fs::canonical(fs::absolute(program_invocation_name));
+  EXPECT_EQ(fs::path(iniSet.IniFullPathFileName()),
+            started.parent_path() / "kanbelogen-no-such-file.ini");
+  EXPECT_EQ(events, std::vector<std::string>{kMissingFile});
+  EXPECT_EQ(value, "kept");
+}
+
+}  // namespace
+}  // namespace kanbelogen

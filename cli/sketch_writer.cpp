@@ -1,0 +1,185 @@
+#include "cli/sketch_writer.h"
+
+#include <array>
+
+namespace kanbelogen {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+/// The six wireless header arrays: name and the value that tells the link what follows.
+struct HeaderArray {
+  std::string_view name;
+  std::string_view kind;  ///< 39 before a servo row, 21 before a digital row
+  char number;
+};
+constexpr std::array<HeaderArray, 6> kHeaders{{
+    {"m0", "39", '0'},
+    {"m1", "39", '1'},
+    {"m2", "39", '2'},
+    {"DGm0", "21", '3'},
+    {"DGm1", "21", '4'},
+    {"DGm2", "21", '5'},
+}};
+
+/// Builds one sketch text; keeps the naming and storage choices in one place.
+class SketchBuilder {
+ public:
+  SketchBuilder(const ConversionResult& result, int16_t modeIndex, const SketchOptions& options)
+      : result_(result), wireless_(modeIndex == kWirelessMode), options_(options) {}
+
+  /// Everything at file scope: header block, title comment, tables, the flash sender.
+  std::string Declarations(std::optional<std::string_view> title) const {
+    std::string text;
+    if (wireless_) AppendHeaderBlock(text);
+    if (title) {
+      text += kCrLf;
+      text += "//";
+      text += *title;
+      text += kCrLf;
+    }
+    text += kCrLf;
+    AppendDataTables(text);
+    if (options_.flash) AppendFlashSender(text);
+    return text;
+  }
+
+  /// The playback statements, each preceded by indent and followed by CR LF.
+  std::string Statements(std::string_view indent) const {
+    std::string text;
+    for (const PlaybackStep& step : result_.playback) {
+      switch (step.kind) {
+        case PlaybackStep::Kind::kPose:
+          if (wireless_) AppendSend(text, indent, SeriesHeader("m", step.number), "", 13);
+          AppendSend(text, indent, Name("Datas"), Index(step.number), 26);
+          AppendDelay(text, indent, step.delay, "");
+          break;
+        case PlaybackStep::Kind::kTimer:
+          AppendDelay(text, indent, step.delay, " //タイマー");
+          break;
+        case PlaybackStep::Kind::kDigital:
+          if (wireless_) AppendSend(text, indent, SeriesHeader("DGm", step.number), "", 13);
+          AppendSend(text, indent, Name("DGDatas"), Index(step.number), 8);
+          AppendDelay(text, indent, step.delay, "");
+          break;
+      }
+    }
+    return text;
+  }
+
+ private:
+  std::string Name(std::string_view base) const { return options_.prefix + std::string(base); }
+
+  static std::string Index(int16_t number) { return "[" + std::to_string(number) + "]"; }
+
+  /// The header of a series: number 0 takes the first, odd numbers the second, even ones the
+  /// third.
+  std::string SeriesHeader(std::string_view series, int16_t number) const {
+    const char digit = number == 0 ? '0' : (number % 2 != 0 ? '1' : '2');
+    return Name(series) + digit;
+  }
+
+  /// The type and storage of an array declaration.
+  std::string ArrayType() const { return options_.flash ? "const byte " : "byte "; }
+  std::string_view Storage() const { return options_.flash ? " PROGMEM" : ""; }
+
+  void AppendHeaderBlock(std::string& text) const {
+    text += kCrLf;
+    for (const HeaderArray& header : kHeaders) {
+      if (header.name == "m0") text += "//無線用 ヘッダーコード\r\n";
+      if (header.name == "DGm0") text += "//無線用 ヘッダーコード(デジタルアウト用)\r\n";
+      text += ArrayType() + Name(header.name) + "[14]";
+      text += Storage();
+      text += "={15,90,";
+      text += header.kind;
+      text += ",19,";
+      text += header.number;
+      text += ",255,255,255,255,255,255,255,255};\r\n";
+    }
+  }
+
+  void AppendDataTables(std::string& text) const {
+    text += "//制御用 データコード\r\n";
+    text +=
+        ArrayType() + Name("Datas") + "[" + std::to_string(result_.servoFrames.size()) + "][27]";
+    text += Storage();
+    text += " = {\r\n";
+    for (const ServoFrame& frame : result_.servoFrames) {
+      text += "{253,26,6,1," + std::to_string(frame.speedCode) + ",";
+      for (const std::string& value : frame.outputValues) {
+        text += value;
+        text += ',';
+      }
+      text += "254},\r\n";
+    }
+    text += "} ;\r\n//制御用 データコード(デジタルアウト用)\r\n";
+    text +=
+        ArrayType() + Name("DGDatas") + "[" + std::to_string(result_.digitalFrames.size()) + "][9]";
+    text += Storage();
+    text += " = {\r\n";
+    for (const DigitalFrame& frame : result_.digitalFrames) {
+      text += "{253,8,7,";
+      for (int16_t state : frame.states) text += std::to_string(state) + ",";
+      text += "254},\r\n";
+    }
+    text += "} ;";
+  }
+
+  void AppendFlashSender(std::string& text) const {
+    text += "\r\n\r\n//プログラムメモリの配列を1バイトずつ送る\r\n";
+    text += "void " + Name("SendFromFlash") + "(const byte* data, size_t length) {\r\n";
+    text += "  for (size_t i = 0; i < length; i++) {\r\n";
+    text += "    Serial.write(pgm_read_byte(data + i));\r\n";
+    text += "  }\r\n";
+    text += "}";
+  }
+
+  void AppendSend(std::string& text, std::string_view indent, const std::string& array,
+                  const std::string& index, int length) const {
+    text += indent;
+    text += options_.flash ? Name("SendFromFlash") + "(" : std::string("Serial.write(");
+    text += array + index + "," + std::to_string(length) + ");\r\n";
+  }
+
+  static void AppendDelay(std::string& text, std::string_view indent, int16_t delay,
+                          std::string_view comment) {
+    text += indent;
+    text += "delay(" + std::to_string(delay) + ");";
+    text += comment;
+    text += kCrLf;
+  }
+
+  const ConversionResult& result_;
+  bool wireless_;
+  const SketchOptions& options_;
+};
+
+std::string FullSketch(const SketchBuilder& builder, std::optional<std::string_view> title,
+                       uint32_t baud) {
+  std::string declarations = builder.Declarations(title);
+  // The window's text begins with the line end of its first append; a file starts at its text.
+  if (declarations.starts_with(kCrLf)) declarations.erase(0, kCrLf.size());
+  std::string text = std::move(declarations);
+  text += "\r\n\r\nvoid setup() {\r\n  Serial.begin(" + std::to_string(baud) + ");\r\n}\r\n";
+  text += "\r\nvoid loop() {\r\n";
+  text += builder.Statements("  ");
+  text += "}\r\n";
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string_view> ScriptTitle(std::string_view script) {
+  const std::string_view line0 = script.substr(0, script.find(kCrLf));
+  if (!line0.starts_with(';')) return std::nullopt;
+  return line0.substr(1);
+}
+
+std::string WriteSketchText(const ConversionResult& result, std::optional<std::string_view> title,
+                            int16_t modeIndex, const SketchOptions& options) {
+  const SketchBuilder builder(result, modeIndex, options);
+  if (options.sketch) return FullSketch(builder, title, options.baud.value_or(9600));
+  return builder.Declarations(title) + "\r\n\r\n" + builder.Statements("");
+}
+
+}  // namespace kanbelogen

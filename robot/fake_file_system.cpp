@@ -1,0 +1,165 @@
+#include "robot/fake_file_system.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kanbelogen {
+namespace {
+
+// "/a/b/" and "/a/b" name the same entry; the root stays "/".
+std::string Normalized(const std::string& path) {
+  std::string result = path;
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ChildPath(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+}  // namespace
+
+FakeFileSystem::FakeFileSystem() {
+  nodes_["/"].type = EntryType::kFolder;
+}
+
+void FakeFileSystem::AddFolder(const std::string& path) {
+  AddNode(path, EntryType::kFolder);
+}
+
+void FakeFileSystem::AddFile(const std::string& path, std::string bytes) {
+  AddNode(path, EntryType::kRegularFile).bytes = std::move(bytes);
+}
+
+void FakeFileSystem::AddOther(const std::string& path) {
+  AddNode(path, EntryType::kOther);
+}
+
+FakeFileSystem::Node& FakeFileSystem::AddNode(const std::string& rawPath, EntryType type) {
+  const std::string path = Normalized(rawPath);
+  if (path.empty() || path == "/") return nodes_["/"];
+  const std::string parent = ParentOf(path);
+  Node& parentNode = AddNode(parent, EntryType::kFolder);
+  parentNode.type = EntryType::kFolder;
+  const std::string name = NameOf(path);
+  auto& children = parentNode.children;
+  if (std::find(children.begin(), children.end(), name) == children.end()) {
+    children.push_back(name);
+  }
+  auto [it, added] = nodes_.try_emplace(path);
+  if (added || it->second.type != EntryType::kFolder || type != EntryType::kFolder) {
+    it->second.type = type;
+  }
+  return it->second;
+}
+
+const FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) const {
+  if (path.empty()) return nullptr;
+  const auto it = nodes_.find(Normalized(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+void FakeFileSystem::FailListing(const std::string& path, FileError error) {
+  listingFailures_[Normalized(path)] = std::move(error);
+}
+
+void FakeFileSystem::FailReading(const std::string& path, std::size_t afterBytes, FileError error) {
+  readFailures_[Normalized(path)] = {afterBytes, std::move(error)};
+}
+
+void FakeFileSystem::FailReplacing(const std::string& path, FileError error) {
+  replaceFailures_[Normalized(path)] = std::move(error);
+}
+
+std::optional<std::string> FakeFileSystem::FileContent(const std::string& path) const {
+  const Node* node = Find(path);
+  if (node == nullptr || node->type != EntryType::kRegularFile) return std::nullopt;
+  return node->bytes;
+}
+
+int FakeFileSystem::ReadCount(const std::string& path) const {
+  const auto it = readCounts_.find(Normalized(path));
+  return it == readCounts_.end() ? 0 : it->second;
+}
+
+bool FakeFileSystem::IsFolder(const std::string& path) {
+  const Node* node = Find(path);
+  return node != nullptr && node->type == EntryType::kFolder;
+}
+
+bool FakeFileSystem::IsRegularFile(const std::string& path) {
+  const Node* node = Find(path);
+  return node != nullptr && node->type == EntryType::kRegularFile;
+}
+
+FolderListing FakeFileSystem::ListFolder(const std::string& rawPath) {
+  ++listCount_;
+  FolderListing listing;
+  const Node* folder = Find(rawPath);
+  if (folder == nullptr || folder->type != EntryType::kFolder) {
+    listing.error = PathNotFoundError();
+    return listing;
+  }
+  const std::string path = Normalized(rawPath);
+  listing.entries.reserve(folder->children.size());
+  for (const std::string& name : folder->children) {
+    const std::string childPath = ChildPath(path, name);
+    listing.entries.push_back({name, childPath, nodes_.at(childPath).type});
+  }
+  if (const auto failure = listingFailures_.find(path); failure != listingFailures_.end()) {
+    listing.error = failure->second;
+  }
+  return listing;
+}
+
+FileBytes FakeFileSystem::ReadFile(const std::string& rawPath, std::size_t maxBytes) {
+  const std::string path = Normalized(rawPath);
+  ++readCounts_[path];
+  FileBytes result;
+  const Node* node = Find(path);
+  if (node == nullptr) {
+    result.error = Find(ParentOf(path)) ? FileNotFoundError() : PathNotFoundError();
+    return result;
+  }
+  if (node->type != EntryType::kRegularFile) {
+    result.error = InvalidPathError();
+    return result;
+  }
+  const auto failure = readFailures_.find(path);
+  if (failure != readFailures_.end() && failure->second.afterBytes < maxBytes) {
+    result.bytes = node->bytes.substr(0, failure->second.afterBytes);
+    result.error = failure->second.error;
+    return result;
+  }
+  result.bytes = node->bytes.substr(0, maxBytes);
+  result.truncated = node->bytes.size() > maxBytes;
+  return result;
+}
+
+std::optional<FileError> FakeFileSystem::ReplaceFile(const std::string& rawPath,
+                                                     std::string_view bytes) {
+  const std::string path = Normalized(rawPath);
+  if (const auto failure = replaceFailures_.find(path); failure != replaceFailures_.end()) {
+    return failure->second;
+  }
+  if (path.empty() || path == "/") return PathNotFoundError();
+  const Node* parent = Find(ParentOf(path));
+  if (parent == nullptr || parent->type != EntryType::kFolder) return PathNotFoundError();
+  const Node* existing = Find(path);
+  if (existing != nullptr && existing->type != EntryType::kRegularFile) return InvalidPathError();
+  AddFile(path, std::string(bytes));
+  return std::nullopt;
+}
+
+}  // namespace kanbelogen

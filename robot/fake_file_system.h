@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "robot/file_system.h"
+
+namespace kanbelogen {
+
+/// An in-memory FileSystem for tests. Paths are "/"-separated texts; a folder lists its entries
+/// in the order in which they were added, so tests can check that callers sort. Failures are
+/// injected per path.
+class FakeFileSystem final : public FileSystem {
+ public:
+  FakeFileSystem();
+
+  /// Adds a folder at path, and every missing folder above it. The root "/" always exists.
+  void AddFolder(const std::string& path);
+  /// Adds (or replaces) a regular file at path holding bytes; missing folders above it are added.
+  void AddFile(const std::string& path, std::string bytes);
+  /// Adds an entry that is neither a regular file nor a folder (a FIFO, a socket, a device).
+  void AddOther(const std::string& path);
+
+  /// ListFolder(path) gives the entries and error: a folder that cannot be (wholly) listed.
+  void FailListing(const std::string& path, FileError error);
+  /// ReadFile(path) stops with error after delivering at most afterBytes bytes.
+  void FailReading(const std::string& path, std::size_t afterBytes, FileError error);
+  /// ReplaceFile(path) fails with error and leaves the file as it was.
+  void FailReplacing(const std::string& path, FileError error);
+
+  /// The bytes of the regular file at path; std::nullopt when there is none.
+  std::optional<std::string> FileContent(const std::string& path) const;
+  /// The number of ReadFile calls made for path.
+  int ReadCount(const std::string& path) const;
+  /// The number of ListFolder calls made for any path.
+  int ListCount() const { return listCount_; }
+
+  bool IsFolder(const std::string& path) override;
+  bool IsRegularFile(const std::string& path) override;
+  FolderListing ListFolder(const std::string& path) override;
+  FileBytes ReadFile(const std::string& path, std::size_t maxBytes) override;
+  std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override;
+
+ private:
+  struct Node {
+    EntryType type = EntryType::kOther;
+    std::string bytes;
+    std::vector<std::string> children;  ///< names, in the order of adding (folders only)
+  };
+  struct ReadFailure {
+    std::size_t afterBytes = 0;
+    FileError error;
+  };
+
+  Node& AddNode(const std::string& path, EntryType type);
+  const Node* Find(const std::string& path) const;
+
+  std::map<std::string, Node> nodes_;
+  std::map<std::string, FileError> listingFailures_;
+  std::map<std::string, ReadFailure> readFailures_;
+  std::map<std::string, FileError> replaceFailures_;
+  std::map<std::string, int> readCounts_;
+  int listCount_ = 0;
+};
+
+}  // namespace kanbelogen

@@ -1,0 +1,104 @@
+#include "robot/motion_loading.h"
+
+#include <utility>
+
+#include "robot/code_page.h"
+
+namespace kanbelogen {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Where the first lines of bytes end. Counts at most kMotionLineLimit lines; a last line without
+// a terminator counts only when the bytes hold the file's whole end (complete).
+struct LineSpan {
+  std::size_t end = 0;
+  int lines = 0;
+};
+
+LineSpan FindFirstLines(std::string_view bytes, bool complete) {
+  LineSpan span;
+  while (span.lines < kMotionLineLimit && span.end < bytes.size()) {
+    const std::size_t terminator = bytes.find_first_of("\r\n", span.end);
+    if (terminator == std::string_view::npos) {
+      if (!complete) return span;
+      span.end = bytes.size();
+      ++span.lines;
+      return span;
+    }
+    const bool crLf =
+        bytes[terminator] == '\r' && terminator + 1 < bytes.size() && bytes[terminator + 1] == '\n';
+    span.end = terminator + (crLf ? 2 : 1);
+    ++span.lines;
+  }
+  return span;
+}
+
+// Rewrites every line end of text (CR LF, LF or CR) as CR LF and ends a last unterminated line
+// with CR LF as well.
+std::string WithCrLfLineEnds(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 16 + 2);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t terminator = text.find_first_of("\r\n", start);
+    if (terminator == std::string_view::npos) {
+      result.append(text.substr(start));
+      result.append(kLineEnd);
+      break;
+    }
+    result.append(text.substr(start, terminator - start));
+    result.append(kLineEnd);
+    const bool crLf =
+        text[terminator] == '\r' && terminator + 1 < text.size() && text[terminator + 1] == '\n';
+    start = terminator + (crLf ? 2 : 1);
+  }
+  return result;
+}
+
+}  // namespace
+
+FileError MotionFileTooLargeError() {
+  FileError error = FileTooLargeError();
+  error.description =
+      "ファイルが大きすぎます。先頭の256行が8MBを超えているため、"
+      "モーションスクリプトとして読み込めません。";
+  return error;
+}
+
+std::string LoadFailureMessage(const FileError& error) {
+  return "下記のエラーが発生しました。" + std::string(kLineEnd) + error.description;
+}
+
+MotionFileText ReadMotionFile(FileSystem& fileSystem, const std::string& path) {
+  MotionFileText result;
+  if (!fileSystem.IsRegularFile(path)) return result;
+  const FileBytes file = fileSystem.ReadFile(path, kMotionByteLimit);
+  const bool complete = !file.error && !file.truncated;
+  const LineSpan span = FindFirstLines(file.bytes, complete);
+  result.text =
+      WithCrLfLineEnds(DecodeFileText(std::string_view(file.bytes).substr(0, span.end)).text);
+  if (span.lines == kMotionLineLimit || complete) return result;
+  result.error = file.error ? *file.error : MotionFileTooLargeError();
+  return result;
+}
+
+void LoadMotion(std::string FullPathFileName, MotionLoadingWindow& window, FileSystem& fileSystem) {
+  window.SetMotionText("");
+  MotionFileText loaded = ReadMotionFile(fileSystem, FullPathFileName);
+  if (!loaded.text.empty()) window.SetMotionText(loaded.text);
+  if (loaded.error) {
+    window.ShowMessage(LoadFailureMessage(*loaded.error), std::string(kLoadFailureTitle));
+  }
+}
+
+void LoadSelectedMotion(const RobotFolderState& state, MotionLoadingWindow& window,
+                        FileSystem& fileSystem) {
+  if (window.ListCount() <= 0) return;
+  const int position = window.ListPosition();
+  const bool hasEntry =
+      position >= 0 && static_cast<std::size_t>(position) < state.mstrMotionFile.size();
+  LoadMotion(hasEntry ? state.mstrMotionFile[position] : std::string(), window, fileSystem);
+}
+
+}  // namespace kanbelogen

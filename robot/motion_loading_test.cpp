@@ -1,0 +1,281 @@
+#include "robot/motion_loading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "robot/fake_file_system.h"
+
+namespace kanbelogen {
+namespace {
+
+const std::string kFile = "/robot/walk.msf";
+
+// txtMotion, the list's count and position, and the message boxes, as the loading sees them.
+class RecordingBox final : public MotionLoadingWindow {
+ public:
+  void SetMotionText(const std::string& text) override {
+    motionText = text;
+    events.push_back("text:" + text);
+  }
+  void ShowMessage(const std::string& text, const std::string& title) override {
+    events.push_back("message[" + title + "]:" + text);
+  }
+  int ListCount() const override { return count; }
+  int ListPosition() const override { return position; }
+
+  std::string motionText = "edited by the user\r\n";
+  int count = 0;
+  int position = -1;
+  std::vector<std::string> events;
+};
+
+// "line 1" CR LF ... "line n" CR LF.
+std::string NumberedLines(int count, std::string_view lineEnd = "\r\n") {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + std::string(lineEnd);
+  return text;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::string expected;
+};
+
+TEST(ReadMotionFileTest, LinesEndAtCrLfLfOrCrAndEachLoadedLineEndsWithCrLf) {
+  const std::vector<LineCase> cases = {
+      {"empty file", "", ""},
+      {"CR LF lines", "TITLE\r\nS10\r\n", "TITLE\r\nS10\r\n"},
+      {"last line without terminator", "TITLE\r\nS10", "TITLE\r\nS10\r\n"},
+      {"LF lines", "TITLE\nS10\nW5", "TITLE\r\nS10\r\nW5\r\n"},
+      {"CR lines", "TITLE\rS10\r", "TITLE\r\nS10\r\n"},
+      {"empty lines inside", "A\r\n\r\n\nB\r\n", "A\r\n\r\n\r\nB\r\n"},
+      {"one empty line", "\r\n", "\r\n"},
+      {"CR then CR LF is two lines", "A\r\r\nB", "A\r\n\r\nB\r\n"},
+      {"LF then CR is two lines", "A\n\rB", "A\r\n\r\nB\r\n"},
+      {"blanks kept", "  90, 91 \t\r\n", "  90, 91 \t\r\n"},
+  };
+  for (const LineCase& c : cases) {
+    FakeFileSystem fileSystem;
+    fileSystem.AddFile(kFile, c.bytes);
+    const MotionFileText loaded = ReadMotionFile(fileSystem, kFile);
+    EXPECT_EQ(loaded.text, c.expected) << c.name;
+    EXPECT_FALSE(loaded.error.has_value()) << c.name;
+  }
+}
+
+TEST(ReadMotionFileTest, LoadsAtMost256Lines) {
+  const std::vector<LineCase> cases = {
+      {"exactly 256 lines", NumberedLines(256), NumberedLines(256)},
+      {"300 lines", NumberedLines(300), NumberedLines(256)},
+      {"257th line without terminator", NumberedLines(256) + "line 257", NumberedLines(256)},
+      {"256th line without terminator", NumberedLines(255) + "line 256", NumberedLines(256)},
+      {"300 LF lines", NumberedLines(300, "\n"), NumberedLines(256)},
+      {"256 lines then an empty line", NumberedLines(256) + "\r\n", NumberedLines(256)},
+  };
+  for (const LineCase& c : cases) {
+    FakeFileSystem fileSystem;
+    fileSystem.AddFile(kFile, c.bytes);
+    const MotionFileText loaded = ReadMotionFile(fileSystem, kFile);
+    EXPECT_EQ(loaded.text, c.expected) << c.name;
+    EXPECT_TRUE(loaded.text.ends_with("line 256\r\n")) << c.name;
+    EXPECT_FALSE(loaded.error.has_value()) << c.name;
+  }
+}
+
+TEST(ReadMotionFileTest, NoRegularFileLoadsNothingAndReadsNothing) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFolder("/robot/folder.msf");
+  fileSystem.AddOther("/robot/fifo.msf");
+  for (const std::string path :
+       {"", "/robot/missing.msf", "/nowhere/walk.msf", "/robot/folder.msf", "/robot/fifo.msf"}) {
+    const MotionFileText loaded = ReadMotionFile(fileSystem, path);
+    EXPECT_EQ(loaded.text, "") << path;
+    EXPECT_FALSE(loaded.error.has_value()) << path;
+    EXPECT_EQ(fileSystem.ReadCount(path), 0) << path;
+  }
+}
+
+TEST(ReadMotionFileTest, AReadFailingHalfWayKeepsTheWholeLinesReadBeforeIt) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile(kFile, "TITLE\r\nS10\r\n90,90,90\r\nE\r\n");
+  // The failure strikes in the middle of the third line.
+  fileSystem.FailReading(kFile, 15, DeviceIoError());
+  const MotionFileText loaded = ReadMotionFile(fileSystem, kFile);
+  EXPECT_EQ(loaded.text, "TITLE\r\nS10\r\n");
+  ASSERT_TRUE(loaded.error.has_value());
+  EXPECT_EQ(loaded.error->number, DeviceIoError().number);
+  EXPECT_EQ(loaded.error->description, DeviceIoError().description);
+}
+
+TEST(ReadMotionFileTest, AFailureAtALineEndKeepsThatLine) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile(kFile, "TITLE\r\nS10\r\nE\r\n");
+  fileSystem.FailReading(kFile, 12, PermissionDeniedError());
+  const MotionFileText loaded = ReadMotionFile(fileSystem, kFile);
+  EXPECT_EQ(loaded.text, "TITLE\r\nS10\r\n");
+  ASSERT_TRUE(loaded.error.has_value());
+  EXPECT_EQ(loaded.error->number, PermissionDeniedError().number);
+}
+
+TEST(ReadMotionFileTest, AFailureBeyondThe256thLineIsNeverReached) {
+  FakeFileSystem fileSystem;
+  const std::string bytes = NumberedLines(300);
+  fileSystem.AddFile(kFile, bytes);
+  fileSystem.FailReading(kFile, NumberedLines(256).size() + 3, DeviceIoError());
+  const MotionFileText loaded = ReadMotionFile(fileSystem, kFile);
+  EXPECT_EQ(loaded.text, NumberedLines(256));
+  EXPECT_FALSE(loaded.error.has_value());
+}
+
+TEST(ReadMotionFileTest, First256LinesPast8MiBAreNoMotionScript) {
+  const std::string longLine(kMotionByteLimit, 'x');
+  struct SizeCase {
+    const char* name;
+    std::string bytes;
+    std::string expectedText;
+    bool fails;
+  };
+  const std::vector<SizeCase> cases = {
+      {"one line of exactly the limit", longLine, longLine + "\r\n", false},
+      {"one line past the limit", longLine + "x", "", true},
+      {"short lines, then a long line past the limit", "TITLE\r\nS10\r\n" + longLine,
+       "TITLE\r\nS10\r\n", true},
+      {"256 short lines, then a long tail", NumberedLines(256) + longLine, NumberedLines(256),
+       false},
+      {"binary bytes without line ends", std::string(kMotionByteLimit + 100, '\x01'), "", true},
+  };
+  for (const SizeCase& c : cases) {
+    FakeFileSystem fileSystem;
+    fileSystem.AddFile(kFile, c.bytes);
+    const MotionFileText loaded = ReadMotionFile(fileSystem, kFile);
+    EXPECT_EQ(loaded.text.size(), c.expectedText.size()) << c.name;
+    EXPECT_TRUE(loaded.text == c.expectedText) << c.name;
+    ASSERT_EQ(loaded.error.has_value(), c.fails) << c.name;
+    if (c.fails) {
+      EXPECT_EQ(loaded.error->description, MotionFileTooLargeError().description) << c.name;
+    }
+  }
+}
+
+TEST(ReadMotionFileTest, ShiftJisAndUtf8FilesLoadToTheSameText) {
+  // "'おじぎ" and "'右腕を上げる" as comment lines around a pose line.
+  const std::string utf8 =
+      "\xE3\x81\x8A\xE3\x81\x98\xE3\x81\x8E\r\n"
+      "'\xE5\x8F\xB3\xE8\x85\x95\xE3\x82\x92\xE4\xB8\x8A\xE3\x81\x92\xE3\x82\x8B\r\n"
+      "90,90,90\r\n";
+  const std::string shiftJis =
+      "\x82\xA8\x82\xB6\x82\xAC\r\n"
+      "'\x89\x45\x98\x72\x82\xF0\x8F\xE3\x82\xB0\x82\xE9\r\n"
+      "90,90,90\r\n";
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile("/robot/sjis.msf", shiftJis);
+  fileSystem.AddFile("/robot/utf8.msf", utf8);
+  fileSystem.AddFile("/robot/bom.msf", "\xEF\xBB\xBF" + utf8);
+  EXPECT_EQ(ReadMotionFile(fileSystem, "/robot/sjis.msf").text, utf8);
+  EXPECT_EQ(ReadMotionFile(fileSystem, "/robot/utf8.msf").text, utf8);
+  EXPECT_EQ(ReadMotionFile(fileSystem, "/robot/bom.msf").text, utf8);
+}
+
+TEST(ReadMotionFileTest, BrokenShiftJisBeforeALineEndKeepsTheLines) {
+  // A lead byte with no trail byte at each line's end.
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile(kFile, "A\x82\r\nB\x82\nC\x82\rD");
+  const std::string text = ReadMotionFile(fileSystem, kFile).text;
+  EXPECT_EQ(text, "A\xEF\xBF\xBD\r\nB\xEF\xBF\xBD\r\nC\xEF\xBF\xBD\r\nD\r\n");
+}
+
+TEST(LoadMotionTest, EmptiesTheBoxThenSetsTheLinesRead) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile(kFile, "TITLE\nE");
+  RecordingBox box;
+  LoadMotion(kFile, box, fileSystem);
+  EXPECT_EQ(box.events, (std::vector<std::string>{"text:", "text:TITLE\r\nE\r\n"}));
+}
+
+TEST(LoadMotionTest, MissingOrEmptyFileLeavesTheBoxEmptyWithoutMessage) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile("/robot/empty.msf", "");
+  for (const std::string path : {"", "/robot/missing.msf", "/robot/empty.msf", "/robot"}) {
+    RecordingBox box;
+    LoadMotion(path, box, fileSystem);
+    EXPECT_EQ(box.motionText, "") << path;
+    EXPECT_EQ(box.events, std::vector<std::string>{"text:"}) << path;
+  }
+}
+
+TEST(LoadMotionTest, AFailedLoadShowsTheLinesReadThenTheMessage) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile(kFile, "TITLE\r\nS10\r\nE\r\n");
+  fileSystem.FailReading(kFile, 9, DeviceIoError());
+  RecordingBox box;
+  LoadMotion(kFile, box, fileSystem);
+  EXPECT_EQ(box.events,
+            (std::vector<std::string>{
+                "text:", "text:TITLE\r\n",
+                "message[Kanbelogen]:下記のエラーが発生しました。\r\nデバイス I/O エラーです。"}));
+}
+
+TEST(LoadMotionTest, ATooLargeFileShowsAPlainDescription) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile(kFile, std::string(kMotionByteLimit + 1, '\0'));
+  RecordingBox box;
+  LoadMotion(kFile, box, fileSystem);
+  ASSERT_EQ(box.events.size(), 2u);
+  EXPECT_EQ(box.events[1], "message[Kanbelogen]:下記のエラーが発生しました。\r\n" +
+                               MotionFileTooLargeError().description);
+  EXPECT_EQ(box.motionText, "");
+}
+
+TEST(LoadSelectedMotionTest, LoadsTheEntryAtTheListsPosition) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile("/robot/a.msf", "A\r\n");
+  fileSystem.AddFile("/robot/b.msf", "B\r\n");
+  RobotFolderState state;
+  state.mstrMotionFile = {"/robot/a.msf", "/robot/b.msf"};
+  RecordingBox box;
+  box.count = 2;
+  box.position = 1;
+  LoadSelectedMotion(state, box, fileSystem);
+  EXPECT_EQ(box.motionText, "B\r\n");
+  box.position = 0;
+  LoadSelectedMotion(state, box, fileSystem);
+  EXPECT_EQ(box.motionText, "A\r\n");
+}
+
+TEST(LoadSelectedMotionTest, AnEmptyListLoadsNothing) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile("/robot/a.msf", "A\r\n");
+  RobotFolderState state;
+  state.mstrMotionFile = {"/robot/a.msf"};
+  RecordingBox box;
+  box.count = 0;
+  box.position = 0;
+  LoadSelectedMotion(state, box, fileSystem);
+  EXPECT_TRUE(box.events.empty());
+  EXPECT_EQ(box.motionText, "edited by the user\r\n");
+}
+
+TEST(LoadSelectedMotionTest, APositionWithoutAPathEmptiesTheBoxAndReadsNothing) {
+  FakeFileSystem fileSystem;
+  RobotFolderState state;
+  state.mstrMotionFile = {""};  // the reset form
+  for (const int position : {0, 1, 5, -1}) {
+    RecordingBox box;
+    box.count = 6;
+    box.position = position;
+    LoadSelectedMotion(state, box, fileSystem);
+    EXPECT_EQ(box.events, std::vector<std::string>{"text:"}) << position;
+  }
+  state.mstrMotionFile.clear();  // before the first drop
+  RecordingBox box;
+  box.count = 1;
+  box.position = 0;
+  LoadSelectedMotion(state, box, fileSystem);
+  EXPECT_EQ(box.events, std::vector<std::string>{"text:"});
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -29,7 +29,7 @@ void Spit(const fs::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-[[maybe_unused]] std::vector<std::string> NamesIn(const fs::path& folder) {
+std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
@@ -49,7 +49,7 @@ std::string RobotIniText() {
   return text;
 }
 
-// Fails every read after the first `readsBeforeFailing`, passing all else to the machine.
+// Fails every read with error, after handing over part of a file; all else goes to the machine.
 class FailingReads final : public FileSystem {
  public:
   explicit FailingReads(FileError error) : error_(std::move(error)) {}
@@ -275,6 +275,233 @@ TEST_F(IniSetTest, TheDefaultInstanceUsesTheProgramsFolder) {
   EXPECT_EQ(fs::path(iniSet.IniFullPathFileName()),
             started.parent_path() / "kanbelogen-no-such-file.ini");
   EXPECT_EQ(events, std::vector<std::string>{kMissingFile});
+  EXPECT_EQ(value, "kept");
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(IniSetTest, KeyWriteCreatesAShiftJisFileInTheApplicationFolder) {
+  auto iniSet = MakeIniSet();
+  iniSet->gstrIniFileName = "new.ini";
+  iniSet->KeyWrite("設定", "名前", "カンベロ");
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(iniSet->IniFullPathFileName(), At("new.ini"));
+  EXPECT_EQ(Slurp(At("new.ini")),
+            "[\x90\xDD\x92\xE8]\r\n\x96\xBC\x91\x4F=\x83\x4A\x83\x93\x83\x78\x83\x8D\r\n");
+  iniSet->KeyWrite("設定", "M0", "90");
+  iniSet->KeyWrite("Other", "M0", "+");
+  std::string value;
+  iniSet->KeyReadF("設定", "名前", value, At("new.ini"));
+  EXPECT_EQ(value, "カンベロ");
+  iniSet->KeyReadF("other", "m0", value, At("new.ini"));
+  EXPECT_EQ(value, "+");
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(IniSetTest, KeyWriteReplacesOneValueAndKeepsEveryOtherByte) {
+  const std::string original = Slurp(robotIni_);
+  auto iniSet = MakeIniSet();
+  iniSet->gstrIniFileName = "robot.ini";
+  iniSet->KeyWrite("homeposition", "m5", "45");
+  EXPECT_EQ(Slurp(robotIni_), Replaced(original, "M5=85\r\n", "M5=45\r\n"));
+  iniSet->KeyWrite("HomePosition", "M5", "");
+  EXPECT_EQ(Slurp(robotIni_), Replaced(original, "M5=85\r\n", "M5=\r\n"));
+  std::string value = "stale";
+  iniSet->KeyReadF("HomePosition", "M5", value, robotIni_);
+  EXPECT_EQ(value, "");
+  iniSet->KeyWrite("HomePosition", "M20", "77");
+  EXPECT_EQ(Slurp(robotIni_), Replaced(Replaced(original, "M5=85\r\n", "M5=\r\n"), "M19=99\r\n",
+                                       "M19=99\r\nM20=77\r\n"));
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(IniSetTest, WritesKeepTheEncodingOfTheFile) {
+  const std::string text = RobotIniText();
+  Spit(At("utf8.ini"), EncodeFileText(text, TextEncoding::kUtf8));
+  Spit(At("bom.ini"), EncodeFileText(text, TextEncoding::kUtf8WithBom));
+  const struct {
+    std::string name;
+    TextEncoding encoding;
+  } files[] = {{"robot.ini", TextEncoding::kShiftJis},
+               {"utf8.ini", TextEncoding::kUtf8},
+               {"bom.ini", TextEncoding::kUtf8WithBom}};
+  for (const auto& file : files) {
+    auto iniSet = MakeIniSet();
+    iniSet->gstrIniFileName = file.name;
+    iniSet->KeyWrite("Direction", "M1", "－");
+    iniSet->KeyWrite("Direction", "メモ", "右腕");
+    const std::string expected =
+        Replaced(Replaced(text, "M1=+\r\n", "M1=－\r\n"), "M19=+\r\n", "M19=+\r\nメモ=右腕\r\n");
+    EXPECT_EQ(Slurp(At(file.name)), EncodeFileText(expected, file.encoding)) << file.name;
+    std::string value;
+    iniSet->KeyRead("Direction", "メモ", value);
+    EXPECT_EQ(value, "右腕") << file.name;
+  }
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(IniSetTest, KeyDeleteRemovesOnlyTheNamedEntry) {
+  const std::string original = Slurp(robotIni_);
+  auto iniSet = MakeIniSet();
+  std::string value;
+  iniSet->KeyReadF("HomePosition", "M0", value, robotIni_);
+  iniSet->KeyDelete("Direction", "m3");
+  const std::string afterDelete = Replaced(original, "M2=+\r\nM3=-\r\n", "M2=+\r\n");
+  EXPECT_EQ(Slurp(robotIni_), afterDelete);
+  iniSet->KeyDelete("Direction", "M3");  // gone already: nothing changes
+  iniSet->KeyDelete("Missing", "M0");
+  EXPECT_EQ(Slurp(robotIni_), afterDelete);
+  iniSet->KeyReadF("HomePosition", "M3", value, robotIni_);
+  EXPECT_EQ(value, "83");
+  iniSet->KeyReadF("Direction", "M3", value, robotIni_);
+  EXPECT_EQ(value, "");
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(IniSetTest, KeyDeleteOnAFreshInstanceRaisesTheMissingFileEvent) {
+  auto iniSet = MakeIniSet();
+  iniSet->KeyDelete("HomePosition", "M0");
+  EXPECT_EQ(events_, std::vector<std::string>{kMissingFile});
+  EXPECT_EQ(iniSet->IniFullPathFileName(), "");
+  events_.clear();
+  iniSet->IniFullPathFileName(At("missing.ini"));
+  iniSet->KeyDelete("HomePosition", "M0");
+  EXPECT_EQ(events_, std::vector<std::string>{kMissingFile});
+  EXPECT_FALSE(fs::exists(At("missing.ini")));
+}
+
+// Each step runs one operation; the current INI path after it is what the step expects.
+TEST_F(IniSetTest, TheCurrentIniPathAfterEveryOperation) {
+  auto iniSet = MakeIniSet();
+  iniSet->gstrIniFileName = "robot.ini";
+  std::string value;
+  const struct {
+    std::string operation;
+    std::function<void()> run;
+    std::string path;
+    std::size_t events;
+  } steps[] = {
+      {"fresh", [] {}, "", 0},
+      {"KeyReadF missing", [&] { iniSet->KeyReadF("S", "K", value, At("x.ini")); }, At("x.ini"), 1},
+      {"KeyDelete", [&] { iniSet->KeyDelete("S", "K"); }, At("x.ini"), 2},
+      {"KeyReadF", [&] { iniSet->KeyReadF("S", "K", value, robotIni_); }, robotIni_, 2},
+      {"setter", [&] { iniSet->IniFullPathFileName("any path"); }, "any path", 2},
+      {"KeyRead", [&] { iniSet->KeyRead("S", "K", value); }, robotIni_, 2},
+      {"setter", [&] { iniSet->IniFullPathFileName(""); }, "", 2},
+      {"KeyWrite", [&] { iniSet->KeyWrite("S", "K", "v"); }, robotIni_, 2},
+      {"KeyReadF empty", [&] { iniSet->KeyReadF("S", "K", value, ""); }, "", 3},
+      {"gstrIniFileName", [&] { iniSet->gstrIniFileName = "other.ini"; }, "", 3},
+      {"KeyRead missing", [&] { iniSet->KeyRead("S", "K", value); }, At("other.ini"), 4},
+      {"KeyDelete missing", [&] { iniSet->KeyDelete("S", "K"); }, At("other.ini"), 5},
+      {"KeyWrite refused", [&] { iniSet->KeyWrite("S", "K\n", "v"); }, At("other.ini"), 6},
+  };
+  for (const auto& step : steps) {
+    step.run();
+    EXPECT_EQ(iniSet->IniFullPathFileName(), step.path) << step.operation;
+    EXPECT_EQ(events_.size(), step.events) << step.operation;
+  }
+  EXPECT_EQ(iniSet->gstrIniFileName, "other.ini");
+}
+
+TEST_F(IniSetTest, AWriteBrokenOffAtAnyStepLeavesTheFileAsItWas) {
+  const std::string original = Slurp(robotIni_);
+  const auto names = NamesIn(folder_);
+  for (ReplaceStep failing :
+       {ReplaceStep::kCreateTemporary, ReplaceStep::kWriteContent, ReplaceStep::kFlushToDisk,
+        ReplaceStep::kCloseTemporary, ReplaceStep::kRenameOverTarget}) {
+    auto files = MakeRealFileSystem([failing](ReplaceStep step) -> std::optional<FileError> {
+      if (step == failing) return DiskFullError();
+      return std::nullopt;
+    });
+    auto iniSet = MakeIniSet(*files);
+    iniSet->gstrIniFileName = "robot.ini";
+    iniSet->KeyWrite("HomePosition", "M0", "0");
+    iniSet->KeyDelete("Direction", "M0");
+    const int index = static_cast<int>(failing);
+    EXPECT_EQ(Slurp(robotIni_), original) << index;
+    EXPECT_EQ(NamesIn(folder_), names) << index;
+    const std::string message = "61 , ディスクの空き容量が不足しています。";
+    EXPECT_EQ(events_, (std::vector<std::string>{message, message})) << index;
+    events_.clear();
+  }
+}
+
+TEST_F(IniSetTest, AWriteWhoseFileCannotBeReadChangesNothing) {
+  const std::string original = Slurp(robotIni_);
+  FailingReads files(DeviceIoError());
+  auto iniSet = MakeIniSet(files);
+  iniSet->gstrIniFileName = "robot.ini";
+  iniSet->KeyWrite("HomePosition", "M0", "0");
+  iniSet->KeyDelete("HomePosition", "M1");
+  EXPECT_EQ(Slurp(robotIni_), original);  // never replaced by the part that was read
+  const std::string message = "57 , デバイス I/O エラーです。";
+  EXPECT_EQ(events_, (std::vector<std::string>{message, message}));
+}
+
+TEST_F(IniSetTest, AWriteThatCannotTakePlaceRaisesItsReason) {
+  const std::string original = Slurp(robotIni_);
+  fs::create_directory(folder_ / "folder.ini");
+  const struct {
+    std::string fileName;
+    std::string key;
+    std::string value;
+    std::string message;
+  } cases[] = {
+      {"robot.ini", "M0", "1\r\n[Direction]\r\nM0=+",
+       "5 , プロシージャの呼び出し、または引数が不正です。"},
+      {"robot.ini", "M0=1", "v", "5 , プロシージャの呼び出し、または引数が不正です。"},
+      {"folder.ini", "M0", "1", "75 , パス名が無効です。"},
+      {"nofolder/robot.ini", "M0", "1", "76 , パスが見つかりません。"},
+      {"", "M0", "1", "75 , パス名が無効です。"},
+  };
+  for (const auto& c : cases) {
+    auto iniSet = MakeIniSet();
+    iniSet->gstrIniFileName = c.fileName;
+    iniSet->KeyWrite("HomePosition", c.key, c.value);
+    EXPECT_EQ(events_, std::vector<std::string>{c.message}) << c.fileName << " " << c.key;
+    EXPECT_EQ(iniSet->IniFullPathFileName(), At(c.fileName));
+    events_.clear();
+  }
+  EXPECT_EQ(Slurp(robotIni_), original);
+  EXPECT_TRUE(fs::is_directory(folder_ / "folder.ini"));
+  EXPECT_TRUE(fs::is_empty(folder_ / "folder.ini"));
+}
+
+TEST_F(IniSetTest, WithoutASubscriberAFailureShowsNothingAndReturns) {
+  clsIniSet iniSet(RealFileSystem(), folder_.string());
+  std::string value = "kept";
+  iniSet.KeyReadF("S", "K", value, At("missing.ini"));
+  iniSet.KeyDelete("S", "K");
+  iniSet.KeyWrite("S", "K\n", "v");
+  EXPECT_EQ(value, "kept");
+  EXPECT_EQ(iniSet.IniFullPathFileName(), At(""));
+  EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"robot.ini"});
+}
+
+TEST_F(IniSetTest, EachSubscriberGetsTheMessageAndItsChangesStayItsOwn) {
+  clsIniSet iniSet(RealFileSystem(), folder_.string());
+  std::vector<std::string> seen;
+  iniSet.OnError([&](std::string& Message) {
+    seen.push_back("first:" + Message);
+    Message = "changed";
+  });
+  iniSet.OnError([&](std::string& Message) {
+    seen.push_back("second:" + Message);
+    // Subscribing during the event takes effect from the next one.
+    iniSet.OnError([&](std::string& Later) { seen.push_back("later:" + Later); });
+  });
+  std::string value = "kept";
+  iniSet.KeyReadF("S", "K", value, "");
+  EXPECT_EQ(seen, (std::vector<std::string>{"first:" + kMissingFile, "second:" + kMissingFile}));
+  seen.clear();
+  iniSet.KeyDelete("S", "K");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2], "later:" + kMissingFile);
   EXPECT_EQ(value, "kept");
 }
 

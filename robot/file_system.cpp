@@ -300,6 +300,8 @@ class MachineFileSystem final : public FileSystem {
   }
 
   std::optional<FileError> Replace(const fs::path& target, std::string_view bytes) const {
+    std::error_code code;
+    if (!target.has_filename() || fs::is_directory(target, code)) return InvalidPathError();
     if (auto error = Interrupted(ReplaceStep::kCreateTemporary)) return error;
     fs::path temporary;
     int fd = -1;

@@ -231,7 +231,11 @@ TEST_F(FileSystemTest, ReplaceFileKeepsTheModeAndWritesThroughASymbolicLink) {
 }
 
 TEST_F(FileSystemTest, ReplaceFileReportsAPlaceItCannotWriteAndChangesNothing) {
-  const ReadFailure cases[] = {{"nofolder/x.ini", 76}, {"folder.msf", 75}, {"robot.ini/x", 76}};
+  const ReadFailure cases[] = {{"nofolder/x.ini", 76},
+                               {"folder.msf", 75},
+                               {"folder.msf/", 75},
+                               {"", 75},
+                               {"robot.ini/x", 76}};
   for (const ReadFailure& c : cases) {
     const auto before = NamesIn(root_);
     const std::optional<FileError> error = files_.ReplaceFile(At(c.name), "content");

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "cli/chart_export.h"
+#include "ui/preview_chart_model.h"
+
+namespace kanbelogen {
+
+/// The size the exported chart is drawn at, in pixels (SVG user units).
+inline constexpr QSize kExportedChartSize{1100, 640};
+
+/// The chart of model under title, with a legend, as an SVG document. Needs a QGuiApplication.
+QByteArray RenderPreviewSvg(const PreviewChartModel& model, const QString& title,
+                            QSize size = kExportedChartSize);
+
+/// The same chart as RenderPreviewSvg, as a picture. Needs a QGuiApplication.
+QImage RenderPreviewImage(const PreviewChartModel& model, const QString& title,
+                          QSize size = kExportedChartSize);
+
+/// Writes timing charts with Qt's painter, without a display: when the program runs no Qt
+/// application yet, it starts one on the offscreen platform for the time of the drawing.
+class PreviewChartExport : public ChartExport {
+ public:
+  /// Writes the file whole or reports why not ("…を書き込めません。"); never leaves half a file.
+  std::optional<std::string> WriteChart(const MotionPreview& preview, const std::string& title,
+                                        const std::string& path, ChartFormat format) override;
+};
+
+}  // namespace kanbelogen

@@ -1,0 +1,108 @@
+#include "ui/preview_chart_export.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include "ui/preview_chart_painter.h"
+#include "ui/preview_test_support.h"
+
+namespace kanbelogen {
+namespace {
+
+/// The colour of the timer wait shading, sampled in the middle of the wave motion's wait.
+QColor WaitColor(const QImage& image, const PreviewChartModel& model) {
+  const PreviewChartLayout layout(model, QRectF(QPointF(0, 0), QSizeF(image.size())), true, true);
+  const QPointF inside(layout.XOf(0.5), layout.plot().top() + layout.plot().height() * 0.1);
+  return image.pixelColor(inside.toPoint());
+}
+
+QImage RenderSvgFile(const QString& path, QSize size) {
+  QSvgRenderer renderer(path);
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  return image;
+}
+
+class PreviewChartExportTest : public ::testing::Test {
+ protected:
+  QString PathOf(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
+
+  QTemporaryDir folder_;
+  PreviewChartExport export_;
+  PreviewChartModel model_ = BuildPreviewChartModel(WavePreview());
+};
+
+TEST_F(PreviewChartExportTest, PictureShowsEveryChannelAndTheShadedWait) {
+  const QImage image = RenderPreviewImage(model_, QStringLiteral("wave"));
+  EXPECT_EQ(image.size(), kExportedChartSize);
+  for (int channel : {0, 1, 2}) {
+    EXPECT_TRUE(HasColorNear(image, ChannelColor(channel), 10)) << channel;
+  }
+  EXPECT_FALSE(HasColorNear(image, ChannelColor(5), 10));  // channel 5 does not move
+  EXPECT_EQ(WaitColor(image, model_), TimerWaitColor());
+}
+
+TEST_F(PreviewChartExportTest, WritesAnSvgThatDrawsTheSameChart) {
+  const QString path = PathOf("wave.svg");
+  EXPECT_EQ(export_.WriteChart(WavePreview(), "wave", path.toStdString(), ChartFormat::kSvg),
+            std::nullopt);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray svg = file.readAll();
+  EXPECT_TRUE(svg.startsWith("<?xml")) << svg.left(60).constData();
+  EXPECT_TRUE(svg.contains("<title>wave</title>"));
+  EXPECT_TRUE(svg.contains(QStringLiteral("時間（秒）").toUtf8()));
+
+  const QSvgRenderer renderer(path);
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.defaultSize(), kExportedChartSize);
+  const QImage drawn = RenderSvgFile(path, kExportedChartSize);
+  for (int channel : {0, 1, 2}) EXPECT_TRUE(HasColorNear(drawn, ChannelColor(channel), 10));
+  EXPECT_EQ(WaitColor(drawn, model_), WaitColor(RenderPreviewImage(model_, "wave"), model_));
+}
+
+TEST_F(PreviewChartExportTest, WritesAPng) {
+  const QString path = PathOf("wave.png");
+  EXPECT_EQ(export_.WriteChart(WavePreview(), "wave", path.toStdString(), ChartFormat::kPng),
+            std::nullopt);
+  QImage written;
+  ASSERT_TRUE(written.load(path, "PNG"));
+  EXPECT_EQ(written.size(), kExportedChartSize);
+  for (int channel : {0, 1, 2}) EXPECT_TRUE(HasColorNear(written, ChannelColor(channel), 10));
+}
+
+TEST_F(PreviewChartExportTest, ReportsAFileItCannotWriteAndLeavesNoneBehind) {
+  for (ChartFormat format : {ChartFormat::kSvg, ChartFormat::kPng}) {
+    const std::string path = PathOf("missing/wave.svg").toStdString();
+    EXPECT_EQ(export_.WriteChart(WavePreview(), "wave", path, format),
+              "「" + path + "」に書き込めません。");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+  }
+}
+
+TEST_F(PreviewChartExportTest, AnEmptyPreviewStillGivesAValidPicture) {
+  const QString path = PathOf("empty.svg");
+  EXPECT_EQ(export_.WriteChart(MotionPreview{}, "", path.toStdString(), ChartFormat::kSvg),
+            std::nullopt);
+  EXPECT_TRUE(QSvgRenderer(path).isValid());
+}
+
+}  // namespace
+}  // namespace kanbelogen
+
+int main(int argc, char** argv) {
+  // Test discovery runs the binary without the test environment: never look for a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

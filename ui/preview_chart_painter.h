@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <bitset>
+#include <vector>
+
+#include "ui/preview_chart_model.h"
+
+namespace kanbelogen {
+
+/// Which channels the chart draws, by channel number.
+using ChannelVisibility = std::bitset<kChannelCount>;
+
+/// Where the parts of the chart lie inside the rectangle it is drawn into, and how times and
+/// values map to pixels there. The window's hover lookup uses the same layout as the drawing.
+class PreviewChartLayout {
+ public:
+  /// Lays the chart of model out in area; withLegend reserves rows for a legend of the
+  /// model's series at the bottom.
+  PreviewChartLayout(const PreviewChartModel& model, const QRectF& area, bool hasTitle,
+                     bool withLegend);
+
+  QRectF area() const { return area_; }
+  QRectF plot() const { return plot_; }  ///< the channel lines' rectangle
+  /// The rectangle of digital lane number lane (0 to 3); empty without lanes.
+  QRectF lane(int lane) const;
+  QRectF lanes() const { return lanes_; }  ///< all lanes together
+  QRectF legend() const { return legend_; }
+
+  double XOf(double seconds) const;
+  double YOf(double value) const;
+  double SecondsAt(double x) const;
+
+  double firstSecond() const { return 0.0; }
+  double lastSecond() const { return lastSecond_; }
+  double lowValue() const { return lowValue_; }
+  double highValue() const { return highValue_; }
+  double secondStep() const { return secondStep_; }  ///< distance of the time ticks
+  double valueStep() const { return valueStep_; }    ///< distance of the value ticks
+
+ private:
+  QRectF area_;
+  QRectF plot_;
+  QRectF lanes_;
+  QRectF legend_;
+  int laneCount_ = 0;
+  double lastSecond_ = 1.0;
+  double lowValue_ = 0.0;
+  double highValue_ = 10.0;
+  double secondStep_ = 0.1;
+  double valueStep_ = 1.0;
+};
+
+/// The colour of a channel's line; the 20 channels have 20 distinct colours.
+QColor ChannelColor(int channel);
+
+/// The colour that shades timer waits.
+QColor TimerWaitColor();
+
+/// The legend text of a channel ("チャンネル3").
+QString ChannelLabel(int channel);
+
+/// Draws the whole chart into the layout's area: background, title, timer waits shaded, pose
+/// boundaries, axes with time in seconds and position, the visible channels' lines, the digital
+/// outputs' step lines under the plot and, when the layout has room for it, the legend.
+void PaintPreviewChart(QPainter& painter, const PreviewChartLayout& layout,
+                       const PreviewChartModel& model, const QString& title,
+                       const ChannelVisibility& visible);
+
+}  // namespace kanbelogen

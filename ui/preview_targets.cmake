@@ -1,0 +1,34 @@
+# The motion preview: the timing chart, its window, and the chart export the command line uses.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Svg)
+
+add_library(kanbelogen_preview STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/preview_chart_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview_chart_painter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview_chart_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export.cpp)
+set_target_properties(kanbelogen_preview PROPERTIES AUTOMOC ON)
+target_include_directories(kanbelogen_preview PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(kanbelogen_preview PUBLIC kanbelogen_conversion Qt6::Widgets Qt6::Svg)
+
+if(KANBELOGEN_BUILD_TESTS)
+  kanbelogen_add_test(preview_chart_model_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_model_test.cpp LIBS kanbelogen_preview)
+  kanbelogen_add_test(preview_window_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_window_test.cpp LIBS kanbelogen_preview QT)
+  kanbelogen_add_test(preview_chart_export_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export_test.cpp LIBS kanbelogen_preview QT)
+  # Starts its own offscreen application, as the command line does: no QT platform set here.
+  kanbelogen_add_test(preview_chart_export_headless_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export_headless_test.cpp LIBS kanbelogen_preview)
+  # Spawns rsvg-convert.
+  add_executable(preview_svg_rsvg_test ${CMAKE_CURRENT_LIST_DIR}/preview_svg_rsvg_test.cpp)
+  target_link_libraries(preview_svg_rsvg_test PRIVATE kanbelogen_preview GTest::gtest
+    GTest::gtest_main)
+  gtest_discover_tests(preview_svg_rsvg_test
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS slow TIMEOUT 300)
+endif()
+
+# The main window opens the preview.
+target_link_libraries(kanbelogen_ui PUBLIC kanbelogen_preview)

@@ -1,12 +1,36 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace kanbelogen {
 
 class ChartExport;
+class FileSystem;
 
 /// Runs the subcommand that argv names (argv[0] is the program) on the terminal, without any
 /// window system, and returns the process exit status. chartExport draws timing charts; without
 /// one, asking for a chart is a usage error.
 int RunCommandLine(int argc, char** argv, ChartExport* chartExport = nullptr);
+
+/// The terminal as a subcommand sees it: standard input read on demand, and the texts for
+/// standard output and standard error, written out only when the subcommand has ended.
+struct Terminal {
+  std::function<std::string()> readStandardInput;
+  std::string standardOutput;
+  std::string standardError;
+};
+
+/// Exit statuses of the command line.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  ///< a conversion or intake failure
+inline constexpr int kExitUsage = 2;    ///< the arguments cannot run
+
+/// Runs the arguments after the program name against terminal, reading files through
+/// fileSystem. Returns the exit status. convert and timing write nothing to standardOutput when
+/// they fail; check writes a line for every motion file, failed ones included.
+int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
+                  FileSystem& fileSystem, ChartExport* chartExport);
 
 }  // namespace kanbelogen

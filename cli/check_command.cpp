@@ -1,0 +1,73 @@
+#include "cli/check_command.h"
+
+#include <array>
+
+#include "cli/duration_text.h"
+#include "cli/motion_source.h"
+#include "cli/robot_folder_reading.h"
+#include "cli/table_size.h"
+#include "conversion/conversion.h"
+#include "conversion/motion_preview.h"
+
+namespace kanbelogen {
+namespace {
+
+/// Converts one motion file in both modes and writes its line; false when it fails.
+bool CheckMotion(const std::string& name, const std::string& path, const RobotFolder& folder,
+                 const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
+  const auto script = LoadMotionFileText(path, terminal, fileSystem);
+  if (!script) {
+    terminal.standardOutput += name + ": 読み込めません\n";
+    return false;
+  }
+  const std::array<int16_t, 2> modes{kWiredMode, kWirelessMode};
+  std::array<std::size_t, 2> bytes{};
+  ConversionResult wired;
+  for (std::size_t i = 0; i < modes.size(); ++i) {
+    ConversionResult result = ConvertMotion(*script, folder.state.calibration, modes[i]);
+    if (result.failure) {
+      ReportError(terminal, name, result.failure->message);
+      terminal.standardOutput += name + ": 変換できません\n";
+      return false;
+    }
+    bytes[i] = TableBytes(result, modes[i]);
+    if (modes[i] == kWiredMode) wired = std::move(result);
+  }
+  const MotionPreview preview = BuildMotionPreview(wired);
+  const std::size_t capacity =
+      arguments.flash ? arguments.board->flashBytes : arguments.board->ramBytes;
+  const std::string memory = arguments.flash ? "フラッシュ" : "RAM";
+  std::string line = name + ": ポーズ " + std::to_string(wired.servoFrames.size()) + "、デジタル " +
+                     std::to_string(wired.digitalFrames.size()) + "、再生時間 " +
+                     SecondsText(preview.totalMs) + " 秒、データ 有線 " + std::to_string(bytes[0]) +
+                     " B / 無線 " + std::to_string(bytes[1]) + " B (" +
+                     std::string(arguments.board->name) + " の" + memory + " " +
+                     std::to_string(capacity) + " B)";
+  if (bytes[1] > capacity) {
+    line += bytes[0] > capacity ? " ※ " : " ※ 無線モードでは";
+    line += memory + "に収まりません";
+  }
+  terminal.standardOutput += line + "\n";
+  return true;
+}
+
+}  // namespace
+
+int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
+  const auto folder = ReadRobotFolder(arguments.folder, terminal, fileSystem);
+  if (!folder) return kExitFailure;
+  if (folder->motionNames.empty()) {
+    terminal.standardError += arguments.folder + ": モーションファイルがありません\n";
+  }
+  bool allConverted = true;
+  for (std::size_t k = 0; k < folder->motionNames.size(); ++k) {
+    const std::string& path =
+        k < folder->state.mstrMotionFile.size() ? folder->state.mstrMotionFile[k] : "";
+    if (!CheckMotion(folder->motionNames[k], path, *folder, arguments, terminal, fileSystem)) {
+      allConverted = false;
+    }
+  }
+  return allConverted ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace kanbelogen

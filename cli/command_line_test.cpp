@@ -1,0 +1,295 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/chart_export.h"
+#include "conversion/conversion.h"
+#include "conversion/motion_preview.h"
+#include "robot/fake_file_system.h"
+
+namespace kanbelogen {
+namespace {
+
+// The calibration of the robot folder below, written out independently of any INI reader.
+RobotCalibration WaveRobot() {
+  RobotCalibration robot;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    robot.home[channel] = "90";
+    robot.direction[channel] = "+";
+  }
+  robot.home[1] = "100";
+  robot.direction[1] = "-";
+  return robot;
+}
+
+std::string WaveIni() {
+  std::string ini = "; カンベロ\r\n[HomePosition]\r\n";
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    ini += "M" + std::to_string(channel) + "=" + (channel == 1 ? "100" : "90") + "\r\n";
+  }
+  ini += "[Direction]\r\n";
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    ini += "M" + std::to_string(channel) + "=" + (channel == 1 ? "-" : "+") + "\r\n";
+  }
+  return ini;
+}
+
+const std::string kWave =
+    ";Wave\r\nS10\r\n0+20,1+30\r\nW500\r\n1-100,3+5\r\nD0=1,D2=1\r\nD2=0\r\nE\r\n5+10\r\n";
+
+std::string NumberedPoses(int count, std::string_view end) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += std::to_string(i % 20) + "+" + std::to_string(i % 90) + std::string(end);
+  }
+  return text;
+}
+
+/// Records the charts asked for; fails when told to.
+class RecordingChartExport final : public ChartExport {
+ public:
+  std::optional<std::string> WriteChart(const MotionPreview& preview, const std::string& title,
+                                        const std::string& path, ChartFormat format) override {
+    calls.push_back({preview.totalMs, title, path, format});
+    return failure;
+  }
+  struct Call {
+    int64_t totalMs;
+    std::string title;
+    std::string path;
+    ChartFormat format;
+  };
+  std::vector<Call> calls;
+  std::optional<std::string> failure;
+};
+
+class CommandLineTest : public testing::Test {
+ protected:
+  CommandLineTest() {
+    files_.AddFile("/robot/robot.ini", WaveIni());
+    files_.AddFile("/robot/wave.msf", kWave);
+    files_.AddFile("/robot/bad.msf", ";Bad\r\nS10\r\n0+20,5\r\n");
+    files_.AddFolder("/loose");
+    files_.AddFile("/loose/wave.msf", kWave);
+  }
+
+  int Run(std::vector<std::string> arguments, std::string input = "") {
+    terminal_ = Terminal{[input] { return input; }, {}, {}};
+    return RunSubcommand(arguments, terminal_, files_, chartExport_);
+  }
+
+  void ExpectFailure(int status, int expectedStatus, const std::string& standardError) {
+    EXPECT_EQ(status, expectedStatus);
+    EXPECT_EQ(terminal_.standardOutput, "");
+    EXPECT_EQ(terminal_.standardError, standardError);
+  }
+
+  FakeFileSystem files_;
+  Terminal terminal_;
+  ChartExport* chartExport_ = nullptr;
+};
+
+TEST_F(CommandLineTest, ConvertPrintsTheWindowsResultForTheMotionsOwnFolder) {
+  struct Case {
+    std::vector<std::string> arguments;
+    RobotCalibration calibration;
+    int16_t mode;
+  };
+  const Case cases[] = {
+      {{"convert", "/robot/wave.msf"}, WaveRobot(), kWiredMode},
+      {{"convert", "--wireless", "/robot/wave.msf"}, WaveRobot(), kWirelessMode},
+      {{"convert", "--no-robot", "/robot/wave.msf"}, RobotCalibration{}, kWiredMode},
+      {{"convert", "--robot", "/robot", "/loose/wave.msf"}, WaveRobot(), kWiredMode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(Run(c.arguments), kExitSuccess);
+    EXPECT_EQ(terminal_.standardOutput, ConvertMotion(kWave, c.calibration, c.mode).resultText);
+    EXPECT_EQ(terminal_.standardError, "");
+  }
+  // The calibration matters: inverted channel 1 differs from the unfilled one.
+  EXPECT_NE(ConvertMotion(kWave, WaveRobot(), 0).resultText,
+            ConvertMotion(kWave, RobotCalibration{}, 0).resultText);
+}
+
+TEST_F(CommandLineTest, FailuresShowTheWindowsMessagesAndPrintNothing) {
+  files_.AddFile("/badhome/robot.ini", "[HomePosition]\r\nM0=abc\r\n");
+  files_.AddFile("/badhome/wave.msf", kWave);
+  files_.AddFile("/broken/wave.msf", kWave);
+  files_.FailReading("/broken/wave.msf", 10, DeviceIoError());
+  files_.AddFile("/broken/robot.ini", WaveIni());
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {{"convert", "/robot/bad.msf"}, "/robot/bad.msf: 不適切な文字列を検出2行目 \n0+20,5\n"},
+      {{"convert", "--wireless", "/robot/bad.msf"},
+       "/robot/bad.msf: 不適切な文字列を検出2行目 \n0+20,5\n"},
+      {{"convert", "/loose/wave.msf"},
+       "/loose/wave.msf: 有効なiniファイルが見つかりませんでした。\n"
+       "カンベロ用のiniファイルが格納されているフォルダを指定してください。\n"},
+      {{"convert", "/badhome/wave.msf"},
+       "/badhome/wave.msf: iniファイル内の値が不正でした。\n"
+       "「ホーム」データが不正もしくは見つかりませんでした。\n"},
+      {{"convert", "--robot", "/nowhere", "/loose/wave.msf"},
+       "/nowhere: 有効なフォルダを指定してください。\n"},
+      {{"convert", "--no-robot", "/robot/missing.msf"},
+       "/robot/missing.msf: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
+      {{"convert", "--no-robot", "/robot"},
+       "/robot: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
+      {{"convert", "/broken/wave.msf"},
+       "/broken/wave.msf: 下記のエラーが発生しました。\nデバイス I/O エラーです。\n"},
+      {{"convert", "--no-robot", "-"}, ""},
+      {{"timing", "/robot/bad.msf"}, "/robot/bad.msf: 不適切な文字列を検出2行目 \n0+20,5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const int status = Run(c.arguments, "0+1,x\r\n");
+    if (c.standardError.empty()) {
+      ExpectFailure(status, kExitFailure, "標準入力: 不適切な文字列を検出0行目 \n0+1,x\n");
+    } else {
+      ExpectFailure(status, kExitFailure, c.standardError);
+    }
+  }
+}
+
+TEST_F(CommandLineTest, UsageErrorsExitTwoWithTheUsage) {
+  ExpectFailure(Run({"convert", "--sketch", "/robot/wave.msf"}), kExitUsage,
+                "kanbelogen: --sketch には --baud N (通信速度) も指定してください\n\n" +
+                    UsageText(Subcommand::kConvert));
+  ExpectFailure(
+      Run({"frobnicate"}), kExitUsage,
+      "kanbelogen: 不明なサブコマンドです: frobnicate\n\n" + UsageText(Subcommand::kNone));
+  // Without a chart export, a chart cannot be drawn.
+  ExpectFailure(Run({"timing", "--svg", "/tmp/x.svg", "/robot/wave.msf"}), kExitUsage,
+                "kanbelogen: このプログラムはグラフを書き出せません (--svg, --png)\n\n" +
+                    UsageText(Subcommand::kTiming));
+}
+
+TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
+  EXPECT_EQ(Run({"--version"}), kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput, "kanbelogen " KANBELOGEN_VERSION "\n");
+  EXPECT_EQ(Run({"check", "--help"}), kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput, UsageText(Subcommand::kCheck));
+  EXPECT_EQ(terminal_.standardError, "");
+}
+
+TEST_F(CommandLineTest, StandardInputIsTakenWholeWithCrLfLineEnds) {
+  const std::string typed = NumberedPoses(300, "\n") + "D0=1\r";
+  const std::string script = NumberedPoses(300, "\r\n") + "D0=1\r\n";
+  EXPECT_EQ(Run({"convert", "--no-robot", "-"}, typed), kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput, ConvertMotion(script, RobotCalibration{}, 0).resultText);
+  EXPECT_NE(terminal_.standardOutput.find("byte Datas[300][27]"), std::string::npos);
+  EXPECT_EQ(terminal_.standardError, "");
+  EXPECT_EQ(Run({"convert", "--robot", "/robot", "--wireless", "-"}, kWave), kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput, ConvertMotion(kWave, WaveRobot(), 1).resultText);
+}
+
+TEST_F(CommandLineTest, AFileLoadsItsFirst256LinesAndSaysWhenLinesWereCut) {
+  struct Case {
+    int lines;
+    bool cut;
+  };
+  for (const Case c : {Case{255, false}, Case{256, false}, Case{257, true}, Case{300, true}}) {
+    SCOPED_TRACE(c.lines);
+    files_.AddFile("/robot/long.msf", NumberedPoses(c.lines, "\n"));
+    EXPECT_EQ(Run({"convert", "/robot/long.msf"}), kExitSuccess);
+    const int loaded = std::min(c.lines, 256);
+    EXPECT_EQ(terminal_.standardOutput,
+              ConvertMotion(NumberedPoses(loaded, "\r\n"), WaveRobot(), 0).resultText);
+    EXPECT_EQ(
+        terminal_.standardError,
+        c.cut
+            ? "/robot/long.msf: 256行を超える部分は読み込まれず、最初の256行だけを変換しました。\n"
+            : "");
+  }
+}
+
+TEST_F(CommandLineTest, SketchOptionsNeedAPoseLine) {
+  files_.AddFile("/robot/lights.msf", "D0=1\r\nD1=1\r\n");
+  EXPECT_EQ(Run({"convert", "--wireless", "/robot/lights.msf"}), kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput, ConvertMotion("D0=1\r\nD1=1\r\n", WaveRobot(), 1).resultText);
+  ExpectFailure(Run({"convert", "--flash", "/robot/lights.msf"}), kExitFailure,
+                "/robot/lights.msf: ポーズ行がないため、--sketch, --prefix, --flash "
+                "のスケッチは作れません。\n");
+}
+
+TEST_F(CommandLineTest, CheckListsEveryMotionAndFailsWhenOneFails) {
+  files_.AddFile("/robot/long.msf", NumberedPoses(100, "\r\n") + "W2000\r\n");
+  EXPECT_EQ(Run({"check", "/robot"}), kExitFailure);
+  const ConversionResult wave = ConvertMotion(kWave, WaveRobot(), 0);
+  const int64_t waveMs = BuildMotionPreview(wave).totalMs;
+  EXPECT_EQ(waveMs, 525 + 500 + 968 + 1 + 1);
+  const std::string longMotion = NumberedPoses(100, "\r\n") + "W2000\r\n";
+  const int64_t longMs = BuildMotionPreview(ConvertMotion(longMotion, WaveRobot(), 0)).totalMs;
+  char longSeconds[32];
+  std::snprintf(longSeconds, sizeof longSeconds, "%lld.%03lld",
+                static_cast<long long>(longMs / 1000), static_cast<long long>(longMs % 1000));
+  EXPECT_GT(longMs, 2000);
+  EXPECT_EQ(terminal_.standardOutput,
+            "bad.msf: 変換できません\n"
+            "long.msf: ポーズ 100、デジタル 0、再生時間 " +
+                std::string(longSeconds) +
+                " 秒、データ 有線 2700 B / 無線 2784 B (uno のRAM 2048 B) ※ RAMに収まりません\n"
+                "wave.msf: ポーズ 2、デジタル 2、再生時間 1.995 秒、データ 有線 72 B / 無線 156 B "
+                "(uno のRAM 2048 B)\n");
+  EXPECT_EQ(terminal_.standardError, "bad.msf: 不適切な文字列を検出2行目 \n0+20,5\n");
+}
+
+TEST_F(CommandLineTest, CheckMeasuresAgainstTheBoardsMemory) {
+  files_.AddFile("/big/robot.ini", WaveIni());
+  files_.AddFile("/big/long.msf", NumberedPoses(74, "\r\n"));  // 1998 B wired, 2082 B wireless
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string memory;
+  };
+  const Case cases[] = {
+      {{"check", "/big"}, "(uno のRAM 2048 B) ※ 無線モードではRAMに収まりません"},
+      {{"check", "--board", "leonardo", "/big"}, "(leonardo のRAM 2560 B)"},
+      {{"check", "--board", "nano", "--flash", "/big"}, "(nano のフラッシュ 30720 B)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(Run(c.arguments), kExitSuccess);
+    EXPECT_NE(terminal_.standardOutput.find("データ 有線 1998 B / 無線 2082 B " + c.memory + "\n"),
+              std::string::npos)
+        << terminal_.standardOutput;
+  }
+  ExpectFailure(Run({"check", "/loose"}), kExitFailure,
+                "/loose: 有効なiniファイルが見つかりませんでした。\n"
+                "カンベロ用のiniファイルが格納されているフォルダを指定してください。\n");
+}
+
+TEST_F(CommandLineTest, TimingListsEveryPlayedLineAndDrawsCharts) {
+  RecordingChartExport charts;
+  chartExport_ = &charts;
+  EXPECT_EQ(Run({"timing", "--svg", "a.svg", "--png", "b.png", "/robot/wave.msf"}), kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput,
+            "   行  種類      速度  移動量 待ち(ms)  経過(ms)\n"
+            "    2  ポーズ       9      70      525       525\n"
+            "    3  タイマー                    500      1025\n"
+            "    4  ポーズ       9     129      968      1993\n"
+            "    5  デジタル                      1      1994\n"
+            "    6  デジタル                      1      1995\n"
+            "合計 1995 ms (1.995 秒)\n");
+  ASSERT_EQ(charts.calls.size(), 2u);
+  EXPECT_EQ(charts.calls[0].title, "Wave");
+  EXPECT_EQ(charts.calls[0].path, "a.svg");
+  EXPECT_EQ(charts.calls[0].format, ChartFormat::kSvg);
+  EXPECT_EQ(charts.calls[0].totalMs, 1995);
+  EXPECT_EQ(charts.calls[1].format, ChartFormat::kPng);
+
+  charts.failure = "書き込めません";
+  ExpectFailure(Run({"timing", "--png", "/ro/c.png", "/robot/wave.msf"}), kExitFailure,
+                "/ro/c.png: 書き込めません\n");
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -1,0 +1,122 @@
+#include "cli/motion_source.h"
+
+#include "cli/robot_folder_reading.h"
+#include "robot/code_page.h"
+#include "robot/motion_loading.h"
+
+namespace kanbelogen {
+namespace {
+
+constexpr std::string_view kStandardInputArgument = "-";
+constexpr std::string_view kStandardInputName = "標準入力";
+
+/// The folder part of a path as the file system gives it ("." for a bare file name).
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::optional<RobotCalibration> ReadCalibration(const CalibrationSource& source,
+                                                const std::string& file, Terminal& terminal,
+                                                FileSystem& fileSystem) {
+  switch (source.kind) {
+    case CalibrationSource::Kind::kNone:
+      return RobotCalibration{};
+    case CalibrationSource::Kind::kRobotFolder: {
+      auto folder = ReadRobotFolder(source.folder, terminal, fileSystem);
+      if (!folder) return std::nullopt;
+      return folder->state.calibration;
+    }
+    case CalibrationSource::Kind::kMotionFolder:
+      break;
+  }
+  auto folder = ReadRobotFolder(FolderOf(file), terminal, fileSystem, file);
+  if (!folder) return std::nullopt;
+  return folder->state.calibration;
+}
+
+}  // namespace
+
+std::optional<std::string> LoadMotionFileText(const std::string& file, Terminal& terminal,
+                                              FileSystem& fileSystem) {
+  if (!fileSystem.IsRegularFile(file)) {
+    ReportError(terminal, file, LoadFailureMessage(FileNotFoundError()));
+    return std::nullopt;
+  }
+  MotionFileText loaded = ReadMotionFile(fileSystem, file);
+  if (loaded.error) {
+    ReportError(terminal, file, LoadFailureMessage(*loaded.error));
+    return std::nullopt;
+  }
+  const FileBytes bytes = fileSystem.ReadFile(file, kMotionByteLimit + 1);
+  if (!bytes.error && MotionLinesCut(bytes.bytes)) {
+    terminal.standardError += file + ": " + std::to_string(kMotionLineLimit) +
+                              "行を超える部分は読み込まれず、最初の" +
+                              std::to_string(kMotionLineLimit) + "行だけを変換しました。\n";
+  }
+  return std::move(loaded.text);
+}
+
+std::string TypedMotionText(std::string_view bytes) {
+  const std::string decoded = DecodeFileText(bytes).text;
+  std::string text;
+  text.reserve(decoded.size() + decoded.size() / 16);
+  for (std::size_t i = 0; i < decoded.size(); ++i) {
+    const char c = decoded[i];
+    if (c != '\r' && c != '\n') {
+      text += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool MotionLinesCut(std::string_view bytes) {
+  int lineEnds = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (lineEnds == kMotionLineLimit) return true;
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    ++lineEnds;
+  }
+  return false;
+}
+
+void ReportError(Terminal& terminal, std::string_view name, std::string_view message) {
+  std::string text(name);
+  text += ": ";
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message.substr(i, 2) == "\r\n") {
+      text += '\n';
+      ++i;
+      continue;
+    }
+    text += message[i];
+  }
+  text += '\n';
+  terminal.standardError += text;
+}
+
+std::optional<MotionInput> ReadMotionInput(const std::string& file,
+                                           const CalibrationSource& calibration, Terminal& terminal,
+                                           FileSystem& fileSystem) {
+  MotionInput input;
+  input.name = file == kStandardInputArgument ? std::string(kStandardInputName) : file;
+  auto robot = ReadCalibration(calibration, file, terminal, fileSystem);
+  if (!robot) return std::nullopt;
+  input.calibration = std::move(*robot);
+  if (file == kStandardInputArgument) {
+    input.script = TypedMotionText(terminal.readStandardInput());
+    return input;
+  }
+  auto script = LoadMotionFileText(file, terminal, fileSystem);
+  if (!script) return std::nullopt;
+  input.script = std::move(*script);
+  return input;
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "cli/command_line.h"
+#include "conversion/calibration.h"
+#include "robot/file_system.h"
+
+namespace kanbelogen {
+
+/// A motion script as the window would convert it, and the calibration chosen for it.
+struct MotionInput {
+  std::string script;  ///< UTF-8, lines ended by CR LF
+  RobotCalibration calibration;
+  std::string name;  ///< how messages name the motion: the path given, or "標準入力"
+};
+
+/// Reads the motion that file names ("-" for standard input) and its calibration. A file loads
+/// as the window loads it (its first 256 lines; a note on standard error when lines were cut);
+/// standard input is taken whole with its line ends made CR LF. On a failure writes the window's
+/// message, prefixed by the name, to standard error and returns nothing.
+std::optional<MotionInput> ReadMotionInput(const std::string& file,
+                                           const CalibrationSource& calibration, Terminal& terminal,
+                                           FileSystem& fileSystem);
+
+/// The text of the motion file at path as the window loads it (its first 256 lines), with a
+/// note on standard error when lines were cut. On a failure (no such file, a read error) writes
+/// the load's message prefixed by the path to standard error and returns nothing.
+std::optional<std::string> LoadMotionFileText(const std::string& path, Terminal& terminal,
+                                              FileSystem& fileSystem);
+
+/// Text typed into the motion box: decoded like a file, every CR LF, lone LF and lone CR made
+/// CR LF, with no line limit.
+std::string TypedMotionText(std::string_view bytes);
+
+/// True when the file's bytes hold more than the 256 lines that a load takes: something follows
+/// the 256th line end (CR LF, LF or CR).
+bool MotionLinesCut(std::string_view bytes);
+
+/// Writes "name: message" to standard error, one line of the message per line.
+void ReportError(Terminal& terminal, std::string_view name, std::string_view message);
+
+}  // namespace kanbelogen

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/chart_export.h"
+#include "cli/command_line.h"
+#include "robot/file_system.h"
+
+namespace kanbelogen {
+
+/// `timing`: one row per played line (index, kind, speed code and largest travel of a pose, the
+/// delay or wait, the running time), then the total; draws the charts asked for through
+/// chartExport. REQUIRES: chartExport when arguments ask for charts. Returns the exit status.
+int RunTiming(const TimingArguments& arguments, Terminal& terminal, FileSystem& fileSystem,
+              ChartExport* chartExport);
+
+}  // namespace kanbelogen

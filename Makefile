@@ -12,7 +12,7 @@ DEPS := \
   fonts-noto-cjk \
   clang libclang-rt-14-dev \
   gcc-avr avr-libc arduino-core-avr \
-  desktop-file-utils appstream librsvg2-bin dpkg-dev \
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file \
   xvfb xauth
 
 BUILD       ?= build

@@ -13,6 +13,8 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
 constexpr UChar kUtf16Replacement = 0xFFFD;
+// ICU counts in 32-bit integers: longer runs go to it in pieces of this size.
+constexpr std::size_t kMaxRunLength = 1 << 20;
 
 unsigned char ByteAt(std::string_view bytes, std::size_t index) {
   return static_cast<unsigned char>(bytes[index]);
@@ -174,6 +176,10 @@ std::string DecodeShiftJis(std::string_view bytes) {
       continue;
     }
     index += length;
+    if (index - runStart >= kMaxRunLength) {
+      flushRun();
+      runStart = index;
+    }
   }
   flushRun();
   return out;
@@ -239,6 +245,10 @@ std::string EncodeShiftJis(std::string_view text) {
       continue;
     }
     AppendUtf16(sequence.codePoint < 0 ? 0xFFFD : sequence.codePoint, run);
+    if (run.size() >= kMaxRunLength) {
+      AppendEncodedShiftJisRun(run, out);
+      run.clear();
+    }
   }
   AppendEncodedShiftJisRun(run, out);
   return out;

@@ -154,6 +154,18 @@ TEST(EncodeFileText, EveryShiftJisCharacterRoundTrips) {
   EXPECT_GT(characters, 7000);  // JIS X 0208 with the NEC and IBM extensions
 }
 
+// Long runs of non-ASCII text reach ICU in pieces; no character may be split between them.
+TEST(DecodeBytes, LongJapaneseTextSurvivesWhole) {
+  std::string bytes = "x";  // puts every double-byte character on an odd offset
+  std::string text = "x";
+  for (int i = 0; i < 1100000; ++i) {
+    bytes += i % 2 == 0 ? "\x82\xA0" : "\xB1";
+    text += i % 2 == 0 ? "あ" : "ｱ";
+  }
+  EXPECT_TRUE(DecodeBytes(bytes, TextEncoding::kShiftJis) == text);
+  EXPECT_TRUE(EncodeFileText(text, TextEncoding::kShiftJis) == bytes);
+}
+
 TEST(DecodeBytes, AnyBytesGiveValidUtf8) {
   std::mt19937 random(4);
   std::uniform_int_distribution<int> byte(0, 255);

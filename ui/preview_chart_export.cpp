@@ -135,7 +135,7 @@ std::optional<std::string> PreviewChartExport::WriteChart(const MotionPreview& p
                                ? RenderPreviewSvg(model, chartTitle)
                                : PngBytes(RenderPreviewImage(model, chartTitle));
   if (bytes.isEmpty()) return "図を描けません。";
-  if (!WriteWhole(target, bytes)) return "「" + path + "」に書き込めません。";
+  if (!WriteWhole(target, bytes)) return "ファイルに書き込めません。";
   return std::nullopt;
 }
 

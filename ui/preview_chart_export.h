@@ -27,7 +27,8 @@ QImage RenderPreviewImage(const PreviewChartModel& model, const QString& title,
 /// application yet, it starts one on the offscreen platform for the time of the drawing.
 class PreviewChartExport : public ChartExport {
  public:
-  /// Writes the file whole or reports why not ("…を書き込めません。"); never leaves half a file.
+  /// Writes the file whole or reports why not ("ファイルに書き込めません。"); never leaves half
+  /// a file.
   std::optional<std::string> WriteChart(const MotionPreview& preview, const std::string& title,
                                         const std::string& path, ChartFormat format) override;
 };

@@ -84,7 +84,7 @@ TEST_F(PreviewChartExportTest, ReportsAFileItCannotWriteAndLeavesNoneBehind) {
   for (ChartFormat format : {ChartFormat::kSvg, ChartFormat::kPng}) {
     const std::string path = PathOf("missing/wave.svg").toStdString();
     EXPECT_EQ(export_.WriteChart(WavePreview(), "wave", path, format),
-              "「" + path + "」に書き込めません。");
+              std::string("ファイルに書き込めません。"));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
   }
 }

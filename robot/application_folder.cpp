@@ -8,6 +8,7 @@
 #elif defined(__APPLE__)
 #include <mach-o/dyld.h>
 
+#include <cstdint>
 #include <vector>
 #endif
 

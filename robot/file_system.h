@@ -57,6 +57,8 @@ class FileSystem {
 };
 
 /// The file system of the machine, through the C++ standard library.
+/// Its ReplaceFile writes through a symbolic link to the file the link names, and the new file
+/// keeps the old one's permissions. Names that are not UTF-8 are shown decoded as Shift-JIS.
 FileSystem& RealFileSystem();
 
 /// The steps of the machine's ReplaceFile, in their order.

@@ -9,8 +9,9 @@ namespace {
 
 // The read buffer of the classic profile functions: a value keeps at most one byte less.
 constexpr std::size_t kValueBufferBytes = 1024;
-// An INI file larger than this is no settings file; it is refused rather than read whole.
-constexpr std::size_t kMaxIniFileBytes = 16 * 1024 * 1024;
+// A robot's settings file holds a few kilobytes. A larger file is refused rather than read and
+// parsed whole on each of the intake's forty reads, which would stall the window.
+constexpr std::size_t kMaxIniFileBytes = 1024 * 1024;
 
 constexpr char kMissingFileMessage[] = "指定のINIファイルが見つかりません";
 

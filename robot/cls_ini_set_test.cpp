@@ -234,17 +234,31 @@ TEST_F(IniSetTest, AReadThatFailsRaisesTheNumberAndDescription) {
   }
 }
 
-TEST_F(IniSetTest, AFileTooLargeForSettingsIsRefused) {
-  {
-    std::ofstream out(At("huge.ini"), std::ios::binary);
-    out << "[S]\r\nK=1\r\n";
+TEST_F(IniSetTest, AFileLargerThanAnySettingsFileIsRefused) {
+  const struct {
+    std::uintmax_t size;
+    std::vector<std::string> events;
+    std::string value;
+  } cases[] = {
+      {1024 * 1024, {}, "1"},
+      {1024 * 1024 + 1, {"7 , ファイルが大きすぎます。"}, "kept"},
+      {1024 * 1024 * 1024, {"7 , ファイルが大きすぎます。"}, "kept"},
+  };
+  for (const auto& c : cases) {
+    Spit(At("large.ini"), "[S]\r\nK=1\r\n");
+    fs::resize_file(At("large.ini"), c.size);  // sparse: cheap to make
+    auto iniSet = MakeIniSet();
+    std::string value = "kept";
+    iniSet->KeyReadF("S", "K", value, At("large.ini"));
+    iniSet->gstrIniFileName = "large.ini";
+    iniSet->KeyWrite("S", "K", "2");
+    EXPECT_EQ(value, c.value) << c.size;
+    std::vector<std::string> expected = c.events;
+    if (!expected.empty()) expected.push_back(expected.front());  // the write is refused too
+    EXPECT_EQ(events_, expected) << c.size;
+    EXPECT_EQ(fs::file_size(At("large.ini")), c.size);
+    events_.clear();
   }
-  fs::resize_file(At("huge.ini"), 17 * 1024 * 1024);  // sparse: cheap to make
-  auto iniSet = MakeIniSet();
-  std::string value = "kept";
-  iniSet->KeyReadF("S", "K", value, At("huge.ini"));
-  EXPECT_EQ(value, "kept");
-  EXPECT_EQ(events_, std::vector<std::string>{"7 , ファイルが大きすぎます。"});
 }
 
 TEST_F(IniSetTest, KeyReadUsesTheApplicationFolderAndTheFileName) {

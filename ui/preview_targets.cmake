@@ -6,6 +6,7 @@ add_library(kanbelogen_preview STATIC
   ${CMAKE_CURRENT_LIST_DIR}/preview_chart_painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_chart_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview_launcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export.cpp)
 set_target_properties(kanbelogen_preview PROPERTIES AUTOMOC ON)
 target_include_directories(kanbelogen_preview PUBLIC ${PROJECT_SOURCE_DIR})
@@ -16,6 +17,8 @@ if(KANBELOGEN_BUILD_TESTS)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_model_test.cpp LIBS kanbelogen_preview)
   kanbelogen_add_test(preview_window_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_window_test.cpp LIBS kanbelogen_preview QT)
+  kanbelogen_add_test(preview_launcher_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_launcher_test.cpp LIBS kanbelogen_preview QT)
   kanbelogen_add_test(preview_chart_export_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export_test.cpp LIBS kanbelogen_preview QT)
   # Starts its own offscreen application, as the command line does: no QT platform set here.

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -71,6 +72,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(channels_, &QListWidget::itemChanged, this, &PreviewWindow::OnChannelItemChanged);
   connect(showAll, &QPushButton::clicked, this, [this] { SetAllChannelsVisible(true); });
   connect(hideAll, &QPushButton::clicked, this, [this] { SetAllChannelsVisible(false); });
+  for (const QKeySequence& keys :
+       {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
+    new QShortcut(keys, this, this, &QWidget::close);
+  }
   resize(1000, 580);
 }
 

@@ -1,0 +1,50 @@
+#include "ui/preview_launcher.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+#include "ui/preview_window.h"
+
+namespace kanbelogen {
+
+PreviewLauncher::PreviewLauncher(QWidget* owner) : QObject(owner) {
+  action_ = new QAction(QStringLiteral("モーションのプレビュー"), this);
+  action_->setObjectName(QStringLiteral("actPreview"));
+  action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  action_->setShortcutContext(Qt::WindowShortcut);
+  owner->addAction(action_);
+  connect(action_, &QAction::triggered, this, &PreviewLauncher::Open);
+}
+
+PreviewLauncher::~PreviewLauncher() {
+  if (window_) delete window_.data();
+}
+
+void PreviewLauncher::AddToMenu(QMenu& menu) const {
+  menu.addSeparator();
+  menu.addAction(action_);
+}
+
+void PreviewLauncher::Remember(const ConversionResult& result, const QString& title) {
+  MotionPreview preview = BuildMotionPreview(result);
+  if (preview.steps.empty()) return;
+  preview_ = std::move(preview);
+  title_ = title;
+  if (window_) window_->ShowPreview(preview_, title_);
+}
+
+void PreviewLauncher::Open() {
+  if (!window_) {
+    // Its own top-level window (no parent), so it never blocks or hides the main window; it
+    // goes away with the launcher, which the main window owns.
+    window_ = new PreviewWindow(nullptr);
+    window_->setAttribute(Qt::WA_DeleteOnClose);
+    window_->ShowPreview(preview_, title_);
+  }
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "conversion/conversion.h"
+#include "conversion/motion_preview.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace kanbelogen {
+
+class PreviewWindow;
+
+/// What the main window needs for the motion preview: the command "モーションのプレビュー"
+/// (context menus of the text boxes and a keyboard shortcut), the last successful conversion,
+/// and the one preview window it opens.
+class PreviewLauncher : public QObject {
+  Q_OBJECT
+
+ public:
+  /// owner is the main window: the shortcut works anywhere in it, and the preview stays above it.
+  explicit PreviewLauncher(QWidget* owner);
+  ~PreviewLauncher() override;
+
+  /// The command; Ctrl+P, active in the whole owner window.
+  QAction* action() const { return action_; }
+
+  /// Appends the command, after a separator, to a text box's context menu.
+  void AddToMenu(QMenu& menu) const;
+
+  /// Keeps the conversion when it ran to its end (an open preview then shows it at once);
+  /// any other conversion leaves the last successful one in place.
+  void Remember(const ConversionResult& result, const QString& title);
+
+  /// Opens the preview window, or raises it when it is open, showing the last successful
+  /// conversion (a hint to convert first when there is none).
+  void Open();
+
+  /// The open preview window; null when it is closed.
+  PreviewWindow* window() const { return window_; }
+  const MotionPreview& preview() const { return preview_; }
+
+ private:
+  QAction* action_ = nullptr;
+  QPointer<PreviewWindow> window_;
+  MotionPreview preview_;
+  QString title_;
+};
+
+}  // namespace kanbelogen

@@ -1,0 +1,300 @@
+// Runs the built kanbelogen program as a user runs it on a terminal, with no display at all, and
+// checks what it prints, where, and how it exits.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/command_line.h"
+#include "cli/robot_folder_reading.h"
+#include "conversion/conversion.h"
+#include "conversion/motion_preview.h"
+#include "robot/file_system.h"
+#include "robot/motion_loading.h"
+
+namespace kanbelogen {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string standardOutput;
+  std::string standardError;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kanbelogen-program-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(scratch_); }
+
+  /// Runs the program with arguments and standard input, without any display: were it to open
+  /// the window system, the xcb platform would find no X server and abort.
+  Outcome Run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    WriteAll(scratch_ / "stdin", input);
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ";
+    command += ShellQuoted(KANBELOGEN_PROGRAM);
+    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+    command += " < " + ShellQuoted((scratch_ / "stdin").string());
+    command += " > " + ShellQuoted((scratch_ / "stdout").string());
+    command += " 2> " + ShellQuoted((scratch_ / "stderr").string());
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.standardOutput = ReadAll(scratch_ / "stdout");
+    outcome.standardError = ReadAll(scratch_ / "stderr");
+    return outcome;
+  }
+
+  /// The example folder's motion files, in the order the window lists them.
+  static RobotFolder Examples() {
+    Terminal terminal;
+    auto folder = ReadRobotFolder(KANBELOGEN_EXAMPLES, terminal, RealFileSystem());
+    EXPECT_TRUE(folder) << terminal.standardError;
+    return folder ? std::move(*folder) : RobotFolder{};
+  }
+
+  fs::path scratch_;
+};
+
+RobotCalibration WaveRobot() {
+  RobotCalibration robot;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    robot.home[channel] = channel == 1 ? "100" : "90";
+    robot.direction[channel] = channel == 1 ? "-" : "+";
+  }
+  return robot;
+}
+
+std::string WaveIni() {
+  std::string ini = "[HomePosition]\r\n";
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    ini += "M" + std::to_string(channel) + "=" + (channel == 1 ? "100" : "90") + "\r\n";
+  }
+  ini += "[Direction]\r\n";
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    ini += "M" + std::to_string(channel) + "=" + (channel == 1 ? "-" : "+") + "\r\n";
+  }
+  return ini;
+}
+
+const std::string kWave =
+    ";Wave\r\nS10\r\n0+20,1+30\r\nW500\r\n1-100,3+5\r\nD0=1,D2=1\r\nD2=0\r\nE\r\n5+10\r\n";
+const std::string kWaveTwo =
+    ";wave\r\nS20\r\n0+10,1-20\r\nW500\r\n0-15,2+40\r\nD0=1\r\nS1\r\n1-28\r\nE\r\n0+0\r\n";
+
+TEST_F(ProgramTest, ConvertPrintsTheWindowsResultByteForByte) {
+  fs::create_directory(scratch_ / "robot");
+  WriteAll(scratch_ / "robot" / "robot.ini", WaveIni());
+  WriteAll(scratch_ / "robot" / "wave.msf", kWave);
+  WriteAll(scratch_ / "robot" / "wave2.msf", kWaveTwo);
+  const std::pair<std::string, std::string> motions[] = {{"wave.msf", kWave},
+                                                         {"wave2.msf", kWaveTwo}};
+  for (const auto& [name, script] : motions) {
+    const std::string path = (scratch_ / "robot" / name).string();
+    for (int16_t mode : {kWiredMode, kWirelessMode}) {
+      SCOPED_TRACE(name + " mode " + std::to_string(mode));
+      std::vector<std::string> arguments{"convert", path};
+      if (mode == kWirelessMode) arguments.insert(arguments.begin() + 1, "--wireless");
+      const Outcome outcome = Run(arguments);
+      EXPECT_EQ(outcome.status, 0);
+      EXPECT_EQ(outcome.standardError, "");
+      EXPECT_EQ(outcome.standardOutput, ConvertMotion(script, WaveRobot(), mode).resultText);
+    }
+  }
+}
+
+TEST_F(ProgramTest, ConvertOfEveryExampleMatchesTheCore) {
+  const RobotFolder examples = Examples();
+  ASSERT_GE(examples.motionNames.size(), 2u);
+  for (const std::string& path : examples.state.mstrMotionFile) {
+    const std::string script = ReadMotionFile(RealFileSystem(), path).text;
+    ASSERT_FALSE(script.empty()) << path;
+    for (int16_t mode : {kWiredMode, kWirelessMode}) {
+      SCOPED_TRACE(path + " mode " + std::to_string(mode));
+      const Outcome outcome =
+          Run(mode == kWirelessMode ? std::vector<std::string>{"convert", "--wireless", path}
+                                    : std::vector<std::string>{"convert", path});
+      const ConversionResult expected = ConvertMotion(script, examples.state.calibration, mode);
+      ASSERT_FALSE(expected.failure) << expected.failure->message;
+      EXPECT_EQ(outcome.status, 0);
+      EXPECT_EQ(outcome.standardError, "");
+      EXPECT_EQ(outcome.standardOutput, expected.resultText);
+    }
+  }
+}
+
+TEST_F(ProgramTest, FailuresGoToStandardErrorWithTheirExitStatus) {
+  fs::create_directory(scratch_ / "robot");
+  WriteAll(scratch_ / "robot" / "robot.ini", WaveIni());
+  WriteAll(scratch_ / "robot" / "bad.msf", ";Bad\r\nS10\r\n0+20,5\r\n");
+  fs::create_directory(scratch_ / "loose");
+  WriteAll(scratch_ / "loose" / "wave.msf", kWave);
+  const std::string bad = (scratch_ / "robot" / "bad.msf").string();
+  const std::string loose = (scratch_ / "loose" / "wave.msf").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string standardError;  ///< whole text, or its first line for usage errors
+  };
+  const Case cases[] = {
+      {{"convert", "--wireless", bad}, 1, bad + ": 不適切な文字列を検出2行目 \n0+20,5\n"},
+      {{"convert", loose},
+       1,
+       loose + ": 有効なiniファイルが見つかりませんでした。\n"
+               "カンベロ用のiniファイルが格納されているフォルダを指定してください。\n"},
+      {{"convert", "--no-robot", loose + "x"},
+       1,
+       loose + "x: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
+      {{"convert", "--robot", loose, loose}, 1, loose + ": 有効なフォルダを指定してください。\n"},
+      {{"convert"}, 2, "kanbelogen: 変換するファイル (または -) を一つ指定してください\n"},
+      {{"convert", "--sketch", loose},
+       2,
+       "kanbelogen: --sketch には --baud N (通信速度) も指定してください\n"},
+      {{"check", "--board", "due", "x"},
+       2,
+       "kanbelogen: --board には uno, nano, mega, leonardo のどれかを指定してください: due\n"},
+      {{"timing", bad}, 1, bad + ": 不適切な文字列を検出2行目 \n0+20,5\n"},
+      {{"bogus"}, 2, "kanbelogen: 不明なサブコマンドです: bogus\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.standardOutput, "");
+    if (c.status == 2) {
+      EXPECT_EQ(outcome.standardError.substr(0, c.standardError.size()), c.standardError);
+      EXPECT_NE(outcome.standardError.find("使い方: kanbelogen"), std::string::npos);
+    } else {
+      EXPECT_EQ(outcome.standardError, c.standardError);
+    }
+  }
+}
+
+TEST_F(ProgramTest, StandardInputIsTakenWholeAndFilesAreCutAt256Lines) {
+  std::string typed;
+  std::string script;
+  for (int i = 0; i < 300; ++i) {
+    const std::string line = std::to_string(i % 20) + "+" + std::to_string(i % 100);
+    typed += line + "\n";
+    script += line + "\r\n";
+  }
+  Outcome outcome = Run({"convert", "--no-robot", "-"}, typed);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standardError, "");
+  EXPECT_EQ(outcome.standardOutput, ConvertMotion(script, RobotCalibration{}, 0).resultText);
+
+  const std::string file = (scratch_ / "long.msf").string();
+  WriteAll(file, typed);
+  outcome = Run({"convert", "--no-robot", file});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standardError,
+            file + ": 256行を超える部分は読み込まれず、最初の256行だけを変換しました。\n");
+  std::string first256;
+  for (std::size_t at = 0, line = 0; line < 256; ++line) {
+    const std::size_t end = script.find("\r\n", at) + 2;
+    first256 += script.substr(at, end - at);
+    at = end;
+  }
+  EXPECT_EQ(outcome.standardOutput, ConvertMotion(first256, RobotCalibration{}, 0).resultText);
+  EXPECT_NE(outcome.standardOutput, ConvertMotion(script, RobotCalibration{}, 0).resultText);
+}
+
+TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
+  const RobotFolder examples = Examples();
+  const Outcome outcome = Run({"check", KANBELOGEN_EXAMPLES});
+  EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+  std::istringstream lines(outcome.standardOutput);
+  std::string line;
+  std::size_t k = 0;
+  for (; std::getline(lines, line); ++k) {
+    ASSERT_LT(k, examples.motionNames.size()) << line;
+    const std::string script =
+        ReadMotionFile(RealFileSystem(), examples.state.mstrMotionFile[k]).text;
+    const ConversionResult result = ConvertMotion(script, examples.state.calibration, 0);
+    EXPECT_EQ(line.rfind(examples.motionNames[k] + ": ポーズ " +
+                             std::to_string(result.servoFrames.size()) + "、デジタル " +
+                             std::to_string(result.digitalFrames.size()) + "、",
+                         0),
+              0u)
+        << line;
+    EXPECT_NE(line.find("(uno のRAM 2048 B)"), std::string::npos) << line;
+  }
+  EXPECT_EQ(k, examples.motionNames.size());
+}
+
+TEST_F(ProgramTest, TimingListsEveryPlayedLineOfAnExample) {
+  const RobotFolder examples = Examples();
+  for (const std::string& path : examples.state.mstrMotionFile) {
+    SCOPED_TRACE(path);
+    const Outcome outcome = Run({"timing", path});
+    EXPECT_EQ(outcome.status, 0) << outcome.standardError;
+    const std::string script = ReadMotionFile(RealFileSystem(), path).text;
+    const MotionPreview preview =
+        BuildMotionPreview(ConvertMotion(script, examples.state.calibration, 0));
+    std::vector<std::string> rows;
+    std::istringstream lines(outcome.standardOutput);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), preview.steps.size() + 2);
+    for (std::size_t i = 0; i < preview.steps.size(); ++i) {
+      const PreviewStep& step = preview.steps[i];
+      const std::string& row = rows[i + 1];
+      EXPECT_EQ(std::stoi(row), step.lineIndex) << row;
+      EXPECT_TRUE(row.ends_with(" " + std::to_string(step.startMs + step.durationMs))) << row;
+    }
+    EXPECT_EQ(rows.back().rfind("合計 " + std::to_string(preview.totalMs) + " ms (", 0), 0u);
+  }
+}
+
+TEST_F(ProgramTest, HelpAndVersionNeedNoDisplay) {
+  Outcome outcome = Run({"--version"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standardOutput, "kanbelogen " KANBELOGEN_VERSION "\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    Subcommand topic;
+  };
+  const Case cases[] = {{{"--help"}, Subcommand::kNone},
+                        {{"convert", "--help"}, Subcommand::kConvert},
+                        {{"check", "--help"}, Subcommand::kCheck},
+                        {{"timing", "-h"}, Subcommand::kTiming}};
+  for (const Case& c : cases) {
+    outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardOutput, UsageText(c.topic));
+    EXPECT_EQ(outcome.standardError, "");
+  }
+}
+
+}  // namespace
+}  // namespace kanbelogen

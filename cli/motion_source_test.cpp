@@ -1,0 +1,75 @@
+#include "cli/motion_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kanbelogen {
+namespace {
+
+std::string Lines(int count, std::string_view end) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "0+" + std::to_string(i % 50) + std::string(end);
+  return text;
+}
+
+TEST(TypedMotionText, EveryLineEndBecomesCrLf) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"0+1\n1+2\n", "0+1\r\n1+2\r\n"},
+      {"0+1\r\n1+2", "0+1\r\n1+2"},
+      {"0+1\r1+2\r", "0+1\r\n1+2\r\n"},
+      {"a\n\r\nb\r\r\nc\n\n", "a\r\n\r\nb\r\n\r\nc\r\n\r\n"},
+      {"\r", "\r\n"},
+      {"\xef\xbb\xbf;歩く\n", ";歩く\r\n"},
+      {";\x95\xe0\x82\xad\n", ";歩く\r\n"},  // Shift-JIS
+      {std::string("0+1\0x\n", 6), std::string("0+1\0x\r\n", 7)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypedMotionText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(TypedMotionText, KeepsEveryLine) {
+  EXPECT_EQ(TypedMotionText(Lines(40000, "\n")), Lines(40000, "\r\n"));
+}
+
+TEST(MotionLinesCut, OnlyWhenSomethingFollowsThe256thLine) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"255 lines", Lines(255, "\r\n"), false},
+      {"256 lines", Lines(256, "\r\n"), false},
+      {"256 lines, last without end", Lines(255, "\r\n") + "0+1", false},
+      {"257 lines", Lines(257, "\r\n"), true},
+      {"256 lines and a last without end", Lines(256, "\r\n") + "0+1", true},
+      {"256 lines and an empty one", Lines(256, "\r\n") + "\r\n", true},
+      {"256 LF lines", Lines(256, "\n"), false},
+      {"257 LF lines", Lines(257, "\n"), true},
+      {"256 CR lines", Lines(256, "\r"), false},
+      {"257 CR lines", Lines(257, "\r"), true},
+      {"300 lines", Lines(300, "\r\n"), true},
+      {"128 CR LF counted once", Lines(128, "\r\n") + Lines(128, "\n"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MotionLinesCut(c.bytes), c.cut) << c.name;
+}
+
+TEST(ReportError, PrefixesTheNameAndEndsEveryLine) {
+  Terminal terminal;
+  ReportError(terminal, "walk.msf", "不適切な文字列を検出2行目 \r\n0+20,5");
+  ReportError(terminal, "r", "有効なフォルダを指定してください。");
+  EXPECT_EQ(
+      terminal.standardError,
+      "walk.msf: 不適切な文字列を検出2行目 \n0+20,5\nr: 有効なフォルダを指定してください。\n");
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -84,9 +85,11 @@ int CreateExclusive(const fs::path& path) {
             _S_IREAD | _S_IWRITE);
   return fd;
 }
-bool IsRegularDescriptor(int fd) {
+// The size of the regular file open at fd; std::nullopt for any other kind of file.
+std::optional<std::uintmax_t> RegularFileSize(int fd) {
   struct _stat64 info;
-  return _fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
+  if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+  return static_cast<std::uintmax_t>(info.st_size);
 }
 long long ReadSome(int fd, char* buffer, std::size_t size) {
   return _read(fd, buffer, static_cast<unsigned>(size));
@@ -113,9 +116,11 @@ int OpenReadOnly(const fs::path& path) {
 int CreateExclusive(const fs::path& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
-bool IsRegularDescriptor(int fd) {
+// The size of the regular file open at fd; std::nullopt for any other kind of file.
+std::optional<std::uintmax_t> RegularFileSize(int fd) {
   struct stat info;
-  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uintmax_t>(info.st_size);
 }
 long long ReadSome(int fd, char* buffer, std::size_t size) {
   return ::read(fd, buffer, size);
@@ -149,8 +154,10 @@ long ProcessId() {
 #endif
 
 // Reads from fd until maxBytes are held or the file ends; a failure leaves what was read.
-FileBytes ReadDescriptor(int fd, std::size_t maxBytes) {
+FileBytes ReadDescriptor(int fd, std::size_t maxBytes, std::uintmax_t sizeHint) {
   FileBytes result;
+  // The size is a hint only: the file may grow or shrink while it is read.
+  result.bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(sizeHint, maxBytes)));
   std::string chunk(kChunkBytes, '\0');
   while (result.bytes.size() < maxBytes) {
     const std::size_t wanted = std::min(kChunkBytes, maxBytes - result.bytes.size());
@@ -284,12 +291,13 @@ class MachineFileSystem final : public FileSystem {
       result.error = OpenError(errno, path);
       return result;
     }
-    if (!IsRegularDescriptor(fd)) {
+    const std::optional<std::uintmax_t> size = RegularFileSize(fd);
+    if (!size) {
       CloseDescriptor(fd);
       result.error = InvalidPathError();
       return result;
     }
-    result = ReadDescriptor(fd, maxBytes);
+    result = ReadDescriptor(fd, maxBytes, *size);
     CloseDescriptor(fd);
     return result;
   }

@@ -31,6 +31,14 @@ bool HoldsLineBreakOrNul(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// Where the next CR or LF is, from start; npos when none follows.
+std::size_t FindLineBreak(std::string_view bytes, std::size_t start) {
+  for (std::size_t i = start; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' || bytes[i] == '\n') return i;
+  }
+  return std::string_view::npos;
+}
+
 bool NeedsQuotes(std::string_view value) {
   if (value.empty()) return false;
   if (IsIniBlank(value.front()) || IsIniBlank(value.back())) return true;
@@ -49,9 +57,10 @@ IniDocument::IniDocument(std::string_view bytes) {
   encoding_ = detected;
   if (detected == TextEncoding::kUtf8 && IsAscii(bytes)) encoding_ = TextEncoding::kShiftJis;
 
+  lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   std::size_t start = 0;
   while (start < bytes.size()) {
-    const std::size_t breakAt = bytes.find_first_of("\r\n", start);
+    const std::size_t breakAt = FindLineBreak(bytes, start);
     if (breakAt == std::string_view::npos) {
       lines_.push_back({std::string(bytes.substr(start)), ""});
       break;

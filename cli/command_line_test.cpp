@@ -142,21 +142,17 @@ TEST_F(CommandLineTest, FailuresShowTheWindowsMessagesAndPrintNothing) {
        "/nowhere: 有効なフォルダを指定してください。\n"},
       {{"convert", "--no-robot", "/robot/missing.msf"},
        "/robot/missing.msf: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
-      {{"convert", "--no-robot", "/robot"},
-       "/robot: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
+      {{"convert", "/robot"}, "/robot: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
+      {{"convert", "/loose/missing.msf"},
+       "/loose/missing.msf: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
       {{"convert", "/broken/wave.msf"},
        "/broken/wave.msf: 下記のエラーが発生しました。\nデバイス I/O エラーです。\n"},
-      {{"convert", "--no-robot", "-"}, ""},
+      {{"convert", "--no-robot", "-"}, "標準入力: 不適切な文字列を検出0行目 \n0+1,x\n"},
       {{"timing", "/robot/bad.msf"}, "/robot/bad.msf: 不適切な文字列を検出2行目 \n0+20,5\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
-    const int status = Run(c.arguments, "0+1,x\r\n");
-    if (c.standardError.empty()) {
-      ExpectFailure(status, kExitFailure, "標準入力: 不適切な文字列を検出0行目 \n0+1,x\n");
-    } else {
-      ExpectFailure(status, kExitFailure, c.standardError);
-    }
+    ExpectFailure(Run(c.arguments, "0+1,x\r\n"), kExitFailure, c.standardError);
   }
 }
 

@@ -18,6 +18,13 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+/// True when path names a regular file; otherwise reports that the file is not found.
+bool ExistsAsFile(const std::string& path, Terminal& terminal, FileSystem& fileSystem) {
+  if (fileSystem.IsRegularFile(path)) return true;
+  ReportError(terminal, path, LoadFailureMessage(FileNotFoundError()));
+  return false;
+}
+
 std::optional<RobotCalibration> ReadCalibration(const CalibrationSource& source,
                                                 const std::string& file, Terminal& terminal,
                                                 FileSystem& fileSystem) {
@@ -41,10 +48,7 @@ std::optional<RobotCalibration> ReadCalibration(const CalibrationSource& source,
 
 std::optional<std::string> LoadMotionFileText(const std::string& file, Terminal& terminal,
                                               FileSystem& fileSystem) {
-  if (!fileSystem.IsRegularFile(file)) {
-    ReportError(terminal, file, LoadFailureMessage(FileNotFoundError()));
-    return std::nullopt;
-  }
+  if (!ExistsAsFile(file, terminal, fileSystem)) return std::nullopt;
   MotionFileText loaded = ReadMotionFile(fileSystem, file);
   if (loaded.error) {
     ReportError(terminal, file, LoadFailureMessage(*loaded.error));
@@ -104,12 +108,15 @@ void ReportError(Terminal& terminal, std::string_view name, std::string_view mes
 std::optional<MotionInput> ReadMotionInput(const std::string& file,
                                            const CalibrationSource& calibration, Terminal& terminal,
                                            FileSystem& fileSystem) {
+  const bool typed = file == kStandardInputArgument;
+  // A missing file is reported as such, before its folder is taken in.
+  if (!typed && !ExistsAsFile(file, terminal, fileSystem)) return std::nullopt;
   MotionInput input;
-  input.name = file == kStandardInputArgument ? std::string(kStandardInputName) : file;
+  input.name = typed ? std::string(kStandardInputName) : file;
   auto robot = ReadCalibration(calibration, file, terminal, fileSystem);
   if (!robot) return std::nullopt;
   input.calibration = std::move(*robot);
-  if (file == kStandardInputArgument) {
+  if (typed) {
     input.script = TypedMotionText(terminal.readStandardInput());
     return input;
   }

@@ -308,8 +308,11 @@ class MachineFileSystem final : public FileSystem {
   }
 
   std::optional<FileError> Replace(const fs::path& target, std::string_view bytes) const {
+    // Only a regular file is replaced: never a folder, a FIFO or a device node.
     std::error_code code;
-    if (!target.has_filename() || fs::is_directory(target, code)) return InvalidPathError();
+    const fs::file_status status = fs::status(target, code);
+    const bool other = fs::exists(status) && !fs::is_regular_file(status);
+    if (!target.has_filename() || other) return InvalidPathError();
     if (auto error = Interrupted(ReplaceStep::kCreateTemporary)) return error;
     fs::path temporary;
     int fd = -1;

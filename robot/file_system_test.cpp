@@ -231,11 +231,9 @@ TEST_F(FileSystemTest, ReplaceFileKeepsTheModeAndWritesThroughASymbolicLink) {
 }
 
 TEST_F(FileSystemTest, ReplaceFileReportsAPlaceItCannotWriteAndChangesNothing) {
-  const ReadFailure cases[] = {{"nofolder/x.ini", 76},
-                               {"folder.msf", 75},
-                               {"folder.msf/", 75},
-                               {"", 75},
-                               {"robot.ini/x", 76}};
+  const ReadFailure cases[] = {{"nofolder/x.ini", 76}, {"folder.msf", 75},
+                               {"folder.msf/", 75},    {"", 75},
+                               {"pipe.msf", 75},       {"robot.ini/x", 76}};
   for (const ReadFailure& c : cases) {
     const auto before = NamesIn(root_);
     const std::optional<FileError> error = files_.ReplaceFile(At(c.name), "content");
@@ -244,6 +242,7 @@ TEST_F(FileSystemTest, ReplaceFileReportsAPlaceItCannotWriteAndChangesNothing) {
     EXPECT_EQ(NamesIn(root_), before) << c.name;
   }
   EXPECT_EQ(NamesIn(root_ / "folder.msf"), std::vector<std::string>{"inner.msf"});
+  EXPECT_TRUE(fs::is_fifo(root_ / "pipe.msf"));
   EXPECT_EQ(files_.ReplaceFile("", "content")->number, 76);
 }
 

@@ -13,6 +13,13 @@ namespace kanbelogen {
 /// Reads, writes and deletes single values of an INI file. No operation reports to its caller:
 /// every failure raises the Error event (synchronously, before the operation returns) and the
 /// operation then returns normally.
+///
+/// Error's Message is "指定のINIファイルが見つかりません" when the current INI path names no
+/// regular file (a symbolic link to one counts), and otherwise the failure's number, " , " and
+/// its description (robot/file_error.h). Values come back cut to 1,023 bytes in the file's
+/// encoding. Writes keep every line they do not concern byte for byte and the file's encoding
+/// (a new file is Shift-JIS), and replace the file whole through a temporary file, so that it
+/// holds either the old or the new content.
 class clsIniSet {
  public:
   /// A subscriber of Error; it receives Message by reference, and what it does with it is ignored.

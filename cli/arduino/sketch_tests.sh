@@ -79,6 +79,15 @@ check_mode() {
     done
   done < <(motions)
   [ "$count" -gt 0 ] || fail "no motion files in $EXAMPLES"
+  # A channel value that does not fit a byte (0 + -5) must stop the build, as -w would not.
+  printf '0+-5\r\n' | convert $mode_flag --no-robot --sketch --baud $BAUD - > "$out/negative.ino" ||
+    fail "negative: convert"
+  if avr_compile "$out/negative.ino" 2> "$out/negative.log"; then
+    fail "a value of -5 in a byte table built; the compile check cannot see such values"
+  elif ! grep -q 'narrowing' "$out/negative.log"; then
+    fail "the value of -5 failed for another reason than narrowing"
+    cat "$out/negative.log" >&2
+  fi
 }
 
 # Two motions in one sketch: with distinct prefixes they build; without, their names clash.

@@ -5,51 +5,112 @@
 #include <cstdint>
 #include <string_view>
 
+#include "conversion/numeric_text.h"
+
 namespace kanbelogen {
 namespace {
 
 constexpr int kSignificantDigits = 15;
 /// Whole numbers below this magnitude have at most 15 digits and are written as integers.
 constexpr double kWholeLimit = 1e15;
+constexpr int64_t kDigitsLimit = 1'000'000'000'000'000;  // 10^15
+
+/// Powers of ten that doubles hold exactly.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kFractionPowers[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
+constexpr int kSmallestFastExponent = -6;
 
 void AppendWhole(std::string& out, int64_t whole) {
+  // Channel values are nearly always small whole numbers; spell those without the general writer.
+  if (whole >= 0 && whole < 1000) {
+    char digits[3];
+    int count = 0;
+    do {
+      digits[2 - count++] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    out.append(digits + 3 - count, static_cast<std::size_t>(count));
+    return;
+  }
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole);
   out.append(buffer, result.ptr);
 }
 
-/// Writes `digits` (significant digits, no trailing zeros) with the point placed after
-/// `exponent` + 1 of them, padding with zeros on either side as the exponent asks.
-void AppendPlain(std::string& out, std::string_view digits, int exponent) {
-  const int count = static_cast<int>(digits.size());
-  if (exponent < 0) {
+/// Writes the decimal number `digits` x 10^-`fractionDigits` in plain form, dropping trailing
+/// zeros of the fraction (and the point when no fraction is left).
+void AppendScaled(std::string& out, std::string_view digits, int fractionDigits) {
+  std::size_t keep = digits.size();
+  int fraction = fractionDigits;
+  while (fraction > 0 && keep > 0 && digits[keep - 1] == '0') {
+    --keep;
+    --fraction;
+  }
+  digits = digits.substr(0, keep);
+  if (fraction <= 0) {
+    out.append(digits);
+    out.append(static_cast<std::size_t>(-fraction), '0');
+    return;
+  }
+  const int wholeDigits = static_cast<int>(keep) - fraction;
+  if (wholeDigits <= 0) {
     out.append("0.");
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(static_cast<std::size_t>(-wholeDigits), '0');
     out.append(digits);
     return;
   }
-  if (exponent + 1 >= count) {
-    out.append(digits);
-    out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
-    return;
-  }
-  out.append(digits.substr(0, static_cast<std::size_t>(exponent + 1)));
+  out.append(digits.substr(0, static_cast<std::size_t>(wholeDigits)));
   out.push_back('.');
-  out.append(digits.substr(static_cast<std::size_t>(exponent + 1)));
+  out.append(digits.substr(static_cast<std::size_t>(wholeDigits)));
 }
 
-}  // namespace
+/// The decimal exponent of `magnitude` (10^e <= magnitude < 10^(e + 1)), for magnitudes from
+/// 10^-6 to below 10^15; false outside. Near a boundary it may be one off; the caller checks.
+bool DecimalExponent(double magnitude, int& exponent) {
+  if (magnitude >= 1.0) {
+    exponent = 0;
+    while (exponent < kSignificantDigits - 1 && magnitude >= kPowers[exponent + 1]) ++exponent;
+    return true;
+  }
+  exponent = -1;
+  while (magnitude < kFractionPowers[-exponent]) {
+    if (exponent == kSmallestFastExponent) return false;
+    --exponent;
+  }
+  return true;
+}
 
-void AppendChannelValueText(std::string& out, double value) {
-  if (value == 0.0 || !std::isfinite(value)) {
-    out.push_back('0');
-    return;
-  }
-  if (std::fabs(value) < kWholeLimit && value == std::trunc(value)) {
-    AppendWhole(out, static_cast<int64_t>(value));
-    return;
-  }
-  // "d.dddddddddddddde-xxx" at most: sign, 15 digits, point, 'e', sign, 3 exponent digits.
+/// 15 significant digits by one exact scaling: magnitude x 10^k rounded to a whole number. Gives
+/// up (false) when the scaled value lies too near a half for the product's rounding to be
+/// trusted, or outside the range the exponent promised.
+bool AppendByScaling(std::string& out, double value, double& spelled) {
+  const double magnitude = std::fabs(value);
+  int exponent = 0;
+  if (!DecimalExponent(magnitude, exponent)) return false;
+  const int fractionDigits = kSignificantDigits - 1 - exponent;
+  const double scale = kPowers[fractionDigits];
+  const double product = magnitude * scale;
+  const double floor = std::floor(product);
+  const double fraction = product - floor;
+  if (fraction > 0.3 && fraction < 0.7) return false;
+  const auto digits = static_cast<int64_t>(floor) + (fraction >= 0.5 ? 1 : 0);
+  if (digits < kDigitsLimit / 10 || digits > kDigitsLimit) return false;
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, digits);
+  if (value < 0) out.push_back('-');
+  AppendScaled(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
+               fractionDigits);
+  const double quotient = static_cast<double>(digits) / scale;
+  spelled = value < 0 ? -quotient : quotient;
+  return true;
+}
+
+/// The general form: correctly rounded 15 significant digits from the standard library.
+double AppendExactly(std::string& out, double value) {
+  const std::size_t start = out.size();
+  // "-d.dddddddddddddde-xxx" at most.
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                     std::chars_format::scientific, kSignificantDigits - 1);
@@ -68,8 +129,27 @@ void AppendChannelValueText(std::string& out, double value) {
   for (char c : text.substr(0, e)) {
     if (c != '.') digits[count++] = c;
   }
-  while (count > 1 && digits[count - 1] == '0') --count;
-  AppendPlain(out, std::string_view(digits, count), exponent);
+  AppendScaled(out, std::string_view(digits, count), kSignificantDigits - 1 - exponent);
+  return NumericTextValue(std::string_view(out).substr(start));
+}
+
+}  // namespace
+
+double AppendChannelValueText(std::string& out, double value) {
+  if (value == 0.0 || !std::isfinite(value)) {
+    out.push_back('0');
+    return 0.0;
+  }
+  if (value < kWholeLimit && value > -kWholeLimit) {
+    const auto whole = static_cast<int64_t>(value);
+    if (static_cast<double>(whole) == value) {
+      AppendWhole(out, whole);
+      return value;
+    }
+    double spelled = 0.0;
+    if (AppendByScaling(out, value, spelled)) return spelled;
+  }
+  return AppendExactly(out, value);
 }
 
 std::string ChannelValueText(double value) {

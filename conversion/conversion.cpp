@@ -17,8 +17,6 @@
 namespace kanbelogen {
 namespace {
 
-/// The counting pass stops at this line index when no end line came before it.
-constexpr std::size_t kLineLimit = 32767;
 constexpr int16_t kStartSpeedCode = 15;
 constexpr double kInversionBase = 221.0;
 
@@ -47,34 +45,37 @@ bool IsInverted(const std::optional<std::string>& direction) {
   return direction == "-";
 }
 
-/// One channel's current value, kept as its pose table text, as the number that text holds, and
-/// as the text its Datas rows show.
+/// One channel's current value: its pose table text, the number that text holds, and the text
+/// its Datas rows show (the value itself, or 221 minus it for an inverted channel).
 struct Channel {
   std::string text = "0";
-  double value = 0.0;
-  std::string output = "0";
+  std::string inverted;
+  const std::string* shown = &text;
 };
-
-/// Whole numbers of this magnitude read back from their text unchanged.
-constexpr double kExactWholeLimit = 1e15;
 
 class Converter {
  public:
-  Converter(std::string_view script, const RobotCalibration& calibration, int16_t modeIndex)
-      : lines_(SplitScriptLines(script, kLineLimit + 1)), wireless_(modeIndex == kWirelessMode) {
+  Converter(std::string_view script, const RobotCalibration& calibration, int16_t modeIndex,
+            ConversionResult& result)
+      : lines_(SplitScriptLines(script, kLineLimit + 1)),
+        modeIndex_(modeIndex),
+        wireless_(modeIndex == kWirelessMode),
+        result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       home_[channel] = HomeValue(calibration.home[channel]);
       inverted_[channel] = IsInverted(calibration.direction[channel]);
     }
-    modeIndex_ = modeIndex;
+    result_.resultText.clear();
+    result_.tablesReplaced = false;
+    result_.playback.clear();
+    result_.failure.reset();
   }
 
-  ConversionResult Run() {
-    if (!CountLines()) return std::move(result_);
-    if (poseCount_ < 1 && digitalCount_ < 1) return std::move(result_);
+  void Run() {
+    if (!CountLines() || (poseCount_ < 1 && digitalCount_ < 1)) return KeepNoTables();
     std::string& out = result_.resultText;
     if (wireless_) out.append("\r\n").append(kWirelessHeader);
-    if (poseCount_ < 1) return std::move(result_);
+    if (poseCount_ < 1) return KeepNoTables();
     if (lines_.front().starts_with(';')) {
       out.append("\r\n//").append(lines_.front().substr(1)).append("\r\n");
     }
@@ -84,14 +85,15 @@ class Converter {
     AppendNumber(out, poseCount_);
     out.append("][27] = {\r\n");
     CreateTables();
-    if (!MainPass()) return Stopped();
+    const bool converted = MainPass();
+    EmptyUnwrittenRows();
+    if (!converted) return Stop();
     out.append("} ;\r\n//制御用 データコード(デジタルアウト用)\r\nbyte DGDatas[");
     AppendNumber(out, digitalCount_);
     out.append("][9] = {\r\n");
-    if (!DigitalPass()) return Stopped();
+    if (!DigitalPass()) return Stop();
     out.append("} ;");
-    AppendPlaybackBlock(lines_, modeIndex_, poseValues_, result_.poseSpeed, out, result_.playback);
-    return std::move(result_);
+    AppendPlaybackBlock(lines_, modeIndex_, poseDelays_, out, result_.playback);
   }
 
  private:
@@ -99,10 +101,7 @@ class Converter {
   /// the script reaches the line limit first.
   bool CountLines() {
     for (std::size_t index = 0; index < lines_.size(); ++index) {
-      if (index == kLineLimit) {
-        Fail(index);
-        return false;
-      }
+      if (index == kLineLimit) return Fail(index);
       const LineKind kind = ClassifyLine(lines_[index], index);
       if (kind == LineKind::kEnd) break;
       if (kind == LineKind::kPose) ++poseCount_;
@@ -117,14 +116,33 @@ class Converter {
     return 256 + poses * (32 + kChannelCount * 4 + 64) + digitals * 64 + lines_.size() * 24;
   }
 
+  /// A conversion that stopped before its tables: none are handed over.
+  void KeepNoTables() {
+    result_.poseData.clear();
+    result_.poseSpeed.clear();
+    result_.servoFrames.clear();
+    result_.digitalFrames.clear();
+  }
+
+  /// Sizes the tables for this script. Rows left from an earlier conversion are written over, so
+  /// converting again into the same result allocates nothing.
   void CreateTables() {
-    const auto rows = static_cast<std::size_t>(poseCount_) + 1;
+    const auto poses = static_cast<std::size_t>(poseCount_);
     result_.tablesReplaced = true;
-    result_.poseData.assign(rows, {});
-    result_.poseSpeed.assign(rows, 0);
-    result_.servoFrames.reserve(rows - 1);
-    result_.digitalFrames.reserve(static_cast<std::size_t>(digitalCount_));
-    poseValues_.reserve(rows - 1);
+    result_.poseData.resize(poses + 1);
+    result_.poseSpeed.assign(poses + 1, 0);
+    result_.servoFrames.resize(poses);
+    result_.digitalFrames.resize(static_cast<std::size_t>(digitalCount_));
+    result_.playback.reserve(lines_.size());
+    poseDelays_.reserve(poses);
+  }
+
+  /// Rows the main pass did not reach (row N, and after a malformed line the rest) hold empty
+  /// texts.
+  void EmptyUnwrittenRows() {
+    for (std::size_t row = static_cast<std::size_t>(pose_); row < result_.poseData.size(); ++row) {
+      for (std::string& text : result_.poseData[row]) text.clear();
+    }
   }
 
   bool MainPass() {
@@ -150,9 +168,11 @@ class Converter {
 
   bool ApplyPoseLine(std::string_view line) {
     const bool wellFormed = ForEachField(line, [&](std::string_view text) {
-      const std::optional<PoseField> field = ReadPoseField(text);
-      if (!field) return false;
-      SetChannel(field->channel, PoseFieldValue(*field, home_[field->channel]));
+      PoseField field;
+      bool wellFormed = false;
+      if (!ReadPlainPoseField(text, field, wellFormed)) wellFormed = ReadPoseField(text, field);
+      if (!wellFormed) return false;
+      SetChannel(field.channel, PoseFieldValue(field, home_[field.channel]));
       return true;
     });
     if (!wellFormed) return false;
@@ -163,15 +183,12 @@ class Converter {
   void SetChannel(int index, double value) {
     Channel& channel = channels_[index];
     channel.text.clear();
-    AppendChannelValueText(channel.text, value);
-    const bool exact =
-        value < kExactWholeLimit && value > -kExactWholeLimit && value == std::trunc(value);
-    channel.value = exact ? value : NumericTextValue(channel.text);
-    if (inverted_[index] && channel.value != 0.0) {
-      channel.output.clear();
-      AppendChannelValueText(channel.output, kInversionBase - channel.value);
-    } else {
-      channel.output = channel.text;
+    values_[index] = AppendChannelValueText(channel.text, value);
+    channel.shown = &channel.text;
+    if (inverted_[index] && values_[index] != 0.0) {
+      channel.inverted.clear();
+      AppendChannelValueText(channel.inverted, kInversionBase - values_[index]);
+      channel.shown = &channel.inverted;
     }
   }
 
@@ -181,18 +198,20 @@ class Converter {
     AppendNumber(out, speedCode_);
     out.push_back(',');
     const auto row = static_cast<std::size_t>(pose_);
-    ServoFrame& frame = result_.servoFrames.emplace_back();
+    ServoFrame& frame = result_.servoFrames[row];
+    std::array<std::string, kChannelCount>& poseRow = result_.poseData[row];
     frame.speedCode = speedCode_;
-    PoseValues& values = poseValues_.emplace_back();
     for (int index = 0; index < kChannelCount; ++index) {
       const Channel& channel = channels_[index];
-      out.append(channel.output).push_back(',');
-      frame.outputValues[index] = channel.output;
-      result_.poseData[row][index] = channel.text;
-      values[index] = channel.value;
+      out.append(*channel.shown).push_back(',');
+      frame.outputValues[index] = *channel.shown;
+      poseRow[index] = channel.text;
     }
     out.append("254},\r\n");
     result_.poseSpeed[row] = speedCode_;
+    poseDelays_.push_back(pose_ == 0 ? DelayForTravel(kFirstPoseTravel, speedCode_)
+                                     : MoveDelay(lastValues_, values_, speedCode_));
+    lastValues_ = values_;
     ++pose_;
   }
 
@@ -228,7 +247,7 @@ class Converter {
       out.push_back(',');
     }
     out.append("254},\r\n");
-    result_.digitalFrames.push_back(digital_);
+    result_.digitalFrames[static_cast<std::size_t>(digitalRow_++)] = digital_;
     return true;
   }
 
@@ -246,35 +265,44 @@ class Converter {
 
   /// The conversion stopped at a malformed line: the data text is dropped, and only complete
   /// conversions carry frames and playback steps.
-  ConversionResult Stopped() {
+  void Stop() {
     result_.resultText.resize(dataStart_);
     result_.servoFrames.clear();
     result_.digitalFrames.clear();
     result_.playback.clear();
-    return std::move(result_);
   }
 
   std::vector<std::string_view> lines_;
+  int16_t modeIndex_;
   bool wireless_;
-  int16_t modeIndex_ = kWiredMode;
+  ConversionResult& result_;
   std::array<double, kChannelCount> home_{};
   std::array<bool, kChannelCount> inverted_{};
   int16_t poseCount_ = 0;
   int16_t digitalCount_ = 0;
   std::size_t dataStart_ = 0;
   std::array<Channel, kChannelCount> channels_;
+  PoseValues values_{};
+  PoseValues lastValues_{};
   DigitalFrame digital_;
+  int16_t digitalRow_ = 0;
   int16_t speedCode_ = kStartSpeedCode;
   int16_t pose_ = 0;
-  std::vector<PoseValues> poseValues_;
-  ConversionResult result_;
+  std::vector<int16_t> poseDelays_;
 };
 
 }  // namespace
 
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                int16_t modeIndex) {
-  return Converter(script, calibration, modeIndex).Run();
+  ConversionResult result;
+  ConvertMotionInto(script, calibration, modeIndex, result);
+  return result;
+}
+
+void ConvertMotionInto(std::string_view script, const RobotCalibration& calibration,
+                       int16_t modeIndex, ConversionResult& result) {
+  Converter(script, calibration, modeIndex, result).Run();
 }
 
 }  // namespace kanbelogen

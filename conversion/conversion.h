@@ -83,4 +83,9 @@ struct ConversionResult {
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                int16_t modeIndex);
 
+/// ConvertMotion into `result`, replacing everything it held but reusing its storage, so that a
+/// caller converting again and again (the window) need not allocate the tables afresh each time.
+void ConvertMotionInto(std::string_view script, const RobotCalibration& calibration,
+                       int16_t modeIndex, ConversionResult& result);
+
 }  // namespace kanbelogen

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "conversion/move_delay.h"
 #include "conversion/script_lines.h"
 #include "conversion/wait_time.h"
 
@@ -24,14 +25,9 @@ char HeaderDigit(int16_t number) {
 
 class PlaybackWriter {
  public:
-  PlaybackWriter(bool wireless, std::span<const PoseValues> poseValues,
-                 std::span<const int16_t> poseSpeed, std::string& out,
+  PlaybackWriter(bool wireless, std::span<const int16_t> poseDelays, std::string& out,
                  std::vector<PlaybackStep>& playback)
-      : wireless_(wireless),
-        poseValues_(poseValues),
-        poseSpeed_(poseSpeed),
-        out_(out),
-        playback_(playback) {}
+      : wireless_(wireless), poseDelays_(poseDelays), out_(out), playback_(playback) {}
 
   void Pose(int16_t lineIndex) {
     if (wireless_) {
@@ -70,25 +66,13 @@ class PlaybackWriter {
   }
 
  private:
-  int16_t SpeedCode(int16_t pose) const {
-    const auto index = static_cast<std::size_t>(pose);
-    return index < poseSpeed_.size() ? poseSpeed_[index] : int16_t{0};
-  }
-
-  const PoseValues& Values(int16_t pose) const {
-    static const PoseValues kUnset{};
-    const auto index = static_cast<std::size_t>(pose);
-    return index < poseValues_.size() ? poseValues_[index] : kUnset;
-  }
-
   int16_t PoseDelay(int16_t pose) const {
-    if (pose == 0) return DelayForTravel(kFirstPoseTravel, SpeedCode(0));
-    return MoveDelay(Values(pose - 1), Values(pose), SpeedCode(pose));
+    const auto index = static_cast<std::size_t>(pose);
+    return index < poseDelays_.size() ? poseDelays_[index] : int16_t{0};
   }
 
   bool wireless_;
-  std::span<const PoseValues> poseValues_;
-  std::span<const int16_t> poseSpeed_;
+  std::span<const int16_t> poseDelays_;
   std::string& out_;
   std::vector<PlaybackStep>& playback_;
   int16_t pose_ = 0;
@@ -97,13 +81,27 @@ class PlaybackWriter {
 
 }  // namespace
 
+std::vector<int16_t> PoseDelays(const PoseTable& poseData, const PoseSpeedList& poseSpeed,
+                                std::size_t poseCount) {
+  std::vector<int16_t> delays;
+  delays.reserve(poseCount);
+  for (std::size_t pose = 0; pose < poseCount; ++pose) {
+    if (pose == 0) {
+      delays.push_back(DelayForTravel(kFirstPoseTravel, poseSpeed.empty() ? 0 : poseSpeed[0]));
+    } else {
+      delays.push_back(CalcMoveDelay(poseData, poseSpeed, static_cast<int16_t>(pose)));
+    }
+  }
+  return delays;
+}
+
 void AppendPlaybackBlock(std::span<const std::string_view> lines, int16_t modeIndex,
-                         std::span<const PoseValues> poseValues, std::span<const int16_t> poseSpeed,
-                         std::string& resultText, std::vector<PlaybackStep>& playback) {
-  PlaybackWriter writer(modeIndex == kWirelessMode, poseValues, poseSpeed, resultText, playback);
+                         std::span<const int16_t> poseDelays, std::string& resultText,
+                         std::vector<PlaybackStep>& playback) {
+  PlaybackWriter writer(modeIndex == kWirelessMode, poseDelays, resultText, playback);
   resultText.append("\r\n\r\n");
   // Scripts hold at most 32767 lines, so every index fits the 16-bit line index.
-  const std::size_t count = lines.size() < 32767 ? lines.size() : 32767;
+  const std::size_t count = lines.size() < kLineLimit ? lines.size() : kLineLimit;
   for (std::size_t index = 0; index < count; ++index) {
     const auto lineIndex = static_cast<int16_t>(index);
     switch (ClassifyLine(lines[index], index)) {
@@ -127,12 +125,16 @@ void AppendPlaybackBlock(std::span<const std::string_view> lines, int16_t modeIn
 
 void MakeLoopCode(std::string_view script, int16_t modeIndex, const PoseTable& poseData,
                   const PoseSpeedList& poseSpeed, std::string& resultText) {
-  const std::vector<std::string_view> lines = SplitScriptLines(script, 32767);
-  std::vector<PoseValues> poseValues;
-  poseValues.reserve(poseData.size());
-  for (const auto& row : poseData) poseValues.push_back(PoseRowValues(row));
+  const std::vector<std::string_view> lines = SplitScriptLines(script, kLineLimit);
+  std::size_t poseCount = 0;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const LineKind kind = ClassifyLine(lines[index], index);
+    if (kind == LineKind::kEnd) break;
+    if (kind == LineKind::kPose) ++poseCount;
+  }
+  const std::vector<int16_t> delays = PoseDelays(poseData, poseSpeed, poseCount);
   std::vector<PlaybackStep> playback;
-  AppendPlaybackBlock(lines, modeIndex, poseValues, poseSpeed, resultText, playback);
+  AppendPlaybackBlock(lines, modeIndex, delays, resultText, playback);
 }
 
 }  // namespace kanbelogen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "conversion/conversion.h"
-#include "conversion/move_delay.h"
 
 namespace kanbelogen {
 
@@ -19,10 +19,16 @@ namespace kanbelogen {
 void MakeLoopCode(std::string_view script, int16_t modeIndex, const PoseTable& poseData,
                   const PoseSpeedList& poseSpeed, std::string& resultText);
 
-/// MakeLoopCode on a script already split into lines and on pose values already read as numbers;
-/// also records each statement group in `playback`.
+/// The delays after each pose, pose 0 first: the delay rule on travel 70 and `poseSpeed` entry 0,
+/// then CalcMoveDelay for each later pose; `poseCount` entries.
+std::vector<int16_t> PoseDelays(const PoseTable& poseData, const PoseSpeedList& poseSpeed,
+                                std::size_t poseCount);
+
+/// MakeLoopCode on a script already split into lines, with the delay after each pose given
+/// (pose n's delay is `poseDelays[n]`; a missing entry counts as 0); also records each statement
+/// group in `playback`.
 void AppendPlaybackBlock(std::span<const std::string_view> lines, int16_t modeIndex,
-                         std::span<const PoseValues> poseValues, std::span<const int16_t> poseSpeed,
-                         std::string& resultText, std::vector<PlaybackStep>& playback);
+                         std::span<const int16_t> poseDelays, std::string& resultText,
+                         std::vector<PlaybackStep>& playback);
 
 }  // namespace kanbelogen

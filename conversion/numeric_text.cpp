@@ -79,6 +79,10 @@ double NumericTextValue(std::string_view text) {
 }
 
 std::optional<int16_t> RoundToInt16(double value) {
+  if (value >= -32768.0 && value <= 32767.0) {
+    const auto whole = static_cast<int16_t>(value);
+    if (whole == value) return whole;
+  }
   // nearbyint rounds in the default mode, to nearest with halves to even.
   const double rounded = std::nearbyint(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;

@@ -1,27 +1,62 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
+
+#include "conversion/calibration.h"
 
 namespace kanbelogen {
 
 /// One pose field read: channel, sign and offset.
 struct PoseField {
-  int channel = 0;                ///< 0 to 19
-  bool plus = true;               ///< the sign: "+" or "-"
-  std::optional<int16_t> offset;  ///< the rounded offset; std::nullopt when it is not numeric
+  int channel = 0;             ///< 0 to 19
+  bool plus = true;            ///< the sign: "+" or "-"
+  bool offsetNumeric = false;  ///< false when the offset text is not numeric (such as empty)
+  int16_t offset = 0;          ///< the rounded offset, when numeric
 };
 
-/// Reads a pose field "<channel><sign><offset>". The sign is the first "+", or the first "-" in a
-/// field without "+". std::nullopt (the line is malformed) when the field holds no sign, its
-/// channel text is not numeric or rounds outside 0 to 19, or its numeric offset rounds outside
-/// -32768 to 32767. A non-numeric offset (such as the empty text) is no error.
-std::optional<PoseField> ReadPoseField(std::string_view field);
+/// Reads a pose field "<channel><sign><offset>" into `result`. The sign is the first "+", or the
+/// first "-" in a field without "+". False (the line is malformed) when the field holds no sign,
+/// its channel text is not numeric or rounds outside 0 to 19, or its numeric offset rounds outside
+/// -32768 to 32767. A non-numeric offset is no error.
+bool ReadPoseField(std::string_view field, PoseField& result);
+
+/// ReadPoseField for the common form "<digits><sign><digits>", read in one scan. Returns false
+/// when the field has another form; otherwise `wellFormed` says what ReadPoseField would return.
+inline bool ReadPlainPoseField(std::string_view field, PoseField& result, bool& wellFormed) {
+  constexpr int kMostDigits = 9;
+  const char* at = field.data();
+  const char* const end = at + field.size();
+  const auto readDigits = [&](int32_t& value) {
+    const char* begin = at;
+    value = 0;
+    while (at != end && *at >= '0' && *at <= '9') {
+      if (at - begin == kMostDigits) return false;
+      value = value * 10 + (*at++ - '0');
+    }
+    return at != begin;
+  };
+  int32_t channel = 0;
+  int32_t offset = 0;
+  if (!readDigits(channel) || at == end || (*at != '+' && *at != '-')) return false;
+  const bool plus = *at++ == '+';
+  if (!readDigits(offset) || at != end) return false;
+  wellFormed = channel < kChannelCount && offset <= 32767;
+  result = PoseField{channel, plus, true, static_cast<int16_t>(offset)};
+  return true;
+}
 
 /// The channel value a pose field sets, starting from the channel's home position: home plus the
 /// offset, at most 220, for "+"; home minus the offset, at least 1, for "-"; 0 for a non-numeric
 /// offset.
-double PoseFieldValue(const PoseField& field, double home);
+inline double PoseFieldValue(const PoseField& field, double home) {
+  if (!field.offsetNumeric) return 0.0;
+  if (field.plus) {
+    const double value = home + field.offset;
+    return value > 220.0 ? 220.0 : value;
+  }
+  const double value = home - field.offset;
+  return value < 1.0 ? 1.0 : value;
+}
 
 }  // namespace kanbelogen

@@ -17,6 +17,9 @@ enum class LineKind {
   kIgnored,  ///< any other first character, or none
 };
 
+/// A script holds at most this many lines (indexes 0 to 32766); no reader goes past it.
+inline constexpr std::size_t kLineLimit = 32767;
+
 /// Splits a script into lines at every CR LF pair; a lone CR or LF stays in its line. The empty
 /// text has no lines; a text ending in CR LF has an empty last line. At most `limit` lines are
 /// returned (the rest of the text is not scanned). The views point into `text`.
@@ -30,13 +33,15 @@ LineKind ClassifyLine(std::string_view line, std::size_t lineIndex);
 /// empty line has one empty field). Stops early and returns false when `visit` returns false.
 template <typename Visit>
 bool ForEachField(std::string_view line, Visit&& visit) {
-  std::size_t begin = 0;
-  while (true) {
-    const std::size_t comma = line.find(',', begin);
-    if (comma == std::string_view::npos) return visit(line.substr(begin));
-    if (!visit(line.substr(begin, comma - begin))) return false;
-    begin = comma + 1;
+  // Fields are short, so a plain scan beats a library search per field.
+  const char* begin = line.data();
+  const char* const end = begin + line.size();
+  for (const char* at = begin; at != end; ++at) {
+    if (*at != ',') continue;
+    if (!visit(std::string_view(begin, static_cast<std::size_t>(at - begin)))) return false;
+    begin = at + 1;
   }
+  return visit(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
 /// True when `c` equals the ASCII upper-case letter `upper` ignoring case.

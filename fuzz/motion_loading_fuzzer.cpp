@@ -1,0 +1,152 @@
+// Fuzzes LoadMotion on arbitrary file contents, some reads failing part way, and checks: the box
+// ends with UTF-8 text of at most 256 lines, each ended by CR LF and no other line break; UTF-8
+// files load exactly their first lines; a failed read keeps the whole lines read before it and
+// shows one message with the failure; a successful load shows none.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/utf8_validity.h"
+#include "robot/fake_file_system.h"
+#include "robot/file_error.h"
+#include "robot/motion_loading.h"
+
+namespace kanbelogen::fuzz {
+namespace {
+
+constexpr char kMotionPath[] = "/robot/walk.msf";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/// Records what LoadMotion does to the window.
+class RecordingWindow final : public MotionLoadingWindow {
+ public:
+  void SetMotionText(const std::string& text) override { motionText = text; }
+  void ShowMessage(const std::string& text, const std::string& title) override {
+    messages.push_back(text);
+    titles.push_back(title);
+  }
+  int ListCount() const override { return 1; }
+  int ListPosition() const override { return 0; }
+
+  std::string motionText = "text before the load";
+  std::vector<std::string> messages;
+  std::vector<std::string> titles;
+};
+
+/// The first 256 lines of text (split at CR LF, LF or CR), each followed by CR LF.
+std::string FirstLines(std::string_view text) {
+  std::string lines;
+  int count = 0;
+  std::size_t start = 0;
+  while (start < text.size() && count < kMotionLineLimit) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.append(text.substr(start, end - start)).append("\r\n");
+    ++count;
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+      ++end;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+/// bytes up to and including their last line end: the whole lines among them.
+std::string_view WholeLines(std::string_view bytes) {
+  const std::size_t last = bytes.find_last_of("\r\n");
+  return last == std::string_view::npos ? std::string_view() : bytes.substr(0, last + 1);
+}
+
+void CheckShape(const std::string& text) {
+  Check(IsValidUtf8(text), "the loaded text is UTF-8");
+  Check(text.empty() || text.ends_with("\r\n"), "every loaded line ends with CR LF");
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') Check(i > 0 && text[i - 1] == '\r', "LF only as part of CR LF");
+    if (text[i] == '\r') Check(i + 1 < text.size() && text[i + 1] == '\n', "CR only before LF");
+    lines += text[i] == '\n';
+  }
+  Check(lines <= static_cast<std::size_t>(kMotionLineLimit), "at most 256 lines are loaded");
+}
+
+std::size_t LineEnds(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += c == '\n';
+  return count;
+}
+
+/// What a load of bytes (without their byte-order mark) must show when they are UTF-8.
+bool ExpectedUtf8Text(std::string_view bytes, std::string& expected) {
+  if (!IsValidUtf8(bytes)) return false;
+  expected = FirstLines(bytes);
+  return true;
+}
+
+/// bytes without the UTF-8 byte-order mark that a load drops.
+std::string_view WithoutMark(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  return bytes;
+}
+
+void CheckCompleteLoad(std::string_view bytes, const RecordingWindow& window) {
+  bytes = WithoutMark(bytes);
+  CheckShape(window.motionText);
+  Check(window.messages.empty(), "a file that reads to its end shows no message");
+  Check(LineEnds(window.motionText) == LineEnds(FirstLines(bytes)),
+        "the box holds the file's first lines, at most 256");
+  std::string expected;
+  if (ExpectedUtf8Text(bytes, expected)) {
+    Check(window.motionText == expected, "a UTF-8 file loads exactly its first lines");
+  }
+}
+
+void CheckFailedLoad(std::string_view bytes, std::size_t delivered, const FileError& error,
+                     const RecordingWindow& window) {
+  CheckShape(window.motionText);
+  const std::string_view read = WithoutMark(WholeLines(bytes.substr(0, delivered)));
+  const bool reached256 = LineEnds(FirstLines(read)) == kMotionLineLimit;
+  const bool wholeFile = delivered >= bytes.size();
+  if (reached256 || wholeFile) return;  // the failure came after everything needed
+  Check(window.messages.size() == 1 && window.messages.front() == LoadFailureMessage(error) &&
+            window.titles.front() == kLoadFailureTitle,
+        "a read that fails part way shows its failure once, titled Kanbelogen");
+  Check(LineEnds(window.motionText) == LineEnds(FirstLines(read)),
+        "a failed load keeps the whole lines read before the failure");
+  std::string expected;
+  if (ExpectedUtf8Text(read, expected)) {
+    Check(window.motionText == expected, "a failed UTF-8 load keeps exactly the lines read");
+  }
+}
+
+void FuzzOne(const uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const bool fail = input.ConsumeIntegralInRange<int>(0, 3) == 0;
+  const std::size_t delivered = input.ConsumeIntegral<uint16_t>();
+  const std::string bytes = input.ConsumeRemainingBytesAsString();
+
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile(kMotionPath, bytes);
+  const FileError error = DeviceIoError();
+  if (fail) fileSystem.FailReading(kMotionPath, delivered, error);
+  RecordingWindow window;
+  LoadMotion(kMotionPath, window, fileSystem);
+  if (fail) {
+    CheckFailedLoad(bytes, delivered, error, window);
+  } else {
+    CheckCompleteLoad(bytes, window);
+  }
+}
+
+}  // namespace
+}  // namespace kanbelogen::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  kanbelogen::fuzz::FuzzOne(data, size);
+  return 0;
+}

@@ -47,6 +47,7 @@ bool CheckMotion(const std::string& name, const std::string& path, const RobotFo
     line += bytes[0] > capacity ? " ※ " : " ※ 無線モードでは";
     line += memory + "に収まりません";
   }
+  if (!TableValuesFitBytes(wired)) line += " ※ 0〜255 に収まらない値があります";
   terminal.standardOutput += line + "\n";
   return true;
 }

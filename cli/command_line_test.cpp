@@ -263,6 +263,20 @@ TEST_F(CommandLineTest, CheckMeasuresAgainstTheBoardsMemory) {
                 "カンベロ用のiniファイルが格納されているフォルダを指定してください。\n");
 }
 
+TEST_F(CommandLineTest, CheckFlagsValuesThatDoNotFitAByte) {
+  std::string ini = WaveIni();
+  ini.replace(ini.find("M0=90"), 5, "M0=80.5");
+  files_.AddFile("/half/robot.ini", ini);
+  files_.AddFile("/half/a.msf", "0+20\r\n");
+  files_.AddFile("/half/b.msf", "1+20\r\n");
+  EXPECT_EQ(Run({"check", "/half"}), kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput,
+            "a.msf: ポーズ 1、デジタル 0、再生時間 0.131 秒、データ 有線 27 B / 無線 111 B "
+            "(uno のRAM 2048 B) ※ 0〜255 に収まらない値があります\n"
+            "b.msf: ポーズ 1、デジタル 0、再生時間 0.131 秒、データ 有線 27 B / 無線 111 B "
+            "(uno のRAM 2048 B)\n");
+}
+
 TEST_F(CommandLineTest, TimingListsEveryPlayedLineAndDrawsCharts) {
   RecordingChartExport charts;
   chartExport_ = &charts;

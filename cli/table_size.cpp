@@ -1,6 +1,23 @@
 #include "cli/table_size.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 namespace kanbelogen {
+namespace {
+
+bool IsByteText(std::string_view text) {
+  if (text.empty() || text.size() > 3) return false;
+  if (!std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return std::stoi(std::string(text)) <= 255;
+}
+
+bool IsByte(int value) {
+  return value >= 0 && value <= 255;
+}
+
+}  // namespace
 
 std::size_t TableBytes(const ConversionResult& result, int16_t modeIndex) {
   constexpr std::size_t kServoRowBytes = 27;
@@ -10,6 +27,19 @@ std::size_t TableBytes(const ConversionResult& result, int16_t modeIndex) {
   const bool headers = modeIndex == kWirelessMode && !result.resultText.empty();
   return result.servoFrames.size() * kServoRowBytes +
          result.digitalFrames.size() * kDigitalRowBytes + (headers ? kHeaderBytes : 0);
+}
+
+bool TableValuesFitBytes(const ConversionResult& result) {
+  for (const ServoFrame& frame : result.servoFrames) {
+    if (!IsByte(frame.speedCode)) return false;
+    if (!std::ranges::all_of(frame.outputValues, IsByteText)) return false;
+  }
+  for (const DigitalFrame& frame : result.digitalFrames) {
+    if (!std::ranges::all_of(frame.states, [](int16_t state) { return IsByte(state); })) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace kanbelogen

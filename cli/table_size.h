@@ -12,4 +12,10 @@ namespace kanbelogen {
 /// arrays. They sit in RAM, or in program memory when the text is written with --flash.
 std::size_t TableBytes(const ConversionResult& result, int16_t modeIndex);
 
+/// True when every value of the Datas and DGDatas rows is a whole number from 0 to 255, as a
+/// byte array needs. A fraction or a negative value (a fractional home position, a "+" field
+/// with a negative offset, a negative speed code) does not build with warnings on, and the
+/// Arduino IDE, which hides them, silently sends another byte.
+bool TableValuesFitBytes(const ConversionResult& result);
+
 }  // namespace kanbelogen

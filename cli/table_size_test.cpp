@@ -1,0 +1,59 @@
+#include "cli/table_size.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kanbelogen {
+namespace {
+
+RobotCalibration Robot(std::string home, std::string direction) {
+  RobotCalibration robot;
+  robot.home.fill(home);
+  robot.direction.fill(direction);
+  return robot;
+}
+
+TEST(TableBytes, CountsRowsAndTheWirelessHeaders) {
+  struct Case {
+    std::string script;
+    std::size_t wired;
+    std::size_t wireless;
+  };
+  const Case cases[] = {
+      {"0+1\r\n", 27, 27 + 84},
+      {"0+1\r\n1+1\r\nD0=1\r\nD1=1\r\nD2=1\r\n", 2 * 27 + 3 * 9, 2 * 27 + 3 * 9 + 84},
+      {"D0=1\r\n", 0, 84},  // wireless writes the header block alone
+      {";nothing\r\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TableBytes(ConvertMotion(c.script, {}, kWiredMode), kWiredMode), c.wired) << c.script;
+    EXPECT_EQ(TableBytes(ConvertMotion(c.script, {}, kWirelessMode), kWirelessMode), c.wireless)
+        << c.script;
+  }
+}
+
+TEST(TableValuesFitBytes, OnlyWholeNumbersFrom0To255) {
+  struct Case {
+    std::string script;
+    RobotCalibration robot;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"0+20,1-20\r\nD0=1\r\n", Robot("90", "+"), true},
+      {"0+200\r\n", Robot("90", "-"), true},          // 220 inverted is 1
+      {"0+-5\r\n", RobotCalibration{}, false},        // "+" has no lower bound
+      {"0--300\r\n", Robot("90", "+"), false},        // "-" has no upper bound: 390
+      {"0+20\r\n", Robot("80.5", "+"), false},        // 100.5
+      {"0+20\r\n", Robot("80.5", "-"), false},        // 120.5
+      {"S-40\r\n0+20\r\n", Robot("90", "+"), false},  // speed code -1
+      {"S-30\r\n0+20\r\n", Robot("90", "+"), true},   // speed code 1
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TableValuesFitBytes(ConvertMotion(c.script, c.robot, kWiredMode)), c.fits)
+        << c.script << " home " << c.robot.home[0].value_or("unfilled");
+  }
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QWidget>
+#include <memory>
 
 #include "ui/preview_window.h"
 
@@ -24,6 +26,16 @@ PreviewLauncher::~PreviewLauncher() {
 void PreviewLauncher::AddToMenu(QMenu& menu) const {
   menu.addSeparator();
   menu.addAction(action_);
+}
+
+void PreviewLauncher::AddToContextMenuOf(QPlainTextEdit& box) {
+  box.setContextMenuPolicy(Qt::CustomContextMenu);
+  QPlainTextEdit* target = &box;
+  connect(target, &QWidget::customContextMenuRequested, this, [this, target](const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(target->createStandardContextMenu(at));
+    AddToMenu(*menu);
+    menu->exec(target->viewport()->mapToGlobal(at));
+  });
 }
 
 void PreviewLauncher::Remember(const ConversionResult& result, const QString& title) {

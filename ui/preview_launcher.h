@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QPlainTextEdit;
 class QWidget;
 
 namespace kanbelogen {
@@ -31,6 +32,9 @@ class PreviewLauncher : public QObject {
 
   /// Appends the command, after a separator, to a text box's context menu.
   void AddToMenu(QMenu& menu) const;
+
+  /// Gives box a context menu of its standard edit entries followed by the command.
+  void AddToContextMenuOf(QPlainTextEdit& box);
 
   /// Keeps the conversion when it ran to its end (an open preview then shows it at once);
   /// any other conversion leaves the last successful one in place.

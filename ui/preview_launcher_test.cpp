@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <algorithm>
 
 #include "ui/preview_chart_view.h"
 #include "ui/preview_test_support.h"
@@ -42,6 +45,42 @@ TEST_F(PreviewLauncherTest, OffersTheCommandWithItsShortcutInMenus) {
   ASSERT_EQ(menu.actions().size(), 3);
   EXPECT_TRUE(menu.actions()[1]->isSeparator());
   EXPECT_EQ(menu.actions()[2], launcher_.action());
+}
+
+/// Opens box's context menu, hands the menu's actions to pick while it is open, and closes it.
+/// pick may trigger one of them.
+template <typename Pick>
+void WithContextMenu(QPlainTextEdit& box, Pick pick) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    seen = true;
+    pick(menu->actions());
+    menu->close();
+  });
+  emit box.customContextMenuRequested(QPoint(5, 5));
+  EXPECT_TRUE(seen) << "no context menu opened";
+}
+
+TEST_F(PreviewLauncherTest, TextBoxMenusKeepTheirEditEntriesAndEndWithTheCommand) {
+  QPlainTextEdit box(&owner_);
+  box.setPlainText(QStringLiteral("0+10"));
+  launcher_.AddToContextMenuOf(box);
+  owner_.show();
+  launcher_.Remember(Convert(kWaveScript), QStringLiteral("wave"));
+  WithContextMenu(box, [&](const QList<QAction*>& actions) {
+    ASSERT_GE(actions.size(), 3);
+    EXPECT_EQ(actions.back(), launcher_.action());
+    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    const auto selectAll = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+      return action->objectName() == QStringLiteral("select-all");
+    });
+    EXPECT_NE(selectAll, actions.end()) << "the standard entries are gone";
+    actions.back()->trigger();
+  });
+  ASSERT_NE(launcher_.window(), nullptr);
+  EXPECT_EQ(SeriesChannels(*launcher_.window()), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(PreviewLauncherTest, OpensOneNonModalWindowWithTheLastSuccessfulConversion) {

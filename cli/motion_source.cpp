@@ -99,7 +99,9 @@ void ReportError(Terminal& terminal, std::string_view name, std::string_view mes
       ++i;
       continue;
     }
-    text += message[i];
+    // A motion line may carry any byte; control characters must not steer the terminal.
+    const auto byte = static_cast<unsigned char>(message[i]);
+    text += (byte < 0x20 && byte != '\t') || byte == 0x7f ? '?' : message[i];
   }
   text += '\n';
   terminal.standardError += text;

@@ -1,0 +1,117 @@
+#include "conversion/move_delay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kanbelogen {
+namespace {
+
+struct DelayCase {
+  int16_t travel;
+  int16_t speedCode;
+  int16_t delay;
+};
+
+TEST(DelayForTravel, DividesFirstThenMultipliesAndRoundsHalvesToEven) {
+  const DelayCase cases[] = {
+      // Speed code 13: 25 / 6 * 15 is 62.50000000000001 in doubles, so 63 (exactly 62.5 gives 62).
+      {25, 13, 63},
+      {97, 13, 243},
+      {197, 13, 493},
+      {199, 13, 497},
+      // Halves to even, and the rounding of fractions.
+      {3, 9, 22},
+      {1, 9, 8},
+      {1, 15, 2},
+      {5, 9, 38},
+      {140, 11, 525},
+      {0, 15, 0},
+      {0, 4, 0},
+      // Codes up to 7 multiply in integers.
+      {8, 4, 600},
+      {1, 7, 30},
+      {1, 4, 75},
+      {10, 0, 1350},
+      {10, -5, 2100},
+      {220, 4, 16500},
+  };
+  for (const DelayCase& c : cases) {
+    EXPECT_EQ(DelayForTravel(c.travel, c.speedCode), c.delay)
+        << "travel " << c.travel << " code " << c.speedCode;
+  }
+}
+
+TEST(DelayForTravel, AfterPoseZeroDependsOnTheSpeedCodeOnly) {
+  const std::pair<int16_t, int16_t> cases[] = {
+      {4, 5250}, {5, 4200}, {6, 3150}, {7, 2100}, {8, 1050}, {9, 525},  {10, 350},
+      {11, 262}, {12, 210}, {13, 175}, {14, 150}, {15, 131}, {0, 9450}, {-22, 32550},
+  };
+  for (const auto& [code, delay] : cases) {
+    EXPECT_EQ(DelayForTravel(kFirstPoseTravel, code), delay) << "code " << code;
+  }
+}
+
+TEST(DelayForTravel, DelaysAboveSixteenBitsAreCappedAt32767) {
+  const DelayCase cases[] = {
+      {437, 4, 32767},        {436, 4, 32700},   {70, -23, 32767},
+      {70, -32768, 32767},    {32767, 8, 32767}, {32767, 15, 32767},
+      {32767, -32768, 32767}, {2184, 8, 32760},  {2185, 8, 32767},
+  };
+  for (const DelayCase& c : cases) {
+    EXPECT_EQ(DelayForTravel(c.travel, c.speedCode), c.delay)
+        << "travel " << c.travel << " code " << c.speedCode;
+  }
+}
+
+PoseValues Values(std::initializer_list<double> first) {
+  PoseValues values{};
+  std::size_t channel = 0;
+  for (double value : first) values[channel++] = value;
+  return values;
+}
+
+TEST(LargestTravel, TakesTheLargestRoundedDifference) {
+  EXPECT_EQ(LargestTravel(Values({120, 100, 0}), Values({95, 100, 140})), 140);
+  EXPECT_EQ(LargestTravel(Values({95, 100, 140}), Values({95, 92, 140})), 8);
+  EXPECT_EQ(LargestTravel(Values({10}), Values({10})), 0);
+  EXPECT_EQ(LargestTravel(Values({100.5}), Values({98})), 2);  // 2.5 to even
+  EXPECT_EQ(LargestTravel(Values({100.5}), Values({97})), 4);  // 3.5 to even
+  EXPECT_EQ(LargestTravel(Values({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}),
+                          Values({})),
+            5);
+  EXPECT_EQ(LargestTravel(Values({-1e300}), Values({1e300})), 32767);
+  EXPECT_EQ(LargestTravel(Values({0}), Values({32767.5})), 32767);
+}
+
+std::array<std::string, kChannelCount> Row(std::initializer_list<const char*> first) {
+  std::array<std::string, kChannelCount> row;
+  row.fill("0");
+  std::size_t channel = 0;
+  for (const char* value : first) row[channel++] = value;
+  return row;
+}
+
+TEST(CalcMoveDelay, ReadsThePoseTableAndTheSpeedList) {
+  const PoseTable poseData = {
+      Row({"120", "100", "0"}), Row({"95", "100", "140"}), Row({"95", "92", "140"}), {}};
+  const PoseSpeedList poseSpeed = {11, 11, 4, 0};
+  EXPECT_EQ(CalcMoveDelay(poseData, poseSpeed, 1), 525);
+  EXPECT_EQ(CalcMoveDelay(poseData, poseSpeed, 2), 600);
+}
+
+TEST(CalcMoveDelay, TravelsComeFromValuesNotFromInvertedOutputs) {
+  // A "-" channel going from unset to 100 shows 0 and then 121 in Datas, but travels 100.
+  const PoseTable poseData = {Row({"0"}), Row({"100"}), {}};
+  EXPECT_EQ(CalcMoveDelay(poseData, {15, 15, 0}, 1), 188);  // 100 / 8 * 15 = 187.5
+}
+
+TEST(CalcMoveDelay, MissingRowsCountAsZero) {
+  const PoseTable poseData = {Row({"50"})};
+  // Row 1 and speed entry 1 are missing: a travel of 50 at speed code 0, 50 * 9 * 15.
+  EXPECT_EQ(CalcMoveDelay(poseData, {15}, 1), 6750);
+  EXPECT_EQ(CalcMoveDelay({}, {}, 5), 0);
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -1,0 +1,99 @@
+#include "conversion/pose_field.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace kanbelogen {
+namespace {
+
+struct FieldCase {
+  std::string_view field;
+  int channel;
+  bool plus;
+  bool offsetNumeric;
+  int16_t offset;
+};
+
+TEST(ReadPoseField, ReadsChannelSignAndOffset) {
+  const FieldCase cases[] = {
+      {"0+20", 0, true, true, 20},
+      {"1-30", 1, false, true, 30},
+      {"3+-5", 3, true, true, -5},
+      {"3--5", 3, false, true, -5},
+      {"4+x", 4, true, false, 0},
+      {"4-", 4, false, false, 0},
+      {"4+", 4, true, false, 0},
+      {"2+2.5", 2, true, true, 2},
+      {"2+3.5", 2, true, true, 4},
+      {"19+0", 19, true, true, 0},
+      {"3.4+1", 3, true, true, 1},
+      {" 7 +1", 7, true, true, 1},
+      {"0007+1", 7, true, true, 1},
+      {"5+3-", 5, true, false, 0},
+      {"5+3-2", 5, true, false, 0},
+      {"5+32767", 5, true, true, 32767},
+      {"5+-32768", 5, true, true, -32768},
+      {"5+ 8 ", 5, true, true, 8},
+      {"5+-32768.5", 5, true, true, -32768},
+      {"-0.4+1", 0, true, true, 1},
+      {"5+1e3", 5, true, false, 0},
+      {"5+１", 5, true, false, 0},
+  };
+  for (const FieldCase& c : cases) {
+    PoseField field;
+    ASSERT_TRUE(ReadPoseField(c.field, field)) << c.field;
+    EXPECT_EQ(field.channel, c.channel) << c.field;
+    EXPECT_EQ(field.plus, c.plus) << c.field;
+    EXPECT_EQ(field.offsetNumeric, c.offsetNumeric) << c.field;
+    if (c.offsetNumeric) {
+      EXPECT_EQ(field.offset, c.offset) << c.field;
+    }
+  }
+}
+
+TEST(ReadPoseField, RejectsMalformedAndOutOfRangeFields) {
+  const std::string_view cases[] = {
+      "",      "5",       "S10",      "W500",           "+5",
+      "-5",    "x+5",     "20+5",     "19.5+1",         "-1+5",
+      "100+5", "5+32768", "5+-32769", "5+32767.5",      "1e1+5",
+      "５+5",  "5-+3",    "0x1+5",    "999999999999+1", "5+99999999999",
+      "3 4+1",
+  };
+  for (std::string_view text : cases) {
+    PoseField field;
+    EXPECT_FALSE(ReadPoseField(text, field)) << '"' << text << '"';
+  }
+}
+
+TEST(ReadPoseField, LongOffsetsAreRejectedOrNotNumericWithoutTrouble) {
+  PoseField field;
+  EXPECT_FALSE(ReadPoseField("0+" + std::string(100000, '9'), field));
+  ASSERT_TRUE(ReadPoseField("0+" + std::string(100000, '9') + "x", field));
+  EXPECT_FALSE(field.offsetNumeric);
+}
+
+struct ValueCase {
+  std::string_view field;
+  double home;
+  double value;
+};
+
+TEST(PoseFieldValue, StartsFromHomeAndBoundsBySign) {
+  const ValueCase cases[] = {
+      {"0+20", 90, 110},  {"1-100", 100, 1},     {"1-99", 100, 1},    {"1-98", 100, 2},
+      {"2+200", 90, 220}, {"2+130", 90, 220},    {"2+129", 90, 219},  {"2+x", 90, 0},
+      {"2-x", 90, 0},     {"0+20", 80.5, 100.5}, {"0+20", 0, 20},     {"0-20", 0, 1},
+      {"0+-5", 0, -5},    {"0--200", 90, 290},   {"0+-100", 90, -10}, {"0+2.5", 90, 92},
+      {"0-0", 0, 1},      {"0+0", 0, 0},
+  };
+  for (const ValueCase& c : cases) {
+    PoseField field;
+    ASSERT_TRUE(ReadPoseField(c.field, field)) << c.field;
+    EXPECT_EQ(PoseFieldValue(field, c.home), c.value) << c.field << " from home " << c.home;
+  }
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -1,14 +1,28 @@
 #include "ui/run_main_window.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "ui/frm_main.h"
+#include "ui/message_service.h"
+#include "ui/window_icon.h"
 
 namespace kanbelogen {
 
 int RunMainWindow(int argc, char** argv) {
   QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle("Kanbelo Arduino Converter");
+  QApplication::setApplicationName(QStringLiteral("Kanbelogen"));
+  QApplication::setWindowIcon(WindowIcon());
+  // Every text the user sees is Japanese, Qt's own (the text boxes' menus) included when its
+  // translation is installed.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_ja"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTexts);
+  }
+  QtMessageService messages;
+  frmMain window(messages);
   window.show();
   return app.exec();
 }

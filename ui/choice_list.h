@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QComboBox>
+#include <string>
+
+namespace kanbelogen {
+
+/// A drop-down list from which the user only chooses (no typing). Entries keep the order in
+/// which they were appended. Chosen fires exactly once for every selection: the user's choice
+/// and a selection the program makes with Select; filling the list never selects by itself.
+class ChoiceList : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit ChoiceList(QWidget* parent = nullptr);
+
+  /// Removes every entry; afterwards nothing is selected.
+  void Clear();
+  /// Appends text (UTF-8) as the last entry; the selection stays as it was (none in a list
+  /// that was empty).
+  void Append(const std::string& text);
+  /// The number of entries.
+  int Count() const { return count(); }
+  /// The position, counted from 0, of the selected entry; -1 when none is selected.
+  int Position() const { return currentIndex(); }
+  /// Selects the entry at position and fires Chosen before returning, also when it was selected
+  /// already. A position outside the list changes nothing and fires nothing.
+  void Select(int position);
+
+ signals:
+  /// An entry became selected, by the user or by Select.
+  void Chosen(int position);
+};
+
+}  // namespace kanbelogen

@@ -1,0 +1,105 @@
+#include "ui/choice_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace kanbelogen {
+namespace {
+
+class ChoiceListTest : public testing::Test {
+ protected:
+  void Fill(std::initializer_list<const char*> entries) {
+    for (const char* entry : entries) list.Append(entry);
+  }
+  std::vector<int> ChosenPositions() const {
+    std::vector<int> positions;
+    for (const QList<QVariant>& call : chosen) positions.push_back(call.at(0).toInt());
+    return positions;
+  }
+
+  ChoiceList list;
+  QSignalSpy chosen{&list, &ChoiceList::Chosen};
+};
+
+TEST_F(ChoiceListTest, AppendingKeepsTheOrderAndSelectsNothing) {
+  Fill({"wave.msf", "Bow.msf", "aisatsu.msf", "歩く.msf"});
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.itemText(0), "wave.msf");
+  EXPECT_EQ(list.itemText(1), "Bow.msf");
+  EXPECT_EQ(list.itemText(2), "aisatsu.msf");
+  EXPECT_EQ(list.itemText(3), QStringLiteral("歩く.msf"));
+  EXPECT_EQ(list.Position(), -1);
+  EXPECT_TRUE(chosen.isEmpty());
+  EXPECT_FALSE(list.isEditable());
+}
+
+TEST_F(ChoiceListTest, AppendingKeepsTheSelectionOfAFilledList) {
+  Fill({"a.msf", "b.msf"});
+  list.Select(1);
+  list.Append("c.msf");
+  EXPECT_EQ(list.Position(), 1);
+  EXPECT_EQ(chosen.count(), 1);
+}
+
+TEST_F(ChoiceListTest, SelectingFiresOnceBeforeItReturnsEvenForTheSelectedEntry) {
+  Fill({"a.msf", "b.msf", "c.msf"});
+  int positionSeen = -2;
+  QObject::connect(&list, &ChoiceList::Chosen, [&](int) { positionSeen = list.Position(); });
+  list.Select(0);
+  EXPECT_EQ(positionSeen, 0);
+  list.Select(2);
+  list.Select(2);
+  EXPECT_EQ(ChosenPositions(), (std::vector<int>{0, 2, 2}));
+  EXPECT_EQ(list.Position(), 2);
+}
+
+TEST_F(ChoiceListTest, SelectingOutsideTheListChangesAndFiresNothing) {
+  Fill({"a.msf", "b.msf"});
+  list.Select(1);
+  for (int position : {-1, 2, 100}) list.Select(position);
+  EXPECT_EQ(list.Position(), 1);
+  EXPECT_EQ(chosen.count(), 1);
+}
+
+TEST_F(ChoiceListTest, ClearingLeavesNoEntryAndNoSelection) {
+  Fill({"a.msf", "b.msf"});
+  list.Select(1);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Position(), -1);
+  Fill({"c.msf"});
+  EXPECT_EQ(list.Position(), -1);
+  EXPECT_EQ(chosen.count(), 1);
+}
+
+TEST_F(ChoiceListTest, TheUsersChoiceFiresOncePerChoice) {
+  Fill({"a.msf", "b.msf", "c.msf"});
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_Down);  // from no selection to the first entry
+  QTest::keyClick(&list, Qt::Key_Down);
+  QTest::keyClick(&list, Qt::Key_Up);
+  EXPECT_EQ(ChosenPositions(), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(list.Position(), 0);
+}
+
+TEST_F(ChoiceListTest, AChoiceFromTheOpenedListFiresOnce) {
+  Fill({"a.msf", "b.msf", "c.msf"});
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.showPopup();
+  QAbstractItemView* view = list.view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  view->setCurrentIndex(view->model()->index(2, 0));
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(ChosenPositions(), (std::vector<int>{2}));
+  EXPECT_EQ(list.Position(), 2);
+}
+
+}  // namespace
+}  // namespace kanbelogen

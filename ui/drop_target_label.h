@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+
+class QMimeData;
+
+namespace kanbelogen {
+
+/// A label that takes drops of files and folders from the desktop shell and shows its text
+/// centred, line by line. When the font's line spacing would push the lines out of the label,
+/// they move closer together so that every line stays whole inside it.
+class DropTargetLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit DropTargetLabel(QWidget* parent = nullptr);
+
+  /// The local file-system paths that mime carries, in the order of its URLs; others are left
+  /// out.
+  static QStringList LocalPaths(const QMimeData* mime);
+
+ signals:
+  /// Local paths were dropped, the first dropped item first; never empty.
+  void PathsDropped(const QStringList& paths);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace kanbelogen

@@ -1,0 +1,130 @@
+#include "ui/drop_target_label.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include "ui/window_font.h"
+
+namespace kanbelogen {
+namespace {
+
+QMimeData* UrlsData(const QStringList& urls) {
+  auto* mime = new QMimeData;
+  QList<QUrl> list;
+  for (const QString& url : urls) list.append(QUrl(url));
+  mime->setUrls(list);
+  return mime;
+}
+
+class DropTargetLabelTest : public testing::Test {
+ protected:
+  /// Sends a drag entering and then a drop of mime onto the label; true when the drop was taken.
+  bool Drop(QMimeData* mime) {
+    const QPoint at(10, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&label, &enter);
+    entered = enter.isAccepted();
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&label, &drop);
+    return drop.isAccepted();
+  }
+
+  DropTargetLabel label;
+  QSignalSpy dropped{&label, &DropTargetLabel::PathsDropped};
+  bool entered = false;
+};
+
+TEST_F(DropTargetLabelTest, HandsOverTheDroppedLocalPathsInOrder) {
+  std::unique_ptr<QMimeData> mime(
+      UrlsData({"file:///home/user/robot", "file:///tmp/b.msf",
+                "file:///home/user/%E3%83%AD%E3%83%9C", "file:///home/user/a.msf"}));
+  EXPECT_TRUE(Drop(mime.get()));
+  EXPECT_TRUE(entered);
+  ASSERT_EQ(dropped.count(), 1);
+  EXPECT_EQ(dropped.at(0).at(0).toStringList(),
+            (QStringList{"/home/user/robot", "/tmp/b.msf", QStringLiteral("/home/user/ロボ"),
+                         "/home/user/a.msf"}));
+}
+
+TEST_F(DropTargetLabelTest, LeavesOutWhatIsNotALocalPath) {
+  std::unique_ptr<QMimeData> mime(
+      UrlsData({"https://example.org/robot", "file:///home/user/robot", "ftp://host/x"}));
+  EXPECT_TRUE(Drop(mime.get()));
+  ASSERT_EQ(dropped.count(), 1);
+  EXPECT_EQ(dropped.at(0).at(0).toStringList(), QStringList{"/home/user/robot"});
+}
+
+TEST_F(DropTargetLabelTest, RefusesDragsWithoutALocalPath) {
+  std::unique_ptr<QMimeData> web(UrlsData({"https://example.org/robot"}));
+  EXPECT_FALSE(Drop(web.get()));
+  EXPECT_FALSE(entered);
+  auto text = std::make_unique<QMimeData>();
+  text->setText(QStringLiteral("/home/user/robot"));
+  EXPECT_FALSE(Drop(text.get()));
+  EXPECT_FALSE(entered);
+  EXPECT_EQ(dropped.count(), 0);
+}
+
+/// The rows of image that hold a pixel darker than the background.
+std::vector<int> InkRows(const QImage& image) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y).lightness() < 128) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+TEST_F(DropTargetLabelTest, ThreeLinesStayWholeInsideALabelLowerThanTheirLineSpacing) {
+  label.setFont(GothicFont(9));
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  label.setPalette(palette);
+  label.setAutoFillBackground(true);
+  const int spacing = label.fontMetrics().lineSpacing();
+  label.resize(329, 45);
+  ASSERT_GT(3 * spacing, 45) << "the font leaves room for three lines anyway";
+  label.setText(QStringLiteral("全\n全\n全"));
+  const std::vector<int> rows = InkRows(label.grab().toImage());
+  ASSERT_FALSE(rows.empty());
+  // Every line keeps a blank row between it and the edge: none is cut off.
+  EXPECT_GT(rows.front(), 0);
+  EXPECT_LT(rows.back(), 44);
+  // Three separate lines of ink.
+  int runs = 1;
+  for (std::size_t at = 1; at < rows.size(); ++at) runs += rows[at] != rows[at - 1] + 1;
+  EXPECT_EQ(runs, 3);
+}
+
+TEST_F(DropTargetLabelTest, ALineIsCentredAcross) {
+  label.setFont(GothicFont(9));
+  label.resize(300, 20);
+  label.setText(QStringLiteral("全全"));
+  const QImage image = label.grab().toImage();
+  int left = image.width();
+  int right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y).lightness() >= 128) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  ASSERT_GE(right, left);
+  EXPECT_NEAR(left, image.width() - 1 - right, 3);
+}
+
+}  // namespace
+}  // namespace kanbelogen

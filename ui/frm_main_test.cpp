@@ -1,0 +1,586 @@
+#include "ui/frm_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <string>
+
+#include "ui/choice_list.h"
+#include "ui/scripted_message_service.h"
+#include "ui/shown_text.h"
+#include "ui/text_box.h"
+#include "ui/window_icon.h"
+
+namespace kanbelogen {
+namespace {
+
+using Shown = ScriptedMessageService::Shown;
+
+/// The robot of the worked example: channel 1 has home 100 and turns the other way, every other
+/// channel has home 90.
+RobotCalibration WorkedExampleCalibration() {
+  RobotCalibration calibration;
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    calibration.home[channel] = channel == 1 ? "100" : "90";
+    calibration.direction[channel] = channel == 1 ? "-" : "+";
+  }
+  return calibration;
+}
+
+const std::vector<std::string> kWorkedExampleLines{
+    ";Wave", "S10", "0+20,1+30", "W500", "1-100,3+5", "D0=1,D2=1", "D2=0", "E", "5+10"};
+
+const std::string kWorkedExampleTables =
+    "\r\n"
+    "//Wave\r\n"
+    "\r\n"
+    "//制御用 データコード\r\n"
+    "byte Datas[2][27] = {\r\n"
+    "{253,26,6,1,9,110,91,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,254},\r\n"
+    "{253,26,6,1,9,110,220,0,95,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,254},\r\n"
+    "} ;\r\n"
+    "//制御用 データコード(デジタルアウト用)\r\n"
+    "byte DGDatas[2][9] = {\r\n"
+    "{253,8,7,1,0,1,0,254},\r\n"
+    "{253,8,7,1,0,0,0,254},\r\n"
+    "} ;";
+
+const std::string kWirelessHeader =
+    "\r\n"
+    "//無線用 ヘッダーコード\r\n"
+    "byte m0[14]={15,90,39,19,0,255,255,255,255,255,255,255,255};\r\n"
+    "byte m1[14]={15,90,39,19,1,255,255,255,255,255,255,255,255};\r\n"
+    "byte m2[14]={15,90,39,19,2,255,255,255,255,255,255,255,255};\r\n"
+    "//無線用 ヘッダーコード(デジタルアウト用)\r\n"
+    "byte DGm0[14]={15,90,21,19,3,255,255,255,255,255,255,255,255};\r\n"
+    "byte DGm1[14]={15,90,21,19,4,255,255,255,255,255,255,255,255};\r\n"
+    "byte DGm2[14]={15,90,21,19,5,255,255,255,255,255,255,255,255};\r\n";
+
+// Pose 0 waits 70 / 2 * 15 = 525 at speed code 9; pose 1 travels 129 on channel 1:
+// 129 / 2 * 15 = 967.5, even 968.
+const std::string kWiredPlayback =
+    "\r\n\r\n"
+    "Serial.write(Datas[0],26);\r\n"
+    "delay(525);\r\n"
+    "delay(500); //タイマー\r\n"
+    "Serial.write(Datas[1],26);\r\n"
+    "delay(968);\r\n"
+    "Serial.write(DGDatas[0],8);\r\n"
+    "delay(1);\r\n"
+    "Serial.write(DGDatas[1],8);\r\n"
+    "delay(1);\r\n";
+
+const std::string kWirelessPlayback =
+    "\r\n\r\n"
+    "Serial.write(m0,13);\r\n"
+    "Serial.write(Datas[0],26);\r\n"
+    "delay(525);\r\n"
+    "delay(500); //タイマー\r\n"
+    "Serial.write(m1,13);\r\n"
+    "Serial.write(Datas[1],26);\r\n"
+    "delay(968);\r\n"
+    "Serial.write(DGm0,13);\r\n"
+    "Serial.write(DGDatas[0],8);\r\n"
+    "delay(1);\r\n"
+    "Serial.write(DGm1,13);\r\n"
+    "Serial.write(DGDatas[1],8);\r\n"
+    "delay(1);\r\n";
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (at > 0) text += "\r\n";
+    text += lines[at];
+  }
+  return text;
+}
+
+class FrmMainTest : public testing::Test {
+ protected:
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    T* widget = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QPlainTextEdit* Box(const char* name) { return Find<QPlainTextEdit>(name); }
+  void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+
+  void ShowActive() {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  /// Types the lines into txtMotion as the user would, Enter between them.
+  void TypeMotion(const std::vector<std::string>& lines) {
+    QPlainTextEdit* motion = Box("txtMotion");
+    motion->setFocus();
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      if (at > 0) QTest::keyClick(motion, Qt::Key_Return);
+      QTest::keyClicks(motion, QString::fromStdString(lines[at]));
+    }
+  }
+
+  ScriptedMessageService messages;
+  frmMain window{messages};
+};
+
+TEST_F(FrmMainTest, HasItsTitleAFixedClientAreaAndOnlyACloseBox) {
+  EXPECT_EQ(window.windowTitle(), "Kanbelo Arduino Converter");
+  EXPECT_EQ(window.minimumSize(), QSize(816, 527));
+  EXPECT_EQ(window.maximumSize(), QSize(816, 527));
+  ShowActive();
+  EXPECT_EQ(window.size(), QSize(816, 527));
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+TEST_F(FrmMainTest, CarriesItsIconOf64By64PixelsIn256Colours) {
+  WindowIcon();  // registers the resource
+  const QImage icon(kWindowIconPath);
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.size(), QSize(64, 64));
+  EXPECT_EQ(icon.format(), QImage::Format_Indexed8);
+  EXPECT_LE(icon.colorCount(), 256);
+  EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(64, 64)));
+}
+
+struct TwipPlace {
+  const char* name;
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+class FrmMainGeometry : public FrmMainTest, public testing::WithParamInterface<TwipPlace> {};
+
+TEST_P(FrmMainGeometry, ControlStandsAtItsPlaceInTwips) {
+  const TwipPlace& place = GetParam();
+  QWidget* control = Find(place.name);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->parentWidget(), &window);
+  const QRect pixels = control->geometry();
+  EXPECT_EQ(pixels.x() * 15, place.left);
+  EXPECT_EQ(pixels.y() * 15, place.top);
+  EXPECT_EQ(pixels.width() * 15, place.width);
+  EXPECT_EQ(pixels.height() * 15, place.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, FrmMainGeometry,
+                         testing::Values(TwipPlace{"txtResult", 120, 120, 6435, 7035},
+                                         TwipPlace{"lblIniFile", 7080, 120, 4935, 675},
+                                         TwipPlace{"Label2", 7080, 900, 1815, 195},
+                                         TwipPlace{"Combo1", 8820, 840, 3195, 300},
+                                         TwipPlace{"txtMotion", 7080, 1200, 4935, 5955},
+                                         TwipPlace{"Label1", 6600, 4080, 435, 435},
+                                         TwipPlace{"cmdEND", 60, 7260, 1215, 495},
+                                         TwipPlace{"cmdClipBoard", 2400, 7260, 2355, 495},
+                                         TwipPlace{"cmdClear", 5340, 7260, 1215, 495},
+                                         TwipPlace{"cmdChange_0", 7380, 7260, 2055, 495},
+                                         TwipPlace{"cmdChange_1", 9720, 7260, 2055, 495}),
+                         [](const testing::TestParamInfo<TwipPlace>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(FrmMainTest, Combo1LiesAboveTheEndOfLabel2) {
+  QWidget* combo = Find("Combo1");
+  // 8820 to 8895 twips across, where both stand.
+  const QPoint overlap(590, 62);
+  ASSERT_TRUE(Find("Label2")->geometry().contains(overlap));
+  QWidget* top = window.childAt(overlap);
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top == combo || combo->isAncestorOf(top));
+}
+
+struct ControlFace {
+  const char* name;
+  const char* text;
+  int pointSize;
+  bool bold;
+};
+
+QString TextOf(QWidget* control) {
+  if (auto* button = qobject_cast<QPushButton*>(control)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  return {};
+}
+
+TEST_F(FrmMainTest, EachControlShowsItsTextInAJapaneseGothicFont) {
+  const std::vector<ControlFace> faces{
+      {"Label2", "msfファイルの選択：", 9, false},
+      {"Label1", "←", 18, true},
+      {"cmdEND", "終了", 9, false},
+      {"cmdClipBoard", "クリップボードにコピー", 9, false},
+      {"cmdClear", "消去", 9, false},
+      {"cmdChange_0", "有線モードで変換", 9, false},
+      {"cmdChange_1", "無線モードで変換", 9, false},
+      {"txtResult", "", 9, false},
+      {"txtMotion", "", 9, false},
+      {"Combo1", "", 9, false},
+      {"lblIniFile", nullptr, 9, false},
+  };
+  const QStringList japaneseGothics{"ＭＳ ゴシック",
+                                    "MS Gothic",
+                                    "Noto Sans Mono CJK JP",
+                                    "Noto Sans CJK JP",
+                                    "IPAGothic",
+                                    "Hiragino Kaku Gothic ProN",
+                                    "Osaka"};
+  for (const ControlFace& face : faces) {
+    SCOPED_TRACE(face.name);
+    QWidget* control = Find(face.name);
+    ASSERT_NE(control, nullptr);
+    if (face.text != nullptr) {
+      EXPECT_EQ(TextOf(control), QString::fromUtf8(face.text));
+    }
+    const QFont font = control->font();
+    EXPECT_EQ(font.families().value(0), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(font.pointSize(), face.pointSize);
+    EXPECT_EQ(font.bold(), face.bold);
+    EXPECT_TRUE(japaneseGothics.contains(QFontInfo(font).family()))
+        << QFontInfo(font).family().toStdString();
+  }
+  EXPECT_EQ(Find<QLabel>("Label2")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(Find<QLabel>("Label1")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+TEST_F(FrmMainTest, LblIniFileShowsItsThreeLinePromptCentredOnLightGreen) {
+  auto* prompt = Find<QLabel>("lblIniFile");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(FromShownText(prompt->text()),
+            "  \r\n"
+            "ここに モーションスクリプトファイル[msf]の入っている\r\n"
+            "フォルダをドラック＆ドロップしてください");
+  EXPECT_TRUE(prompt->alignment().testFlag(Qt::AlignHCenter));
+  EXPECT_EQ(prompt->frameShape(), QFrame::NoFrame);
+  EXPECT_TRUE(prompt->autoFillBackground());
+  EXPECT_EQ(prompt->palette().color(QPalette::Window), QColor(192, 255, 192));
+  // Drawn, the label shows its green and, on it, the prompt's dark text.
+  const QImage drawn = prompt->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(2, 2), QColor(192, 255, 192));
+  int darkRows = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (drawn.pixelColor(x, y).lightness() < 100) {
+        ++darkRows;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(darkRows, 12);
+}
+
+TEST_F(FrmMainTest, LblIniFileIsTheOnlyDropTarget) {
+  EXPECT_FALSE(window.acceptDrops());
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    const bool isTarget = control->objectName() == "lblIniFile";
+    EXPECT_EQ(control->acceptDrops(), isTarget)
+        << control->metaObject()->className() << " " << control->objectName().toStdString();
+  }
+}
+
+TEST_F(FrmMainTest, OpensWithEverythingEmpty) {
+  EXPECT_EQ(window.MotionText(), "");
+  EXPECT_EQ(window.ResultText(), "");
+  EXPECT_EQ(window.ListCount(), 0);
+  EXPECT_EQ(window.ListPosition(), -1);
+  EXPECT_TRUE(window.poseData().empty());
+  EXPECT_TRUE(window.poseSpeed().empty());
+  EXPECT_EQ(window.robotFolder().mstrIniFile, "");
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    EXPECT_FALSE(window.robotFolder().calibration.home[channel].has_value());
+    EXPECT_FALSE(window.robotFolder().calibration.direction[channel].has_value());
+  }
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(FrmMainTest, Combo1HasTheFocusAtStartAndTabWalksTheFocusOrder) {
+  ShowActive();
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "Combo1");
+  std::vector<std::string> walked;
+  for (int step = 0; step < 8; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    walked.push_back(QApplication::focusWidget()->objectName().toStdString());
+  }
+  EXPECT_EQ(walked,
+            (std::vector<std::string>{"cmdClipBoard", "cmdClear", "cmdChange_0", "cmdChange_1",
+                                      "txtResult", "txtMotion", "cmdEND", "Combo1"}));
+  // Tab left the text boxes without typing into them.
+  EXPECT_EQ(window.ResultText(), "");
+  EXPECT_EQ(window.MotionText(), "");
+}
+
+struct ModeCase {
+  const char* name;
+  const char* button;
+  std::string expected;
+};
+
+class FrmMainConversion : public FrmMainTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(FrmMainConversion, ConvertsTheTypedWorkedExample) {
+  window.robotFolder().calibration = WorkedExampleCalibration();
+  ShowActive();
+  TypeMotion(kWorkedExampleLines);
+  ASSERT_EQ(window.MotionText(), Joined(kWorkedExampleLines));
+  Click(GetParam().button);
+  EXPECT_EQ(window.ResultText(), GetParam().expected);
+  EXPECT_TRUE(messages.shown().empty());
+
+  PoseTable poses(3);
+  for (auto& row : poses) row.fill("0");
+  poses[0][0] = "110";
+  poses[0][1] = "130";
+  poses[1][0] = "110";
+  poses[1][1] = "1";
+  poses[1][3] = "95";
+  poses[2].fill("");
+  EXPECT_EQ(window.poseData(), poses);
+  EXPECT_EQ(window.poseSpeed(), (PoseSpeedList{9, 9, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FrmMainConversion,
+    testing::Values(ModeCase{"Wired", "cmdChange_0", kWorkedExampleTables + kWiredPlayback},
+                    ModeCase{"Wireless", "cmdChange_1",
+                             kWirelessHeader + kWorkedExampleTables + kWirelessPlayback}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FrmMainTest, AConversionUsesTheEditsOfTxtMotion) {
+  window.robotFolder().calibration = WorkedExampleCalibration();
+  window.SetMotionText("0+20\r\nE");
+  Click("cmdChange_0");
+  ASSERT_EQ(window.poseData().size(), 2u);
+  EXPECT_EQ(window.poseData()[0][0], "110");
+  QTextCursor cursor(Box("txtMotion")->document());
+  cursor.setPosition(2);
+  cursor.deleteChar();
+  cursor.insertText("5");  // 0+50
+  Click("cmdChange_0");
+  EXPECT_EQ(window.poseData()[0][0], "140");
+}
+
+TEST_F(FrmMainTest, AConversionThatStopsEarlyEmptiesTheResultAndKeepsTheTables) {
+  window.SetMotionText(Joined(kWorkedExampleLines));
+  Click("cmdChange_0");
+  const PoseTable poses = window.poseData();
+  const PoseSpeedList speeds = window.poseSpeed();
+  ASSERT_EQ(poses.size(), 3u);
+  window.SetMotionText(";nothing to play\r\nS10\r\nE\r\n0+20");
+  Click("cmdChange_1");
+  EXPECT_EQ(window.ResultText(), "");
+  EXPECT_EQ(window.poseData(), poses);
+  EXPECT_EQ(window.poseSpeed(), speeds);
+}
+
+TEST_F(FrmMainTest, AMalformedLineIsReportedThenSelectedInTxtMotion) {
+  ShowActive();
+  window.SetMotionText(";Wave\r\nS10\r\n0+20,5\r\nE");
+  bool selectedWhileOpen = true;
+  messages.WhileOpen(
+      [&](const Shown&) { selectedWhileOpen = Box("txtMotion")->textCursor().hasSelection(); });
+  Click("cmdChange_1");
+
+  ASSERT_EQ(messages.shown().size(), 1u);
+  const Shown& box = messages.shown()[0];
+  EXPECT_FALSE(box.notice);
+  EXPECT_EQ(box.text, "不適切な文字列を検出2行目 \r\n0+20,5");
+  EXPECT_EQ(box.title, "エラー");
+  EXPECT_EQ(box.buttons, MessageButtons::kOk);
+  EXPECT_FALSE(selectedWhileOpen);
+
+  QPlainTextEdit* motion = Box("txtMotion");
+  const QTextCursor cursor = motion->textCursor();
+  EXPECT_EQ(cursor.selectedText(), "0+20,5");
+  EXPECT_EQ(cursor.blockNumber(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), motion);
+  // What was appended before the line stays: the header block and the title comment.
+  EXPECT_EQ(window.ResultText(), kWirelessHeader + "\r\n//Wave\r\n");
+  EXPECT_EQ(window.MotionText(), ";Wave\r\nS10\r\n0+20,5\r\nE");
+}
+
+TEST_F(FrmMainTest, AMalformedLineFarDownIsScrolledIntoView) {
+  ShowActive();
+  std::vector<std::string> lines(300, "0+20");
+  lines[250] = "D9=x";
+  lines.push_back("E");
+  window.SetMotionText(Joined(lines));
+  Click("cmdChange_0");
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "不適切な文字列を検出250行目 \r\nD9=x");
+  QPlainTextEdit* motion = Box("txtMotion");
+  EXPECT_EQ(motion->textCursor().selectedText(), "D9=x");
+  EXPECT_GT(motion->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(motion->viewport()->rect().contains(motion->cursorRect()));
+}
+
+TEST_F(FrmMainTest, ClearEmptiesOnlyTheResult) {
+  window.robotFolder().calibration = WorkedExampleCalibration();
+  window.AppendListEntry("wave.msf");
+  window.SelectListPosition(0);
+  window.SetMotionText(Joined(kWorkedExampleLines));
+  Click("cmdChange_0");
+  ASSERT_NE(window.ResultText(), "");
+  Click("cmdClear");
+  EXPECT_EQ(window.ResultText(), "");
+  EXPECT_EQ(window.MotionText(), Joined(kWorkedExampleLines));
+  EXPECT_EQ(window.ListCount(), 1);
+  EXPECT_EQ(window.ListPosition(), 0);
+  EXPECT_EQ(window.robotFolder().calibration.home[1], "100");
+  EXPECT_EQ(window.poseData().size(), 3u);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(FrmMainTest, CopyPutsTheWholeEditedResultAloneOnTheClipboardAndShowsTheNotice) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  auto* before = new QMimeData;
+  before->setHtml(QStringLiteral("<b>old</b>"));
+  before->setText(QStringLiteral("old"));
+  clipboard->setMimeData(before);
+
+  window.SetMotionText(Joined(kWorkedExampleLines));
+  Click("cmdChange_0");
+  QPlainTextEdit* result = Box("txtResult");
+  QTextCursor cursor(result->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringLiteral("// 手直し\xc2\xa0済み"));
+  const std::string expected = window.ResultText();
+  QString onClipboardWhileOpen;
+  messages.WhileOpen([&](const Shown&) { onClipboardWhileOpen = clipboard->text(); });
+
+  Click("cmdClipBoard");
+  EXPECT_EQ(clipboard->text().toStdString(), expected);
+  EXPECT_FALSE(clipboard->mimeData()->hasHtml());
+  EXPECT_EQ(onClipboardWhileOpen.toStdString(), expected);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  const Shown& notice = messages.shown()[0];
+  EXPECT_TRUE(notice.notice);
+  EXPECT_EQ(notice.text, "変換データをクリップボードにコピーしました。");
+  EXPECT_EQ(notice.title, "インフォメーション");
+  EXPECT_EQ(notice.seconds, 1);
+  EXPECT_EQ(window.ResultText(), expected);
+}
+
+TEST_F(FrmMainTest, CopyWithAnEmptyResultLeavesTheClipboardAloneAndShowsNothing) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(QStringLiteral("kept"));
+  Click("cmdClipBoard");
+  window.SetMotionText("E");
+  Click("cmdChange_0");  // converts to an empty result
+  Click("cmdClipBoard");
+  EXPECT_EQ(clipboard->text(), "kept");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(FrmMainTest, ExitWithoutAResultClosesAtOnce) {
+  ShowActive();
+  Click("cmdEND");
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(FrmMainTest, ExitAfterClearClosesWithoutAQuestion) {
+  ShowActive();
+  window.SetMotionText(Joined(kWorkedExampleLines));
+  Click("cmdChange_0");
+  Click("cmdClear");
+  Click("cmdEND");
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+struct ExitCase {
+  const char* name;
+  bool answer;
+  bool staysOpen;
+};
+
+class FrmMainExit : public FrmMainTest, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(FrmMainExit, ExitWithATypedResultAsksFirst) {
+  ShowActive();
+  Box("txtResult")->setFocus();
+  QTest::keyClicks(Box("txtResult"), QStringLiteral("Serial.write(Datas[0],26);"));
+  messages.Answer({GetParam().answer});
+  Click("cmdEND");
+  ASSERT_EQ(messages.shown().size(), 1u);
+  const Shown& question = messages.shown()[0];
+  EXPECT_FALSE(question.notice);
+  EXPECT_EQ(question.text, "変換コードは保存されません。本当に終了してもよろしいですか。");
+  EXPECT_EQ(question.title, "ソフトウェアの終了");
+  EXPECT_EQ(question.buttons, MessageButtons::kOkCancel);
+  EXPECT_EQ(window.isVisible(), GetParam().staysOpen);
+  EXPECT_EQ(window.ResultText(), "Serial.write(Datas[0],26);");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FrmMainExit,
+                         testing::Values(ExitCase{"Ok", true, false},
+                                         ExitCase{"Cancel", false, true}),
+                         [](const testing::TestParamInfo<ExitCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(FrmMainTest, TheCloseBoxClosesWithoutAQuestionEvenWithAResult) {
+  ShowActive();
+  window.SetMotionText(Joined(kWorkedExampleLines));
+  Click("cmdChange_0");
+  ASSERT_NE(window.ResultText(), "");
+  EXPECT_TRUE(window.close());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(FrmMainTest, Combo1FiresOncePerSelectionAndNeverWhileFilling) {
+  auto* combo = Find<ChoiceList>("Combo1");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->isEditable());
+  QSignalSpy chosen(combo, &ChoiceList::Chosen);
+  for (const char* entry : {"walk.msf", "bow.msf", "wave.msf"}) window.AppendListEntry(entry);
+  EXPECT_EQ(window.ListCount(), 3);
+  EXPECT_EQ(window.ListPosition(), -1);
+  EXPECT_EQ(combo->itemText(2), "wave.msf");
+  EXPECT_EQ(chosen.count(), 0);
+  window.SelectListPosition(1);
+  EXPECT_EQ(window.ListPosition(), 1);
+  EXPECT_EQ(chosen.count(), 1);
+  ShowActive();
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(window.ListPosition(), 2);
+  EXPECT_EQ(chosen.count(), 2);
+  window.ClearList();
+  EXPECT_EQ(window.ListCount(), 0);
+  EXPECT_EQ(window.ListPosition(), -1);
+  EXPECT_EQ(chosen.count(), 2);
+}
+
+TEST_F(FrmMainTest, ShowMessageGoesThroughTheSeamWithOneOkButton) {
+  window.ShowMessage("有効なフォルダを指定してください。", "");
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "有効なフォルダを指定してください。");
+  EXPECT_EQ(messages.shown()[0].title, "");
+  EXPECT_EQ(messages.shown()[0].buttons, MessageButtons::kOk);
+}
+
+}  // namespace
+}  // namespace kanbelogen

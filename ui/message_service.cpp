@@ -1,0 +1,60 @@
+#include "ui/message_service.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "ui/shown_text.h"
+
+namespace kanbelogen {
+namespace {
+
+constexpr char kCancelText[] = "キャンセル";
+
+/// A box without icon whose text is shown as written, never as markup: a script line quoted in
+/// a message may hold "<" and "&".
+void SetUpBox(QMessageBox& box, const std::string& text, const std::string& title) {
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(ToShownText(text));
+  box.setWindowTitle(ToShownText(title.empty() ? std::string(kApplicationTitle) : title));
+}
+
+std::chrono::milliseconds RealTime(int seconds) {
+  return std::chrono::seconds(seconds);
+}
+
+}  // namespace
+
+QtMessageService::QtMessageService(NoticeTime noticeTime)
+    : noticeTime_(noticeTime ? std::move(noticeTime) : NoticeTime(RealTime)) {}
+
+bool QtMessageService::ShowMessage(QWidget* parent, const std::string& text, MessageButtons buttons,
+                                   const std::string& title) {
+  QMessageBox box(parent);
+  SetUpBox(box, text, title);
+  if (buttons == MessageButtons::kOkCancel) {
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf8(kCancelText));
+    box.setEscapeButton(QMessageBox::Cancel);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+  }
+  box.setDefaultButton(QMessageBox::Ok);
+  return box.exec() == QMessageBox::Ok;
+}
+
+void QtMessageService::ShowNotice(QWidget* parent, const std::string& text, int seconds,
+                                  const std::string& title) {
+  QMessageBox box(parent);
+  SetUpBox(box, text, title);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  // The timer belongs to the box: a box the user closed first takes its timer with it.
+  QTimer::singleShot(noticeTime_(seconds), &box, [&box] { box.done(QMessageBox::Ok); });
+  box.exec();
+}
+
+}  // namespace kanbelogen

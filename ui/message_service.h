@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace kanbelogen {
+
+/// The title a message box shows when it is given none.
+inline constexpr std::string_view kApplicationTitle = "Kanbelogen";
+
+/// The buttons of a message box.
+enum class MessageButtons {
+  kOk,        ///< one OK button
+  kOkCancel,  ///< OK and Cancel, OK as the default
+};
+
+/// Every modal box of the window goes through this seam, so that tests answer them.
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+
+  /// Shows a modal box over parent with text (UTF-8, lines separated by CR LF), the buttons and
+  /// title, no icon; an empty title shows kApplicationTitle. Returns once the box is closed:
+  /// true when the answer was OK, false for Cancel or a box dismissed otherwise.
+  virtual bool ShowMessage(QWidget* parent, const std::string& text, MessageButtons buttons,
+                           const std::string& title) = 0;
+
+  /// Shows a modal notice over parent with text, title and one OK button, no icon, that closes
+  /// itself after seconds unless the user closes it first. Returns once it is closed.
+  virtual void ShowNotice(QWidget* parent, const std::string& text, int seconds,
+                          const std::string& title) = 0;
+};
+
+/// The message boxes on the screen, as QMessageBox.
+class QtMessageService : public MessageService {
+ public:
+  /// How long a notice of the given seconds stays open.
+  using NoticeTime = std::function<std::chrono::milliseconds(int seconds)>;
+
+  /// A notice stays open for its seconds in real time, or for what noticeTime says.
+  explicit QtMessageService(NoticeTime noticeTime = {});
+
+  bool ShowMessage(QWidget* parent, const std::string& text, MessageButtons buttons,
+                   const std::string& title) override;
+  void ShowNotice(QWidget* parent, const std::string& text, int seconds,
+                  const std::string& title) override;
+
+ private:
+  NoticeTime noticeTime_;
+};
+
+}  // namespace kanbelogen

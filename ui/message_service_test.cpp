@@ -1,0 +1,156 @@
+#include "ui/message_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace kanbelogen {
+namespace {
+
+/// What a box looked like while it was open.
+struct SeenBox {
+  QString text;
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::Information;
+  Qt::TextFormat format = Qt::AutoText;
+  QStringList buttons;
+  QString defaultButton;
+};
+
+/// Waits for the next modal message box, records it and then runs answer on it.
+class BoxWatcher {
+ public:
+  explicit BoxWatcher(std::function<void(QMessageBox&)> answer) : answer_(std::move(answer)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start();
+  }
+
+  bool seen() const { return seen_; }
+  const SeenBox& box() const { return box_; }
+
+ private:
+  void Look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || seen_) return;
+    seen_ = true;
+    timer_.stop();
+    box_.text = box->text();
+    box_.title = box->windowTitle();
+    box_.icon = box->icon();
+    box_.format = box->textFormat();
+    for (QAbstractButton* button : box->buttons()) box_.buttons.append(button->text());
+    if (box->defaultButton() != nullptr) box_.defaultButton = box->defaultButton()->text();
+    if (answer_) answer_(*box);
+  }
+
+  std::function<void(QMessageBox&)> answer_;
+  QTimer timer_;
+  bool seen_ = false;
+  SeenBox box_;
+};
+
+void Press(QMessageBox& box, QMessageBox::StandardButton which) {
+  box.button(which)->click();
+}
+
+TEST(QtMessageService, AnOkBoxShowsItsTextAsWrittenWithoutIcon) {
+  QtMessageService service;
+  BoxWatcher watcher([](QMessageBox& box) { Press(box, QMessageBox::Ok); });
+  const bool answer = service.ShowMessage(nullptr, "不適切な文字列を検出2行目 \r\n<b>0+20,5</b>",
+                                          MessageButtons::kOk, "エラー");
+  ASSERT_TRUE(watcher.seen());
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(watcher.box().text, QStringLiteral("不適切な文字列を検出2行目 \n<b>0+20,5</b>"));
+  EXPECT_EQ(watcher.box().format, Qt::PlainText);
+  EXPECT_EQ(watcher.box().title, QStringLiteral("エラー"));
+  EXPECT_EQ(watcher.box().icon, QMessageBox::NoIcon);
+  EXPECT_EQ(watcher.box().buttons.size(), 1);
+}
+
+TEST(QtMessageService, ABoxWithoutTitleShowsTheApplicationTitle) {
+  QtMessageService service;
+  BoxWatcher watcher([](QMessageBox& box) { Press(box, QMessageBox::Ok); });
+  service.ShowMessage(nullptr, "下記のエラーが発生しました。", MessageButtons::kOk, "");
+  ASSERT_TRUE(watcher.seen());
+  EXPECT_EQ(watcher.box().title, "Kanbelogen");
+}
+
+struct AnswerCase {
+  const char* name;
+  std::function<void(QMessageBox&)> answer;
+  bool expected;
+};
+
+class QtMessageServiceAnswers : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(QtMessageServiceAnswers, AnOkCancelBoxTellsWhetherTheAnswerWasOk) {
+  QtMessageService service;
+  BoxWatcher watcher(GetParam().answer);
+  const bool answer =
+      service.ShowMessage(nullptr, "変換コードは保存されません。本当に終了してもよろしいですか。",
+                          MessageButtons::kOkCancel, "ソフトウェアの終了");
+  ASSERT_TRUE(watcher.seen());
+  EXPECT_EQ(answer, GetParam().expected);
+  EXPECT_EQ(watcher.box().buttons.size(), 2);
+  EXPECT_TRUE(watcher.box().buttons.contains(QStringLiteral("キャンセル")));
+  EXPECT_EQ(watcher.box().icon, QMessageBox::NoIcon);
+  EXPECT_NE(watcher.box().defaultButton, QStringLiteral("キャンセル"));
+  EXPECT_FALSE(watcher.box().defaultButton.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QtMessageServiceAnswers,
+    testing::Values(AnswerCase{"Ok", [](QMessageBox& box) { Press(box, QMessageBox::Ok); }, true},
+                    AnswerCase{"Cancel", [](QMessageBox& box) { Press(box, QMessageBox::Cancel); },
+                               false},
+                    AnswerCase{"Dismissed", [](QMessageBox& box) { box.reject(); }, false},
+                    AnswerCase{"Escape",
+                               [](QMessageBox& box) {
+                                 QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                                 QApplication::sendEvent(&box, &escape);
+                               },
+                               false}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST(QtMessageService, TheNoticeClosesItselfAfterTheTimeTheSeamGives) {
+  int askedSeconds = 0;
+  QtMessageService service([&](int seconds) {
+    askedSeconds = seconds;
+    return std::chrono::milliseconds(50);
+  });
+  BoxWatcher watcher(nullptr);  // nobody answers
+  QElapsedTimer clock;
+  clock.start();
+  service.ShowNotice(nullptr, "変換データをクリップボードにコピーしました。", 1,
+                     "インフォメーション");
+  EXPECT_GE(clock.elapsed(), 45);
+  ASSERT_TRUE(watcher.seen());
+  EXPECT_EQ(askedSeconds, 1);
+  EXPECT_EQ(watcher.box().text, QStringLiteral("変換データをクリップボードにコピーしました。"));
+  EXPECT_EQ(watcher.box().title, QStringLiteral("インフォメーション"));
+  EXPECT_EQ(watcher.box().icon, QMessageBox::NoIcon);
+  EXPECT_EQ(watcher.box().buttons.size(), 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(QtMessageService, TheNoticeClosesAtOnceWhenTheUserClosesItFirst) {
+  QtMessageService service([](int) { return std::chrono::milliseconds(60'000); });
+  BoxWatcher watcher([](QMessageBox& box) { Press(box, QMessageBox::Ok); });
+  QElapsedTimer clock;
+  clock.start();
+  service.ShowNotice(nullptr, "変換データをクリップボードにコピーしました。", 1,
+                     "インフォメーション");
+  ASSERT_TRUE(watcher.seen());
+  EXPECT_LT(clock.elapsed(), 30'000);
+}
+
+}  // namespace
+}  // namespace kanbelogen

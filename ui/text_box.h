@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QPlainTextEdit;
+
+namespace kanbelogen {
+
+/// Sets box up as the window's multi-line text boxes: no wrap, both scroll bars always shown,
+/// no length limit, no drops, and Tab moves the focus on instead of typing a tab.
+void SetUpTextBox(QPlainTextEdit& box);
+
+/// The whole current text of box, edits included, as UTF-8 with CR LF between its lines.
+/// Tabs, non-breaking spaces and every other character come back exactly as they stand.
+std::string ReadTextBox(const QPlainTextEdit& box);
+
+/// Replaces the whole text of box with text (UTF-8). CR LF separates lines; a lone CR or LF
+/// also ends a line. A text whose only line breaks are CR LF reads back unchanged, a trailing
+/// empty line included.
+void SetTextBox(QPlainTextEdit& box, std::string_view text);
+
+}  // namespace kanbelogen

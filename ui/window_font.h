@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+
+namespace kanbelogen {
+
+/// The font families the window asks for, best first: the Windows gothic face, then Japanese
+/// gothic faces found on Linux and macOS.
+QStringList GothicFamilies();
+
+/// The window's gothic font at pointSize, regular or bold.
+QFont GothicFont(int pointSize, bool bold = false);
+
+}  // namespace kanbelogen

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace kanbelogen {
@@ -246,6 +248,441 @@ TEST_F(PlaybackExample, WirelessBlockHasThirteenStatements) {
                                        "delay(600);",
                                    }));
   EXPECT_EQ(result.poseSpeed, (PoseSpeedList{11, 11, 4, 0}));
+}
+
+/// The lines of the data tables a conversion appends, for scripts whose tables tests build.
+std::string ServoRow(int code, std::initializer_list<std::string_view> first) {
+  std::string row = "{253,26,6,1," + std::to_string(code) + ",";
+  std::size_t channel = 0;
+  for (std::string_view value : first) {
+    row.append(value).push_back(',');
+    ++channel;
+  }
+  for (; channel < kChannelCount; ++channel) row.append("0,");
+  return row + "254},";
+}
+
+/// The text between "byte Datas[..] = {" and its closing "} ;": the servo rows.
+std::string ServoRows(const std::string& resultText) {
+  const std::size_t open = resultText.find("][27] = {\r\n");
+  const std::size_t close = resultText.find("} ;", open);
+  if (open == std::string::npos || close == std::string::npos) return "(no table)";
+  return resultText.substr(open + 11, close - open - 11);
+}
+
+std::string DigitalRows(const std::string& resultText) {
+  const std::size_t open = resultText.find("][9] = {\r\n");
+  const std::size_t close = resultText.find("} ;", open);
+  if (open == std::string::npos || close == std::string::npos) return "(no table)";
+  return resultText.substr(open + 10, close - open - 10);
+}
+
+std::string RowsText(std::initializer_list<std::string> rows) {
+  std::string text;
+  for (const std::string& row : rows) text.append(row).append("\r\n");
+  return text;
+}
+
+struct EarlyExitCase {
+  std::string script;
+  int16_t mode;
+  std::string resultText;
+};
+
+TEST(ConvertMotion, StopsEarlyWithoutPoseLines) {
+  const std::string header = WirelessHeaderAppend();
+  const EarlyExitCase cases[] = {
+      {"", kWiredMode, ""},
+      {"", kWirelessMode, ""},
+      {Join({";title", "S10", "W500", "", " 0+20"}), kWirelessMode, ""},
+      {Join({"E", "0+20", "D0=1"}), kWirelessMode, ""},
+      {Join({"e", "0+20"}), kWiredMode, ""},
+      {Join({"D0=1", "D1=1"}), kWiredMode, ""},
+      {Join({"D0=1", "D1=1"}), kWirelessMode, header},
+      {Join({";t", "D0=1", "E", "0+20"}), kWirelessMode, header},
+      {Join({"D0=x"}), kWirelessMode, header},
+  };
+  for (const EarlyExitCase& c : cases) {
+    const ConversionResult result = ConvertMotion(c.script, {}, c.mode);
+    const std::string label = testing::PrintToString(c.script) + " mode " + std::to_string(c.mode);
+    EXPECT_EQ(result.resultText, c.resultText) << label;
+    EXPECT_FALSE(result.tablesReplaced) << label;
+    EXPECT_FALSE(result.failure.has_value()) << label;
+    EXPECT_TRUE(result.poseData.empty() && result.poseSpeed.empty() && result.playback.empty())
+        << label;
+  }
+}
+
+TEST(ConvertMotion, WritesTheTitleCommentOnlyForASemicolonOnLineZero) {
+  const std::pair<std::string, std::string> cases[] = {
+      {Join({";", "0+1"}), "\r\n//\r\n\r\n//制御用"},
+      {Join({";ウェーブ ;x", "0+1"}), "\r\n//ウェーブ ;x\r\n\r\n//制御用"},
+      {Join({"0+1", ";late"}), "\r\n//制御用"},
+      {Join({"", ";late", "0+1"}), "\r\n//制御用"},
+      {Join({" ;x", "0+1"}), "\r\n//制御用"},
+  };
+  for (const auto& [script, start] : cases) {
+    const ConversionResult result = ConvertMotion(script, {}, kWiredMode);
+    EXPECT_TRUE(result.resultText.starts_with(start)) << testing::PrintToString(result.resultText);
+  }
+}
+
+struct MalformedCase {
+  std::vector<std::string_view> lines;
+  int16_t lineIndex;
+  int poseRowsWritten;  // rows of the pose table filled before the line stopped the conversion
+};
+
+// What the conversion keeps when a line stops it: the header block (wireless) and the title
+// comment, never part of the tables, and no playback block.
+TEST(ConvertMotion, AMalformedLineStopsWithTheMessageAndKeepsOnlyWhatCameBefore) {
+  const MalformedCase cases[] = {
+      {{";T", "S10", "0+20,5"}, 2, 0},
+      {{";T", "0+20", "0+1,"}, 2, 1},
+      {{";T", "0+20,1+5,S10"}, 1, 0},
+      {{";T", "0+20", "1+3", "D0=1", "D4=1"}, 4, 2},
+      {{";T", "D0:1", "0+20"}, 1, 1},
+      {{";T", "0+1", "D0="}, 2, 1},
+      {{";T", "0+1", "D0=1,"}, 2, 1},
+      {{";T", "0+1", "D0=1,x"}, 2, 1},
+      // Out-of-range values stop the conversion at their line in the same way.
+      {{";T", "0+1", "20+5"}, 2, 1},
+      {{";T", "0+1", "0+1,+5"}, 2, 1},
+      {{";T", "0+1", "0+1,x+5"}, 2, 1},
+      {{";T", "0+1", "19.5+1"}, 2, 1},
+      {{";T", "0+32768"}, 1, 0},
+      {{";T", "0+-32769"}, 1, 0},
+      {{";T", "0+1", "S32768", "0+2"}, 2, 1},
+      {{";T", "0+1", "S5,S-32769"}, 2, 1},
+      {{";T", "0+1", "W-32769", "0+2"}, 2, 1},
+      {{";T", "W5,W-40000", "0+1"}, 1, 0},
+  };
+  for (const MalformedCase& c : cases) {
+    std::string script;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      if (i > 0) script.append("\r\n");
+      script.append(c.lines[i]);
+    }
+    const std::string line(c.lines[static_cast<std::size_t>(c.lineIndex)]);
+    for (int16_t mode : {kWiredMode, kWirelessMode}) {
+      const std::string label = testing::PrintToString(script) + " mode " + std::to_string(mode);
+      const ConversionResult result = ConvertMotion(script, {}, mode);
+      ASSERT_TRUE(result.failure.has_value()) << label;
+      EXPECT_EQ(result.failure->lineIndex, c.lineIndex) << label;
+      EXPECT_EQ(result.failure->lineText, line) << label;
+      EXPECT_EQ(result.failure->message,
+                "不適切な文字列を検出" + std::to_string(c.lineIndex) + "行目 \r\n" + line)
+          << label;
+      const std::string kept =
+          (mode == kWirelessMode ? WirelessHeaderAppend() : "") + "\r\n//T\r\n";
+      EXPECT_EQ(result.resultText, kept) << label;
+      EXPECT_TRUE(result.tablesReplaced) << label;
+      ASSERT_FALSE(result.poseData.empty()) << label;
+      for (std::size_t row = 0; row < result.poseData.size(); ++row) {
+        const bool written = static_cast<int>(row) < c.poseRowsWritten;
+        EXPECT_EQ(result.poseData[row][0].empty(), !written) << label << " row " << row;
+      }
+      EXPECT_TRUE(result.servoFrames.empty() && result.digitalFrames.empty() &&
+                  result.playback.empty())
+          << label;
+    }
+  }
+}
+
+TEST(ConvertMotion, AMalformedLineWithoutTitleLeavesNothingInWiredMode) {
+  const ConversionResult result = ConvertMotion(Join({"0+20,5"}), {}, kWiredMode);
+  ASSERT_TRUE(result.failure.has_value());
+  EXPECT_EQ(result.failure->message, "不適切な文字列を検出0行目 \r\n0+20,5");
+  EXPECT_EQ(result.resultText, "");
+}
+
+TEST(ConvertMotion, AScriptReachingLine32767WithoutAnEndLineStopsThere) {
+  std::string script;
+  for (int i = 0; i < 32767; ++i) script.append("0+1\r\n");
+  script.append("9+9,the line 32767");
+  const ConversionResult result = ConvertMotion(script + "\r\n0+1", {}, kWirelessMode);
+  ASSERT_TRUE(result.failure.has_value());
+  EXPECT_EQ(result.failure->lineIndex, 32767);
+  EXPECT_EQ(result.failure->message, "不適切な文字列を検出32767行目 \r\n9+9,the line 32767");
+  EXPECT_EQ(result.resultText, "");
+  EXPECT_FALSE(result.tablesReplaced);
+}
+
+TEST(ConvertMotion, ScriptsUpTo32767LinesOrEndingBeforeConvert) {
+  std::string full;
+  for (int i = 0; i < 32767; ++i) full.append(i + 1 < 32767 ? "0+1\r\n" : "D0=1");
+  const ConversionResult fullResult = ConvertMotion(full, {}, kWiredMode);
+  EXPECT_FALSE(fullResult.failure.has_value());
+  EXPECT_EQ(fullResult.poseData.size(), 32767u);
+  EXPECT_EQ(fullResult.digitalFrames.size(), 1u);
+  EXPECT_TRUE(fullResult.resultText.find("byte Datas[32766][27]") != std::string::npos);
+  EXPECT_TRUE(fullResult.resultText.ends_with("Serial.write(DGDatas[0],8);\r\ndelay(1);\r\n"));
+
+  std::string ended = "0+1\r\nE";
+  for (int i = 0; i < 40000; ++i) ended.append("\r\n0+1");
+  const ConversionResult endedResult = ConvertMotion(ended, {}, kWiredMode);
+  EXPECT_FALSE(endedResult.failure.has_value());
+  EXPECT_EQ(endedResult.poseData.size(), 2u);
+}
+
+TEST(ConvertMotion, AnUnfilledCalibrationCountsAsHomeZeroWithoutInversion) {
+  const ConversionResult result = ConvertMotion(Join({"0+20,1-20,2+x"}), {}, kWiredMode);
+  EXPECT_EQ(ServoRows(result.resultText), RowsText({ServoRow(15, {"20", "1", "0"})}));
+  EXPECT_EQ(result.poseData[0][0], "20");
+  EXPECT_EQ(result.poseData[0][1], "1");
+}
+
+TEST(ConvertMotion, HomeTextsThatAreNotNumericCountAsZero) {
+  RobotCalibration calibration = Calibration("abc", "-");
+  calibration.home[1] = "";
+  calibration.home[2] = "1e2";
+  calibration.home[3] = " 50 ";
+  const ConversionResult result = ConvertMotion("0+20,1+20,2+20,3+20", calibration, kWiredMode);
+  EXPECT_EQ(ServoRows(result.resultText), RowsText({ServoRow(15, {"201", "201", "201", "151"})}));
+}
+
+TEST(ConvertMotion, OnlyTheDirectionMinusInverts) {
+  RobotCalibration calibration = Calibration("90", "+");
+  calibration.direction[1] = "-";
+  calibration.direction[2] = " -";
+  calibration.direction[3] = "";
+  calibration.direction[4].reset();
+  calibration.direction[5] = "--";
+  const ConversionResult result =
+      ConvertMotion("0+10,1+10,2+10,3+10,4+10,5+10", calibration, kWiredMode);
+  EXPECT_EQ(ServoRows(result.resultText),
+            RowsText({ServoRow(15, {"100", "121", "100", "100", "100", "100"})}));
+}
+
+TEST(ConvertMotion, InvertsAndWritesFractions) {
+  RobotCalibration calibration = Calibration("90", "-");
+  calibration.home[0] = "80.5";
+  calibration.direction[1] = "+";
+  calibration.home[1] = "80.5";
+  calibration.home[3] = "0";
+  calibration.home[4] = "90.1";
+  const ConversionResult result = ConvertMotion(
+      Join({"0+20,1+20,2+200,3+-5,4+20", "2+x,3--300,4+1.5", "0+-200"}), calibration, kWiredMode);
+  EXPECT_FALSE(result.failure.has_value());
+  EXPECT_EQ(ServoRows(result.resultText), RowsText({
+                                              ServoRow(15, {"120.5", "100.5", "1", "226", "110.9"}),
+                                              ServoRow(15, {"120.5", "100.5", "0", "-79", "128.9"}),
+                                              ServoRow(15, {"340.5", "100.5", "0", "-79", "128.9"}),
+                                          }));
+  EXPECT_EQ(result.poseData[0][0], "100.5");
+  EXPECT_EQ(result.poseData[0][2], "220");
+  EXPECT_EQ(result.poseData[0][3], "-5");
+  EXPECT_EQ(result.poseData[0][4], "110.1");
+  EXPECT_EQ(result.poseData[1][3], "300");
+  EXPECT_EQ(result.poseData[1][4], "92.1");  // 1.5 rounds to 2
+  EXPECT_EQ(result.poseData[2][0], "-119.5");
+  EXPECT_EQ(result.servoFrames[1].outputValues[3], "-79");
+}
+
+TEST(ConvertMotion, FractionalTravelsRoundHalvesToEven) {
+  RobotCalibration calibration = Calibration("2.5", "+");
+  calibration.home[1] = "3.5";
+  // Channel 0 goes 2.5 -> 0 (travel 2.5, so 2); then channel 1 goes 0 -> 3.5 (3.5, so 4).
+  const ConversionResult result = ConvertMotion(Join({"0+0", "0+x", "1+0"}), calibration, 0);
+  ASSERT_EQ(result.playback.size(), 3u);
+  EXPECT_EQ(result.playback[1].delay, 4);  // 2 / 8 * 15 = 3.75
+  EXPECT_EQ(result.playback[2].delay, 8);  // 4 / 8 * 15 = 7.5, to even
+}
+
+TEST(ConvertMotion, SpeedCodesCarryFromCommandLinesToLaterPoseLines) {
+  const ConversionResult result = ConvertMotion(
+      Join({"0+1", "0+2", "S1", "0+3", "W100", "0+4", "s20,W5", "0+5", "S-35", "0+6"}), {}, 0);
+  EXPECT_EQ(result.poseSpeed, (PoseSpeedList{15, 15, 4, 4, 11, 11, 0}));
+  // S-35 gives code 0, which leaves the code in force.
+  EXPECT_EQ(ServoRows(result.resultText), RowsText({
+                                              ServoRow(15, {"1"}),
+                                              ServoRow(15, {"2"}),
+                                              ServoRow(4, {"3"}),
+                                              ServoRow(4, {"4"}),
+                                              ServoRow(11, {"5"}),
+                                              ServoRow(11, {"6"}),
+                                          }));
+}
+
+TEST(ConvertMotion, NegativeSpeedCodesAreWrittenAndTimed) {
+  const ConversionResult result = ConvertMotion(Join({"S-38", "0+1", "0+3"}), {}, 0);
+  EXPECT_EQ(result.poseSpeed, (PoseSpeedList{-1, -1, 0}));
+  ASSERT_EQ(result.playback.size(), 2u);
+  EXPECT_EQ(result.playback[0].delay, 10500);  // 70 * 10 * 15
+  EXPECT_EQ(result.playback[1].delay, 300);    // 2 * 10 * 15
+  EXPECT_TRUE(result.resultText.find("{253,26,6,1,-1,1,") != std::string::npos);
+}
+
+TEST(ConvertMotion, DigitalOutputsKeepTheirStateUntilNamedAgain) {
+  const ConversionResult result =
+      ConvertMotion(Join({"0+1", "D1=1,D3=1", "d0=7", "D3=0,D3=1,x1=0"}), {}, 0);
+  EXPECT_FALSE(result.failure.has_value());
+  EXPECT_EQ(DigitalRows(result.resultText), RowsText({
+                                                "{253,8,7,0,1,0,1,254},",
+                                                "{253,8,7,1,1,0,1,254},",
+                                                "{253,8,7,1,0,0,1,254},",
+                                            }));
+  ASSERT_EQ(result.digitalFrames.size(), 3u);
+  EXPECT_EQ(result.digitalFrames[2].states, (std::array<int16_t, 4>{1, 0, 0, 1}));
+}
+
+TEST(ConvertMotion, ADigitalLineMayBeginWithAnyFirstCharacter) {
+  // "D" starts the line; "あ" as the first character of a later field is one character.
+  const ConversionResult result = ConvertMotion(Join({"0+1",
+                                                      "D0=1,あ1=1,\xff"
+                                                      "2=1"}),
+                                                {}, 0);
+  EXPECT_FALSE(result.failure.has_value());
+  EXPECT_EQ(DigitalRows(result.resultText), RowsText({"{253,8,7,1,1,1,0,254},"}));
+}
+
+TEST(ConvertMotion, ALaterFieldForTheSameChannelWins) {
+  const ConversionResult result =
+      ConvertMotion(Join({"0+10,0+20,1+5", "1-5,1+x"}), Calibration("90", "+"), 0);
+  EXPECT_EQ(ServoRows(result.resultText), RowsText({
+                                              ServoRow(15, {"110", "95"}),
+                                              ServoRow(15, {"110", "0"}),
+                                          }));
+}
+
+TEST(ConvertMotion, ConvertingIntoAnEarlierResultGivesWhatAFreshConversionGives) {
+  RobotCalibration calibration = Calibration("90", "-");
+  calibration.home[3] = "80.5";
+  const std::string scripts[] = {
+      Join({";big", "S10", "0+20,1+30,3+1", "W5", "1-100", "D0=1", "0+1,19+3", "D2=1", "E"}),
+      Join({"0+1"}),
+      Join({";t", "0+1", "0+5,5"}),
+      Join({"D0=1"}),
+      Join({";big", "S10", "0+20,1+30,3+1", "W5", "1-100", "D0=1", "0+1,19+3", "D2=1", "E"}),
+      "",
+      Join({"5+5", "D3=1", "D1=1", "6+6"}),
+  };
+  ConversionResult reused;
+  for (const std::string& script : scripts) {
+    for (int16_t mode : {kWiredMode, kWirelessMode}) {
+      const ConversionResult fresh = ConvertMotion(script, calibration, mode);
+      ConvertMotionInto(script, calibration, mode, reused);
+      const std::string label = testing::PrintToString(script);
+      EXPECT_EQ(reused.resultText, fresh.resultText) << label;
+      EXPECT_EQ(reused.tablesReplaced, fresh.tablesReplaced) << label;
+      EXPECT_EQ(reused.poseData, fresh.poseData) << label;
+      EXPECT_EQ(reused.poseSpeed, fresh.poseSpeed) << label;
+      ASSERT_EQ(reused.servoFrames.size(), fresh.servoFrames.size()) << label;
+      for (std::size_t i = 0; i < fresh.servoFrames.size(); ++i) {
+        EXPECT_EQ(reused.servoFrames[i].outputValues, fresh.servoFrames[i].outputValues) << label;
+        EXPECT_EQ(reused.servoFrames[i].speedCode, fresh.servoFrames[i].speedCode) << label;
+      }
+      ASSERT_EQ(reused.digitalFrames.size(), fresh.digitalFrames.size()) << label;
+      for (std::size_t i = 0; i < fresh.digitalFrames.size(); ++i) {
+        EXPECT_EQ(reused.digitalFrames[i].states, fresh.digitalFrames[i].states) << label;
+      }
+      EXPECT_EQ(reused.playback.size(), fresh.playback.size()) << label;
+      EXPECT_EQ(reused.failure.has_value(), fresh.failure.has_value()) << label;
+    }
+  }
+}
+
+/// What every conversion's result must satisfy, whatever the script.
+void ExpectConsistent(const ConversionResult& result, const std::string& label) {
+  if (result.failure) {
+    EXPECT_TRUE(result.failure->message.starts_with("不適切な文字列を検出")) << label;
+    EXPECT_TRUE(result.failure->message.ends_with("行目 \r\n" + result.failure->lineText)) << label;
+    EXPECT_TRUE(result.servoFrames.empty() && result.playback.empty()) << label;
+    EXPECT_EQ(result.resultText.find("byte Datas["), std::string::npos) << label;
+    return;
+  }
+  if (!result.tablesReplaced) {
+    EXPECT_TRUE(result.poseData.empty()) << label;
+    return;
+  }
+  ASSERT_EQ(result.poseData.size(), result.servoFrames.size() + 1) << label;
+  EXPECT_EQ(result.poseSpeed.size(), result.poseData.size()) << label;
+  EXPECT_TRUE(result.resultText.ends_with("\r\n")) << label;
+  std::size_t poseSteps = 0;
+  for (const PlaybackStep& step : result.playback) {
+    if (step.kind == PlaybackStep::Kind::kPose) {
+      EXPECT_EQ(step.number, static_cast<int16_t>(poseSteps)) << label;
+      ++poseSteps;
+    }
+  }
+  EXPECT_EQ(poseSteps, result.servoFrames.size()) << label;
+}
+
+TEST(ConvertMotionRobustness, RandomBytesNeverCrashAndGiveConsistentResults) {
+  std::mt19937 random(7);
+  // Mostly the script's own characters, so that many inputs get deep into the grammar.
+  const std::string_view alphabet = "0123456789+-.,=;DdSsWwEe \t\r\n\r\nx";
+  std::uniform_int_distribution<int> length(0, 400);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  RobotCalibration calibration = Calibration("90", "-");
+  calibration.home[7] = "12.75";
+  int converted = 0;
+  int stopped = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string script;
+    const int size = length(random);
+    for (int i = 0; i < size; ++i) {
+      script.push_back(round % 3 == 0 ? static_cast<char>(byte(random)) : alphabet[pick(random)]);
+    }
+    const int16_t mode = static_cast<int16_t>(round % 2);
+    const ConversionResult result = ConvertMotion(script, calibration, mode);
+    ExpectConsistent(result, testing::PrintToString(script));
+    converted += result.failure ? 0 : 1;
+    stopped += result.failure ? 1 : 0;
+  }
+  EXPECT_GT(converted, 100);
+  EXPECT_GT(stopped, 100);
+}
+
+TEST(ConvertMotionRobustness, ATenMegabyteLineConverts) {
+  std::string poseLine;
+  while (poseLine.size() < 10'000'000) poseLine.append("7+15,");
+  poseLine.append("8-3");
+  const ConversionResult pose = ConvertMotion(poseLine, Calibration("90", "+"), kWirelessMode);
+  EXPECT_FALSE(pose.failure.has_value());
+  EXPECT_EQ(ServoRows(pose.resultText),
+            RowsText({ServoRow(15, {"0", "0", "0", "0", "0", "0", "0", "105", "87"})}));
+
+  const std::string title = ";" + std::string(10'000'000, 'T');
+  const ConversionResult titled = ConvertMotion(title + "\r\n0+1", {}, kWiredMode);
+  EXPECT_TRUE(titled.resultText.starts_with("\r\n//" + title.substr(1) + "\r\n"));
+
+  const std::string bad = "0+1," + std::string(10'000'000, '9');
+  const ConversionResult stopped = ConvertMotion(bad, {}, kWiredMode);
+  ASSERT_TRUE(stopped.failure.has_value());
+  EXPECT_EQ(stopped.failure->lineText.size(), bad.size());
+
+  const std::string huge = "0+" + std::string(10'000'000, '9');
+  EXPECT_TRUE(ConvertMotion(huge, {}, kWiredMode).failure.has_value());
+}
+
+TEST(ConvertMotionRobustness, NulCharactersAreOrdinaryCharacters) {
+  using namespace std::string_literals;
+  const std::string script = "0+1\0\r\n\0D0=1\r\nD1=1\0\r\n3+\0"s;
+  const ConversionResult result = ConvertMotion(script, {}, kWiredMode);
+  EXPECT_FALSE(result.failure.has_value());
+  // "1\0" is not numeric: channel 0 becomes 0; "\0D0=1" is an ignored line; channel 3's offset
+  // "\0" is not numeric either.
+  EXPECT_EQ(ServoRows(result.resultText), RowsText({ServoRow(15, {}), ServoRow(15, {})}));
+  EXPECT_EQ(DigitalRows(result.resultText), RowsText({"{253,8,7,0,1,0,0,254},"}));
+
+  const std::string badPose = "0+1,\0"s;
+  const ConversionResult stopped = ConvertMotion(badPose, {}, kWiredMode);
+  ASSERT_TRUE(stopped.failure.has_value());
+  EXPECT_EQ(stopped.failure->message, "不適切な文字列を検出0行目 \r\n0+1,\0"s);
+}
+
+TEST(ConvertMotionRobustness, FortyThousandLinesStopAtTheLineLimit) {
+  std::string script;
+  for (int i = 0; i < 40000; ++i) {
+    script.append(i % 5 == 0 ? "D0=1" : i % 7 == 0 ? "S10,W3" : "1+10,2-5");
+    script.append("\r\n");
+  }
+  const ConversionResult result = ConvertMotion(script, {}, kWirelessMode);
+  ASSERT_TRUE(result.failure.has_value());
+  EXPECT_EQ(result.failure->lineIndex, 32767);
+  EXPECT_EQ(result.resultText, "");
 }
 
 }  // namespace

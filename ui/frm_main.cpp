@@ -9,7 +9,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <string>
+#include <vector>
 
+#include "robot/folder_intake.h"
+#include "robot/motion_loading.h"
 #include "ui/choice_list.h"
 #include "ui/drop_target_label.h"
 #include "ui/message_service.h"
@@ -63,12 +67,36 @@ QPlainTextEdit* NewTextBox(QWidget* parent, const char* name, const TwipRect& at
   return box;
 }
 
+// The window as the folder intake and the motion file loading see it.
+class IntakeWindow final : public FolderIntakeWindow {
+ public:
+  explicit IntakeWindow(frmMain& window) : window_(window) {}
+
+  void SetMotionText(const std::string& text) override { window_.SetMotionText(text); }
+  void ShowMessage(const std::string& text, const std::string& title) override {
+    window_.ShowMessage(text, title);
+  }
+  int ListCount() const override { return window_.ListCount(); }
+  int ListPosition() const override { return window_.ListPosition(); }
+  void ClearList() override { window_.ClearList(); }
+  void AppendListEntry(const std::string& text) override { window_.AppendListEntry(text); }
+  void SelectListPosition(int index) override { window_.SelectListPosition(index); }
+  void TakeFocus() override { window_.TakeFocus(); }
+
+ private:
+  frmMain& window_;
+};
+
 }  // namespace
 
 frmMain::frmMain(MessageService& messages, QWidget* parent)
+    : frmMain(messages, RealFileSystem(), parent) {}
+
+frmMain::frmMain(MessageService& messages, FileSystem& fileSystem, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      messages_(messages) {
+      messages_(messages),
+      fileSystem_(fileSystem) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   setWindowIcon(WindowIcon());
@@ -225,12 +253,16 @@ void frmMain::cmdEND_Click() {
 }
 
 void frmMain::lblIniFile_OLEDragDrop(const QStringList& paths) {
-  // The robot folder intake takes the paths in; until it lands a drop changes nothing.
-  static_cast<void>(paths);
+  std::vector<std::string> droppedPaths;
+  droppedPaths.reserve(static_cast<std::size_t>(paths.size()));
+  for (const QString& path : paths) droppedPaths.push_back(path.toStdString());
+  IntakeWindow window(*this);
+  TakeInRobotFolder(droppedPaths, mRobotFolder, window, fileSystem_);
 }
 
 void frmMain::Combo1_Click() {
-  // The motion file loading answers the selection; until it lands a choice changes nothing.
+  IntakeWindow window(*this);
+  LoadSelectedMotion(mRobotFolder, window, fileSystem_);
 }
 
 }  // namespace kanbelogen

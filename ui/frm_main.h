@@ -7,6 +7,7 @@
 #include <string>
 
 #include "conversion/conversion.h"
+#include "robot/file_system.h"
 #include "robot/robot_folder_state.h"
 
 class QLabel;
@@ -45,12 +46,14 @@ inline constexpr char kExitQuestionTitle[] = "ソフトウェアの終了";
 /// The main window: the motion script and the sketch text side by side, the robot folder's drop
 /// target and motion list, and the buttons that convert, clear, copy and exit. It owns the
 /// robot folder state and the tables of the last conversion. Every modal box goes through the
-/// message service, which must outlive the window.
+/// message service, which must outlive the window; every file goes through the file system.
 class frmMain : public QWidget {
   Q_OBJECT
 
  public:
   explicit frmMain(MessageService& messages, QWidget* parent = nullptr);
+  /// As above, reading the robot folder through fileSystem, which must outlive the window.
+  frmMain(MessageService& messages, FileSystem& fileSystem, QWidget* parent = nullptr);
   ~frmMain() override;
 
   /// The whole text of txtMotion or txtResult as UTF-8, lines separated by CR LF.
@@ -95,9 +98,11 @@ class frmMain : public QWidget {
   void cmdClipBoard_Click();
   /// Closes the window, after asking when txtResult holds text; Cancel keeps it open.
   void cmdEND_Click();
-  /// The robot folder dropped on lblIniFile, the first dropped item first.
+  /// The robot folder dropped on lblIniFile, the first dropped item first: takes it in (lists
+  /// its motion files, reads its calibration, loads the first motion file).
   void lblIniFile_OLEDragDrop(const QStringList& paths);
-  /// An entry of Combo1 became selected, by the user or by SelectListPosition.
+  /// An entry of Combo1 became selected, by the user or by SelectListPosition: loads its motion
+  /// file into txtMotion.
   void Combo1_Click();
 
  private:
@@ -107,6 +112,7 @@ class frmMain : public QWidget {
   void SelectMotionLine(int lineIndex);
 
   MessageService& messages_;
+  FileSystem& fileSystem_;
 
   QPlainTextEdit* txtResult = nullptr;
   DropTargetLabel* lblIniFile = nullptr;

@@ -1,0 +1,485 @@
+// The robot folder drop and the motion list, through the window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QUrl>
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion.h"
+#include "robot/fake_file_system.h"
+#include "robot/file_system.h"
+#include "ui/choice_list.h"
+#include "ui/drop_target_label.h"
+#include "ui/frm_main.h"
+#include "ui/scripted_message_service.h"
+
+namespace kanbelogen {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kNoIni[] =
+    "有効なiniファイルが見つかりませんでした。\r\n"
+    "カンベロ用のiniファイルが格納されているフォルダを指定してください。";
+constexpr char kBadHome[] =
+    "iniファイル内の値が不正でした。\r\n"
+    "「ホーム」データが不正もしくは見つかりませんでした。";
+constexpr char kBadDirection[] =
+    "iniファイル内の値が不正でした。\r\n"
+    "「回転方向」データが不正もしくは見つかりませんでした。";
+constexpr char kNotAFolder[] = "有効なフォルダを指定してください。";
+
+// Per channel the value of its key; std::nullopt leaves the key out.
+using ChannelValues = std::array<std::optional<std::string>, kChannelCount>;
+
+ChannelValues Homes(int base) {
+  ChannelValues values;
+  for (int k = 0; k < kChannelCount; ++k) values[k] = std::to_string(base + k);
+  return values;
+}
+
+ChannelValues Directions(int minusEvery) {
+  ChannelValues values;
+  for (int k = 0; k < kChannelCount; ++k) values[k] = k % minusEvery == 0 ? "-" : "+";
+  return values;
+}
+
+std::string Section(const std::string& name, const ChannelValues& values,
+                    const std::string& key = "M") {
+  std::string text = "[" + name + "]\r\n";
+  for (int k = 0; k < kChannelCount; ++k) {
+    if (values[k]) text += key + std::to_string(k) + "=" + *values[k] + "\r\n";
+  }
+  return text;
+}
+
+std::string Ini(const ChannelValues& home = Homes(90),
+                const ChannelValues& direction = Directions(3)) {
+  return Section("HomePosition", home) + Section("Direction", direction);
+}
+
+// "line 1" CR LF ... "line n" CR LF.
+std::string Lines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+class FrmMainIntakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) /
+            (std::string("kanbelogen-window-intake-") +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    OpenWindow(RealFileSystem());
+  }
+  void TearDown() override {
+    window_.reset();
+    fs::remove_all(root_);
+  }
+
+  void OpenWindow(FileSystem& fileSystem) {
+    window_ = std::make_unique<frmMain>(messages_, fileSystem);
+    window_->show();
+    QApplication::processEvents();
+  }
+
+  // A folder under the test's own folder holding files (name, bytes).
+  fs::path Folder(const std::string& name,
+                  const std::vector<std::pair<std::string, std::string>>& files) {
+    const fs::path folder = root_ / fs::path(std::u8string(name.begin(), name.end()));
+    fs::create_directories(folder);
+    for (const auto& [file, bytes] : files) {
+      std::ofstream(folder / fs::path(std::u8string(file.begin(), file.end())), std::ios::binary)
+          << bytes;
+    }
+    return folder;
+  }
+
+  void Drop(const std::vector<fs::path>& paths) {
+    QStringList list;
+    for (const fs::path& path : paths) list.append(QString::fromStdString(Utf8(path)));
+    window_->lblIniFile_OLEDragDrop(list);
+  }
+
+  std::vector<std::string> ListEntries() const {
+    std::vector<std::string> entries;
+    for (int i = 0; i < combo()->count(); ++i)
+      entries.push_back(combo()->itemText(i).toStdString());
+    return entries;
+  }
+  // The user picks the entry below the current one with the keyboard.
+  void ChooseNextEntry() { QTest::keyClick(combo(), Qt::Key_Down); }
+
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& shown : messages_.shown()) texts.push_back(shown.text);
+    return texts;
+  }
+  std::vector<std::string> MessageTitles() const {
+    std::vector<std::string> titles;
+    for (const auto& shown : messages_.shown()) titles.push_back(shown.title);
+    return titles;
+  }
+
+  ChoiceList* combo() const { return window_->findChild<ChoiceList*>(QStringLiteral("Combo1")); }
+  QPlainTextEdit* txtMotion() const {
+    return window_->findChild<QPlainTextEdit*>(QStringLiteral("txtMotion"));
+  }
+  const RobotFolderState& state() const { return window_->robotFolder(); }
+
+  fs::path root_;
+  ScriptedMessageService messages_;
+  FakeFileSystem fake_;
+  std::unique_ptr<frmMain> window_;
+};
+
+TEST_F(FrmMainIntakeTest, ADropListsTheMotionFilesAndLoadsTheFirst) {
+  const fs::path robot = Folder("ロボット", {{"歩く.msf", "WALK\r\n"},
+                                             {"bow.msf", ";おじぎ\r\nS10\r\n"},
+                                             {"Dance.MSF", "DANCE\r\n"},
+                                             {"kanbelo.ini", Ini()},
+                                             {"notes.txt", "not listed"}});
+  Drop({robot});
+  EXPECT_TRUE(messages_.shown().empty());
+  EXPECT_EQ(ListEntries(), (std::vector<std::string>{"bow.msf", "Dance.MSF", "歩く.msf"}));
+  EXPECT_EQ(combo()->currentIndex(), 0);
+  EXPECT_EQ(window_->MotionText(), ";おじぎ\r\nS10\r\n");
+  EXPECT_EQ(state().mstrIniFile, Utf8(robot / "kanbelo.ini"));
+  EXPECT_EQ(state().mstrMotionFile[2], Utf8(robot / fs::path(u8"歩く.msf")));
+  EXPECT_EQ(state().calibration.home[19], "109");
+  EXPECT_EQ(state().calibration.direction[3], "-");
+}
+
+TEST_F(FrmMainIntakeTest, AFolderDroppedFromTheDesktopShellIsTakenIn) {
+  const fs::path robot = Folder("robot", {{"walk.msf", "WALK\r\n"}, {"robot.ini", Ini()}});
+  auto* label = window_->findChild<DropTargetLabel*>(QStringLiteral("lblIniFile"));
+  ASSERT_NE(label, nullptr);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Utf8(robot)))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(label, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(label, &drop);
+  EXPECT_EQ(ListEntries(), std::vector<std::string>{"walk.msf"});
+  EXPECT_EQ(window_->MotionText(), "WALK\r\n");
+}
+
+TEST_F(FrmMainIntakeTest, ConversionsUseTheCalibrationTakenIn) {
+  const std::string script = ";wave\r\nS10\r\n0+10,1-10,3+5\r\nW100\r\nE\r\n";
+  const fs::path robot = Folder("robot", {{"wave.msf", script}, {"robot.ini", Ini()}});
+  Drop({robot});
+  window_->cmdChange_Click(kWiredMode);
+  const std::string expected = ConvertMotion(script, state().calibration, kWiredMode).resultText;
+  EXPECT_EQ(window_->ResultText(), expected);
+  EXPECT_NE(expected, ConvertMotion(script, RobotCalibration{}, kWiredMode).resultText);
+}
+
+TEST_F(FrmMainIntakeTest, NoIniFileShowsItsMessageAndLeavesTheBoxes) {
+  const fs::path robot = Folder("robot", {{"walk.msf", "WALK\r\n"}, {"robot.ini.bak", Ini()}});
+  fs::create_directories(robot / "folder.ini");
+  window_->SetMotionText("typed\r\n");
+  window_->SetResultText("result\r\n");
+  Drop({robot});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNoIni});
+  EXPECT_EQ(MessageTitles(), std::vector<std::string>{"エラー"});
+  EXPECT_EQ(combo()->count(), 0);
+  EXPECT_EQ(combo()->currentIndex(), -1);
+  EXPECT_EQ(state().mstrIniFile, "");
+  EXPECT_EQ(state().mstrMotionFile, std::vector<std::string>{""});
+  EXPECT_EQ(window_->MotionText(), "typed\r\n");
+  EXPECT_EQ(window_->ResultText(), "result\r\n");
+}
+
+TEST_F(FrmMainIntakeTest, AnIniWithoutMotionFilesReadsTheCalibrationSilently) {
+  const fs::path robot = Folder("robot", {{"robot.ini", Ini(Homes(100))}, {"walk.txt", "W"}});
+  window_->SetMotionText("typed\r\n");
+  Drop({robot});
+  EXPECT_TRUE(messages_.shown().empty());
+  EXPECT_EQ(combo()->count(), 0);
+  EXPECT_EQ(window_->MotionText(), "typed\r\n");
+  EXPECT_EQ(state().calibration.home[0], "100");
+  EXPECT_EQ(state().mstrIniFile, Utf8(robot / "robot.ini"));
+}
+
+TEST_F(FrmMainIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
+  const fs::path lastInvalid = Folder(
+      "one", {{"walk.msf", "W\r\n"}, {"A.ini", Ini()}, {"b.ini", Ini(Homes(90), ChannelValues{})}});
+  Drop({lastInvalid});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kBadDirection});
+  EXPECT_EQ(combo()->count(), 0);
+
+  const fs::path lastValid = Folder(
+      "two", {{"walk.msf", "W\r\n"}, {"a.ini", Ini(ChannelValues{})}, {"B.ini", Ini(Homes(70))}});
+  Drop({lastValid});
+  EXPECT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(state().mstrIniFile, Utf8(lastValid / "B.ini"));
+  EXPECT_EQ(state().calibration.home[0], "70");
+  EXPECT_EQ(window_->MotionText(), "W\r\n");
+}
+
+TEST_F(FrmMainIntakeTest, FileNameRules) {
+  const fs::path robot = Folder("robot", {{"WALK.MSF", "1\r\n"},
+                                          {"walk.Msf", "2\r\n"},
+                                          {"walk.msf.bak", "3\r\n"},
+                                          {"walkmsf", "4\r\n"},
+                                          {"robot.ini", Ini()}});
+  fs::create_directories(robot / "sub.msf");
+  Folder("robot/sub.msf", {{"inner.msf", "5\r\n"}});
+  Drop({robot});
+  EXPECT_EQ(ListEntries(), (std::vector<std::string>{"WALK.MSF", "walk.Msf", "walkmsf"}));
+  EXPECT_EQ(window_->MotionText(), "1\r\n");
+}
+
+TEST_F(FrmMainIntakeTest, OnlyTheFirstDroppedItemCounts) {
+  const fs::path first = Folder("first", {{"a.msf", "A\r\n"}, {"robot.ini", Ini()}});
+  const fs::path second = Folder("second", {{"b.msf", "B\r\n"}, {"robot.ini", Ini()}});
+  Drop({first, second});
+  EXPECT_EQ(ListEntries(), std::vector<std::string>{"a.msf"});
+  EXPECT_EQ(window_->MotionText(), "A\r\n");
+
+  // A file first: not a folder, even though a folder follows it.
+  window_->SetMotionText("typed\r\n");
+  Drop({first / "a.msf", second});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotAFolder});
+  EXPECT_EQ(MessageTitles(), std::vector<std::string>{"エラー"});
+  EXPECT_EQ(combo()->count(), 0);
+  EXPECT_EQ(state().mstrMotionFile, std::vector<std::string>{""});
+  EXPECT_EQ(window_->MotionText(), "typed\r\n");
+  // The calibration of the first folder stays.
+  EXPECT_EQ(state().calibration.home[1], "91");
+}
+
+TEST_F(FrmMainIntakeTest, BadAndMissingHomeValuesKeepTheChannelsBeforeThem) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  const std::vector<Case> cases = {{"abc", "abc"}, {"empty", ""}, {"missing M7", std::nullopt}};
+  for (const Case& c : cases) {
+    const fs::path earlier =
+        Folder("earlier", {{"e.msf", "E1\r\n"}, {"robot.ini", Ini(Homes(50))}});
+    Drop({earlier});
+    window_->SetMotionText("typed\r\n");
+    window_->SetResultText("result\r\n");
+    ChannelValues home = Homes(90);
+    home[7] = c.value;
+    const fs::path robot =
+        Folder(std::string("bad-") + c.name, {{"w.msf", "W\r\n"}, {"robot.ini", Ini(home)}});
+    Drop({robot});
+    ASSERT_FALSE(messages_.shown().empty()) << c.name;
+    EXPECT_EQ(messages_.shown().back().text, kBadHome) << c.name;
+    EXPECT_EQ(messages_.shown().back().title, "エラー") << c.name;
+    EXPECT_EQ(combo()->count(), 0) << c.name;
+    EXPECT_EQ(state().mstrIniFile, "") << c.name;
+    EXPECT_EQ(window_->MotionText(), "typed\r\n") << c.name;
+    EXPECT_EQ(window_->ResultText(), "result\r\n") << c.name;
+    for (int k = 0; k < kChannelCount; ++k) {
+      EXPECT_EQ(state().calibration.home[k], std::to_string((k < 7 ? 90 : 50) + k))
+          << c.name << " channel " << k;
+      EXPECT_EQ(state().calibration.direction[k], k % 3 == 0 ? "-" : "+");
+    }
+  }
+}
+
+TEST_F(FrmMainIntakeTest, GoodHomeValuesPass) {
+  ChannelValues home = Homes(90);
+  home[1] = "-15";
+  home[2] = " 90 ";
+  home[3] = "12.5";
+  const fs::path robot = Folder("robot", {{"w.msf", "W\r\n"}, {"robot.ini", Ini(home)}});
+  Drop({robot});
+  EXPECT_TRUE(messages_.shown().empty());
+  EXPECT_EQ(state().calibration.home[1], "-15");
+  EXPECT_EQ(state().calibration.home[2], "90");
+  EXPECT_EQ(state().calibration.home[3], "12.5");
+}
+
+TEST_F(FrmMainIntakeTest, BadAndMissingDirectionsKeepAllHomesAndTheDirectionsBeforeThem) {
+  const std::vector<std::optional<std::string>> values = {"＋", "+-", "1", "", std::nullopt};
+  int round = 0;
+  for (const auto& value : values) {
+    const fs::path earlier =
+        Folder("earlier", {{"e.msf", "E1\r\n"}, {"robot.ini", Ini(Homes(50), Directions(1))}});
+    Drop({earlier});
+    window_->SetMotionText("typed\r\n");
+    ChannelValues direction = Directions(2);
+    direction[12] = value;
+    const fs::path robot = Folder("bad-" + std::to_string(++round),
+                                  {{"w.msf", "W\r\n"}, {"robot.ini", Ini(Homes(90), direction)}});
+    Drop({robot});
+    const std::string name = value.value_or("(missing)");
+    ASSERT_FALSE(messages_.shown().empty()) << name;
+    EXPECT_EQ(messages_.shown().back().text, kBadDirection) << name;
+    EXPECT_EQ(combo()->count(), 0) << name;
+    EXPECT_EQ(window_->MotionText(), "typed\r\n") << name;
+    for (int k = 0; k < kChannelCount; ++k) {
+      EXPECT_EQ(state().calibration.home[k], std::to_string(90 + k)) << name << " channel " << k;
+      EXPECT_EQ(state().calibration.direction[k], k < 12 && k % 2 != 0 ? "+" : "-")
+          << name << " channel " << k;
+    }
+  }
+}
+
+TEST_F(FrmMainIntakeTest, SectionAndKeyNamesIgnoreLetterCase) {
+  const std::string ini =
+      Section("homeposition", Homes(80), "m") + Section("DIRECTION", Directions(4), "M");
+  const fs::path robot = Folder("robot", {{"w.msf", "W\r\n"}, {"robot.ini", ini}});
+  Drop({robot});
+  EXPECT_TRUE(messages_.shown().empty());
+  EXPECT_EQ(state().calibration.home[3], "83");
+  EXPECT_EQ(state().calibration.direction[8], "-");
+}
+
+TEST_F(FrmMainIntakeTest, ASecondDropReplacesTheFirst) {
+  const fs::path one =
+      Folder("one", {{"a.msf", "A\r\n"}, {"b.msf", "B\r\n"}, {"one.ini", Ini(Homes(90))}});
+  const fs::path two =
+      Folder("two", {{"c.msf", "C\r\n"}, {"two.ini", Ini(Homes(110), Directions(5))}});
+  Drop({one});
+  Drop({two});
+  EXPECT_EQ(ListEntries(), std::vector<std::string>{"c.msf"});
+  EXPECT_EQ(state().mstrMotionFile, std::vector<std::string>{Utf8(two / "c.msf")});
+  EXPECT_EQ(state().mstrIniFile, Utf8(two / "two.ini"));
+  EXPECT_EQ(window_->MotionText(), "C\r\n");
+  for (int k = 0; k < kChannelCount; ++k) {
+    EXPECT_EQ(state().calibration.home[k], std::to_string(110 + k)) << k;
+    EXPECT_EQ(state().calibration.direction[k], k % 5 == 0 ? "-" : "+") << k;
+  }
+}
+
+TEST_F(FrmMainIntakeTest, TheFirst256LinesAreLoaded) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"a_exactly256.msf", Lines(256), Lines(256)},
+      {"b_300.msf", Lines(300), Lines(256)},
+      {"c_no_last_terminator.msf", "S10\r\nE", "S10\r\nE\r\n"},
+      {"d_ends_crlf.msf", "S10\r\nE\r\n", "S10\r\nE\r\n"},
+      {"e_empty_lines.msf", "S10\r\n\r\n\r\nE\r\n", "S10\r\n\r\n\r\nE\r\n"},
+      {"f_lf_and_cr.msf", "S10\nW5\rE", "S10\r\nW5\r\nE\r\n"},
+      {"g_empty.msf", "", ""},
+  };
+  std::vector<std::pair<std::string, std::string>> files = {{"robot.ini", Ini()}};
+  for (const Case& c : cases) files.emplace_back(c.file, c.bytes);
+  Drop({Folder("robot", files)});
+  ASSERT_EQ(combo()->count(), static_cast<int>(cases.size()));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (i > 0) ChooseNextEntry();
+    EXPECT_EQ(combo()->currentIndex(), static_cast<int>(i));
+    EXPECT_EQ(window_->MotionText(), cases[i].shown) << cases[i].file;
+    EXPECT_EQ(txtMotion()->document()->blockCount(),
+              std::max(1, static_cast<int>(
+                              std::count(cases[i].shown.begin(), cases[i].shown.end(), '\n')) +
+                              1))
+        << cases[i].file;
+  }
+  EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(FrmMainIntakeTest, ALoadFailingHalfWayKeepsTheLinesReadAndShowsTheFailure) {
+  fake_.AddFile("/robot/robot.ini", Ini());
+  fake_.AddFile("/robot/walk.msf", ";walk\r\nS10\r\n0+10,1+10\r\nE\r\n");
+  fake_.FailReading("/robot/walk.msf", 16, DeviceIoError());
+  OpenWindow(fake_);
+  std::string shownWhileOpen;
+  messages_.WhileOpen(
+      [&](const ScriptedMessageService::Shown&) { shownWhileOpen = window_->MotionText(); });
+  window_->lblIniFile_OLEDragDrop({QStringLiteral("/robot")});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"下記のエラーが発生しました。\r\n" +
+                                                     DeviceIoError().description});
+  EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Kanbelogen"});
+  EXPECT_EQ(shownWhileOpen, ";walk\r\nS10\r\n");
+  EXPECT_EQ(window_->MotionText(), ";walk\r\nS10\r\n");
+  EXPECT_EQ(combo()->count(), 1);
+}
+
+TEST_F(FrmMainIntakeTest, ALargeBinaryFileNamedMsfIsRefused) {
+  const fs::path robot = Folder("robot", {{"a.msf", "A\r\n"}, {"robot.ini", Ini()}});
+  {
+    std::ofstream big(robot / "b.msf", std::ios::binary);
+    const std::string block(1 << 20, '\x01');
+    for (int i = 0; i < 9; ++i) big << block;
+  }
+  Drop({robot});
+  ChooseNextEntry();
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_TRUE(messages_.shown()[0].text.starts_with("下記のエラーが発生しました。\r\n"));
+  EXPECT_GT(messages_.shown()[0].text.size(),
+            std::string("下記のエラーが発生しました。\r\n").size());
+  EXPECT_EQ(messages_.shown()[0].title, "Kanbelogen");
+  EXPECT_EQ(window_->MotionText(), "");
+}
+
+TEST_F(FrmMainIntakeTest, EditsAreLostWhenAnotherEntryIsChosen) {
+  const fs::path robot =
+      Folder("robot", {{"a.msf", "A\r\n"}, {"b.msf", "B\r\n"}, {"robot.ini", Ini()}});
+  Drop({robot});
+  txtMotion()->setFocus();
+  txtMotion()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(txtMotion(), "edited");
+  ASSERT_EQ(window_->MotionText(), "A\r\nedited");
+  ChooseNextEntry();
+  EXPECT_EQ(window_->MotionText(), "B\r\n");
+  // Choosing the same entry again by the program also reloads it.
+  QTest::keyClicks(txtMotion(), "x");
+  window_->SelectListPosition(1);
+  EXPECT_EQ(window_->MotionText(), "B\r\n");
+}
+
+TEST_F(FrmMainIntakeTest, ShiftJisAndUtf8MotionFilesLoadToTheSameText) {
+  // ";おじぎ", "'右腕を上げる", a pose line, in each encoding.
+  const std::string utf8 =
+      ";\xE3\x81\x8A\xE3\x81\x98\xE3\x81\x8E\r\n"
+      "'\xE5\x8F\xB3\xE8\x85\x95\xE3\x82\x92\xE4\xB8\x8A\xE3\x81\x92\xE3\x82\x8B\r\n"
+      "0+10,1-10\r\n";
+  const std::string shiftJis =
+      ";\x82\xA8\x82\xB6\x82\xAC\r\n"
+      "'\x89\x45\x98\x72\x82\xF0\x8F\xE3\x82\xB0\x82\xE9\r\n"
+      "0+10,1-10\r\n";
+  const fs::path robot =
+      Folder("robot", {{"a_sjis.msf", shiftJis}, {"b_utf8.msf", utf8}, {"robot.ini", Ini()}});
+  Drop({robot});
+  const std::string fromShiftJis = window_->MotionText();
+  ChooseNextEntry();
+  EXPECT_EQ(fromShiftJis, utf8);
+  EXPECT_EQ(window_->MotionText(), utf8);
+}
+
+TEST_F(FrmMainIntakeTest, TheExampleFolderLoadsAndConverts) {
+  Drop({fs::path(KANBELOGEN_EXAMPLES_DIR)});
+  EXPECT_TRUE(messages_.shown().empty());
+  EXPECT_EQ(ListEntries(),
+            (std::vector<std::string>{"bow.msf", "digital_demo.msf", "walk.msf", "手を振る.msf"}));
+  EXPECT_TRUE(window_->MotionText().starts_with(";おじぎ（挨拶）\r\n"));
+  for (int i = 0; i < combo()->count(); ++i) {
+    if (i > 0) ChooseNextEntry();
+    window_->cmdChange_Click(kWirelessMode);
+    EXPECT_TRUE(messages_.shown().empty()) << ListEntries()[i];
+    EXPECT_NE(window_->ResultText().find("Serial.write"), std::string::npos) << ListEntries()[i];
+  }
+}
+
+}  // namespace
+}  // namespace kanbelogen

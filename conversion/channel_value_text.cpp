@@ -107,6 +107,30 @@ bool AppendByScaling(std::string& out, double value, double& spelled) {
   return true;
 }
 
+/// Values a few decimal places from a whole number, such as 100.5 from a home of 80.5: when
+/// value x 10^d is a whole number m whose quotient m / 10^d gives back the value, the text is m
+/// with d fraction digits (the nearest double to a decimal of at most 15 digits has that decimal
+/// as its 15-digit text).
+bool AppendFewPlaces(std::string& out, double value) {
+  constexpr int kMostPlaces = 4;
+  constexpr double kWholeDigitsLimit = 1e11;  // keeps m below 10^15
+  if (!(value < kWholeDigitsLimit && value > -kWholeDigitsLimit)) return false;
+  for (int places = 1; places <= kMostPlaces; ++places) {
+    const double scaled = value * kPowers[places];
+    const auto whole = static_cast<int64_t>(scaled);
+    if (static_cast<double>(whole) != scaled) continue;
+    if (static_cast<double>(whole) / kPowers[places] != value) return false;
+    char buffer[24];
+    const int64_t magnitude = whole < 0 ? -whole : whole;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+    if (whole < 0) out.push_back('-');
+    AppendScaled(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
+                 places);
+    return true;
+  }
+  return false;
+}
+
 /// The general form: correctly rounded 15 significant digits from the standard library.
 double AppendExactly(std::string& out, double value) {
   const std::size_t start = out.size();
@@ -146,6 +170,7 @@ double AppendChannelValueText(std::string& out, double value) {
       AppendWhole(out, whole);
       return value;
     }
+    if (AppendFewPlaces(out, value)) return value;
     double spelled = 0.0;
     if (AppendByScaling(out, value, spelled)) return spelled;
   }

@@ -28,12 +28,14 @@ int16_t DelayForTravel(int16_t travel, int16_t speedCode) {
 }
 
 int16_t LargestTravel(const PoseValues& before, const PoseValues& after) {
+  // Rounding never reverses an order, so the largest rounded travel is the rounded largest one.
   double largest = 0.0;
   for (std::size_t channel = 0; channel < before.size(); ++channel) {
-    const double travel = std::nearbyint(std::fabs(after[channel] - before[channel]));
+    const double travel = std::fabs(after[channel] - before[channel]);
     if (travel >= largest) largest = travel;
   }
-  return static_cast<int16_t>(largest > kLongestTravel ? kLongestTravel : largest);
+  const double rounded = std::nearbyint(largest);
+  return static_cast<int16_t>(rounded > kLongestTravel ? kLongestTravel : rounded);
 }
 
 int16_t MoveDelay(const PoseValues& before, const PoseValues& after, int16_t speedCode) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 
 #include "ui/shown_text.h"
@@ -11,12 +12,28 @@ namespace {
 
 constexpr char kCancelText[] = "キャンセル";
 
+/// A box lays out its whole text before it opens: a line of megabytes (a pasted script line
+/// quoted in the malformed-line message) would freeze the window for a minute. Longer lines are
+/// shown up to this many characters and "…".
+constexpr qsizetype kMaxShownLineLength = 1000;
+
+QString WithLongLinesCut(const QString& shown) {
+  QStringList lines = shown.split(QChar('\n'));
+  for (QString& line : lines) {
+    if (line.size() <= kMaxShownLineLength) continue;
+    qsizetype keep = kMaxShownLineLength;
+    if (line.at(keep - 1).isHighSurrogate()) --keep;
+    line = line.left(keep) + QChar(0x2026);
+  }
+  return lines.join(QChar('\n'));
+}
+
 /// A box without icon whose text is shown as written, never as markup: a script line quoted in
 /// a message may hold "<" and "&".
 void SetUpBox(QMessageBox& box, const std::string& text, const std::string& title) {
   box.setIcon(QMessageBox::NoIcon);
   box.setTextFormat(Qt::PlainText);
-  box.setText(ToShownText(text));
+  box.setText(WithLongLinesCut(ToShownText(text)));
   box.setWindowTitle(ToShownText(title.empty() ? std::string(kApplicationTitle) : title));
 }
 

@@ -38,11 +38,15 @@ void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 /// The offscreen application the command line draws with, started and ended around one drawing.
 class OffscreenSession {
  public:
-  OffscreenSession() : application_(StartOffscreenApplication()) {
-    if (application_) previous_ = qInstallMessageHandler(QuietMessages);
+  OffscreenSession() {
+    if (QCoreApplication::instance() != nullptr) return;
+    previous_ = qInstallMessageHandler(QuietMessages);
+    application_ = StartOffscreenApplication();
   }
   ~OffscreenSession() {
-    if (application_) qInstallMessageHandler(previous_);
+    if (!application_) return;
+    application_.reset();
+    qInstallMessageHandler(previous_);
   }
   OffscreenSession(const OffscreenSession&) = delete;
   OffscreenSession& operator=(const OffscreenSession&) = delete;

@@ -10,7 +10,15 @@ double Seconds(int64_t ms) {
   return static_cast<double>(ms) / 1000.0;
 }
 
+/// True when the channel's value changes from one pose to the next somewhere in the motion.
 bool ChannelMoves(const MotionPreview& preview, int channel) {
+  for (std::size_t pose = 1; pose < preview.poseValues.size(); ++pose) {
+    if (preview.poseValues[pose][channel] != preview.poseValues[pose - 1][channel]) return true;
+  }
+  return false;
+}
+
+bool ChannelHasValue(const MotionPreview& preview, int channel) {
   return std::any_of(preview.poseValues.begin(), preview.poseValues.end(),
                      [channel](const auto& row) { return row[channel] != 0.0; });
 }
@@ -95,6 +103,13 @@ PreviewChartModel BuildPreviewChartModel(const MotionPreview& preview) {
   model.totalSeconds = Seconds(preview.totalMs);
   for (int channel = 0; channel < kChannelCount; ++channel) {
     if (ChannelMoves(preview, channel)) {
+      model.series.push_back(BuildSeries(preview, channel, model.totalSeconds));
+    }
+  }
+  // A motion in which nothing moves (a single pose, say) still shows where it holds the servos.
+  const bool nothingMoves = model.series.empty();
+  for (int channel = 0; channel < kChannelCount && nothingMoves; ++channel) {
+    if (ChannelHasValue(preview, channel)) {
       model.series.push_back(BuildSeries(preview, channel, model.totalSeconds));
     }
   }

@@ -50,8 +50,10 @@ struct PreviewChartModel {
   double maxValue = 0.0;  ///< series)
 };
 
-/// Turns a motion's timing into chart lines. A channel moves when some pose gives it a value
-/// other than 0, the value every channel starts from. An empty preview gives an empty model.
+/// Turns a motion's timing into chart lines. A channel moves when its value changes from one
+/// pose to the next (a channel first set at a later pose moves from 0); a channel that holds one
+/// value throughout gets no line, unless no channel moves at all: then every channel with a
+/// value other than 0 gets one. An empty preview gives an empty model.
 PreviewChartModel BuildPreviewChartModel(const MotionPreview& preview);
 
 }  // namespace kanbelogen

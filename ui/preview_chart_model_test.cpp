@@ -110,12 +110,36 @@ TEST(PreviewChartModelTest, AChannelWithoutValueBreaksItsLine) {
   preview.poseValues = {Pose({0, 30}), Pose({0, 0}), Pose({0, 60})};
   preview.totalMs = 350;
   const PreviewChartModel model = BuildPreviewChartModel(preview);
-  ASSERT_EQ(model.series.size(), 1u);  // channel 0 never moves from 0
+  ASSERT_EQ(model.series.size(), 1u);  // channel 0 never leaves 0
   EXPECT_EQ(model.series[0].channel, 1);
   ASSERT_EQ(model.series[0].segments.size(), 2u);
   ExpectLine(model.series[0].segments[0], {{0, 30}, {0.1, 30}});
   ExpectLine(model.series[0].segments[1], {{0.3, 60}, {0.35, 60}});
   EXPECT_TRUE(model.digitalLanes.empty());
+}
+
+TEST(PreviewChartModelTest, ChannelsThatHoldOneValueThroughoutGetNoLine) {
+  MotionPreview preview;
+  preview.steps = {Step(Kind::kPose, 0, 0, 100), Step(Kind::kPose, 1, 100, 200)};
+  preview.poseValues = {Pose({90, 80, 0, 70}), Pose({90, 85, 0, 70})};
+  preview.totalMs = 300;
+  const PreviewChartModel model = BuildPreviewChartModel(preview);
+  ASSERT_EQ(model.series.size(), 1u);
+  EXPECT_EQ(model.series[0].channel, 1);
+  EXPECT_DOUBLE_EQ(model.minValue, 80);
+  EXPECT_DOUBLE_EQ(model.maxValue, 85);
+}
+
+TEST(PreviewChartModelTest, WhenNothingMovesEveryChannelWithAValueIsDrawn) {
+  MotionPreview preview;
+  preview.steps = {Step(Kind::kPose, 0, 0, 131)};
+  preview.poseValues = {Pose({90, 0, 0, 70})};
+  preview.totalMs = 131;
+  const PreviewChartModel model = BuildPreviewChartModel(preview);
+  ASSERT_EQ(model.series.size(), 2u);
+  EXPECT_EQ(model.series[0].channel, 0);
+  EXPECT_EQ(model.series[1].channel, 3);
+  ExpectLine(model.series[1].segments.at(0), {{0, 70}, {0.131, 70}});
 }
 
 TEST(PreviewChartModelTest, AnEmptyPreviewDrawsNothing) {

@@ -103,7 +103,7 @@ TEST_F(PreviewLauncherTest, OpensOneNonModalWindowWithTheLastSuccessfulConversio
 TEST_F(PreviewLauncherTest, AnOpenWindowFollowsTheNextSuccessfulConversion) {
   launcher_.Remember(Convert(kWaveScript), QStringLiteral("wave"));
   launcher_.Open();
-  launcher_.Remember(Convert("5+10\r\n7+20\r\n"), QStringLiteral("other"));
+  launcher_.Remember(Convert("5+10\r\n5+20,7+20\r\n"), QStringLiteral("other"));
   EXPECT_EQ(SeriesChannels(*launcher_.window()), (std::vector<int>{5, 7}));
 }
 

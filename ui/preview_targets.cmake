@@ -24,10 +24,14 @@ if(KANBELOGEN_BUILD_TESTS)
   # Starts its own offscreen application, as the command line does: no QT platform set here.
   kanbelogen_add_test(preview_chart_export_headless_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export_headless_test.cpp LIBS kanbelogen_preview)
-  # Spawns rsvg-convert.
+  # Spawns rsvg-convert and the program.
   add_executable(preview_svg_rsvg_test ${CMAKE_CURRENT_LIST_DIR}/preview_svg_rsvg_test.cpp)
   target_link_libraries(preview_svg_rsvg_test PRIVATE kanbelogen_preview GTest::gtest
     GTest::gtest_main)
+  add_dependencies(preview_svg_rsvg_test kanbelogen)
+  target_compile_definitions(preview_svg_rsvg_test PRIVATE
+    KANBELOGEN_PROGRAM="$<TARGET_FILE:kanbelogen>"
+    KANBELOGEN_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")
   gtest_discover_tests(preview_svg_rsvg_test
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS slow TIMEOUT 300)

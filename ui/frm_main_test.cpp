@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
 #include <QImage>
@@ -238,6 +239,7 @@ TEST_F(FrmMainTest, EachControlShowsItsTextInAJapaneseGothicFont) {
       {"Combo1", "", 9, false},
       {"lblIniFile", nullptr, 9, false},
   };
+  // The Windows face first, then the Japanese gothics of Linux and macOS.
   const QStringList japaneseGothics{"ＭＳ ゴシック",
                                     "MS Gothic",
                                     "Noto Sans Mono CJK JP",
@@ -245,6 +247,14 @@ TEST_F(FrmMainTest, EachControlShowsItsTextInAJapaneseGothicFont) {
                                     "IPAGothic",
                                     "Hiragino Kaku Gothic ProN",
                                     "Osaka"};
+  QString firstInstalled;
+  for (const QString& family : japaneseGothics) {
+    if (QFontDatabase::hasFamily(family)) {
+      firstInstalled = family;
+      break;
+    }
+  }
+  ASSERT_FALSE(firstInstalled.isEmpty()) << "no Japanese gothic font is installed";
   for (const ControlFace& face : faces) {
     SCOPED_TRACE(face.name);
     QWidget* control = Find(face.name);
@@ -253,11 +263,10 @@ TEST_F(FrmMainTest, EachControlShowsItsTextInAJapaneseGothicFont) {
       EXPECT_EQ(TextOf(control), QString::fromUtf8(face.text));
     }
     const QFont font = control->font();
-    EXPECT_EQ(font.families().value(0), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(font.family(), firstInstalled);
     EXPECT_EQ(font.pointSize(), face.pointSize);
     EXPECT_EQ(font.bold(), face.bold);
-    EXPECT_TRUE(japaneseGothics.contains(QFontInfo(font).family()))
-        << QFontInfo(font).family().toStdString();
+    EXPECT_EQ(QFontInfo(font).family(), firstInstalled);
   }
   EXPECT_EQ(Find<QLabel>("Label2")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   EXPECT_EQ(Find<QLabel>("Label1")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);

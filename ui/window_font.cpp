@@ -1,5 +1,7 @@
 #include "ui/window_font.h"
 
+#include <QFontDatabase>
+
 namespace kanbelogen {
 
 QStringList GothicFamilies() {
@@ -12,10 +14,20 @@ QStringList GothicFamilies() {
           QStringLiteral("Osaka")};
 }
 
+QString GothicFamily() {
+  // Looked up once: asking the font system for each missing family again is slow.
+  static const QString family = [] {
+    const QStringList wanted = GothicFamilies();
+    for (const QString& candidate : wanted) {
+      if (QFontDatabase::hasFamily(candidate)) return candidate;
+    }
+    return wanted.front();
+  }();
+  return family;
+}
+
 QFont GothicFont(int pointSize, bool bold) {
-  QFont font;
-  font.setFamilies(GothicFamilies());
-  font.setStyleHint(QFont::Monospace);
+  QFont font(GothicFamily());
   font.setPointSize(pointSize);
   font.setBold(bold);
   return font;

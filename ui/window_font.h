@@ -9,7 +9,10 @@ namespace kanbelogen {
 /// gothic faces found on Linux and macOS.
 QStringList GothicFamilies();
 
-/// The window's gothic font at pointSize, regular or bold.
+/// The first of GothicFamilies that the system has; the first one when it has none of them.
+QString GothicFamily();
+
+/// The window's gothic font at pointSize, regular or bold, in GothicFamily.
 QFont GothicFont(int pointSize, bool bold = false);
 
 }  // namespace kanbelogen

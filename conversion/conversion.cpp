@@ -7,6 +7,7 @@
 #include "conversion/channel_value_text.h"
 #include "conversion/digital_field.h"
 #include "conversion/loop_code.h"
+#include "conversion/memory_advice.h"
 #include "conversion/move_delay.h"
 #include "conversion/numeric_text.h"
 #include "conversion/pose_field.h"
@@ -29,6 +30,14 @@ constexpr std::string_view kWirelessHeader =
     "byte DGm0[14]={15,90,21,19,3,255,255,255,255,255,255,255,255};\r\n"
     "byte DGm1[14]={15,90,21,19,4,255,255,255,255,255,255,255,255};\r\n"
     "byte DGm2[14]={15,90,21,19,5,255,255,255,255,255,255,255,255};\r\n";
+
+/// Reserves room for `count` elements; fresh room is advised for huge pages before it is filled.
+template <typename Container>
+void ReserveLarge(Container& container, std::size_t count) {
+  if (count <= container.capacity()) return;
+  container.reserve(count);
+  AdviseLargeTable(container.data(), container.capacity() * sizeof(container[0]));
+}
 
 void AppendNumber(std::string& out, int number) {
   char buffer[12];
@@ -79,7 +88,7 @@ class Converter {
     if (lines_.front().starts_with(';')) {
       out.append("\r\n//").append(lines_.front().substr(1)).append("\r\n");
     }
-    out.reserve(out.size() + EstimatedTableSize());
+    ReserveLarge(out, out.size() + EstimatedTableSize());
     dataStart_ = out.size();
     out.append("\r\n//制御用 データコード\r\nbyte Datas[");
     AppendNumber(out, poseCount_);
@@ -129,6 +138,8 @@ class Converter {
   void CreateTables() {
     const auto poses = static_cast<std::size_t>(poseCount_);
     result_.tablesReplaced = true;
+    ReserveLarge(result_.poseData, poses + 1);
+    ReserveLarge(result_.servoFrames, poses);
     result_.poseData.resize(poses + 1);
     result_.poseSpeed.assign(poses + 1, 0);
     result_.servoFrames.resize(poses);

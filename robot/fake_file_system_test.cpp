@@ -92,8 +92,7 @@ TEST(FakeFileSystemTest, ReadsAndReplacesFiles) {
 
   EXPECT_EQ(fileSystem.ReadFile("/robot/missing.msf", 10).error->number,
             FileNotFoundError().number);
-  EXPECT_EQ(fileSystem.ReadFile("/nowhere/walk.msf", 10).error->number,
-            PathNotFoundError().number);
+  EXPECT_EQ(fileSystem.ReadFile("/nowhere/walk.msf", 10).error->number, PathNotFoundError().number);
   EXPECT_EQ(fileSystem.ReadFile("/robot", 10).error->number, InvalidPathError().number);
 
   EXPECT_FALSE(fileSystem.ReplaceFile("/robot/new.ini", "[A]").has_value());

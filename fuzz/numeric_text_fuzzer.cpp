@@ -78,8 +78,29 @@ void CheckNumericText(std::string_view text) {
   Check(RoundToInt16(value) == Rounded(value), "rounding is to nearest, halves to even, 16-bit");
 }
 
+std::optional<PoseField> ReadPose(std::string_view field) {
+  PoseField result;
+  if (!ReadPoseField(field, result)) return std::nullopt;
+  return result;
+}
+
+bool SamePoseField(const PoseField& a, const PoseField& b) {
+  return a.channel == b.channel && a.plus == b.plus && a.offsetNumeric == b.offsetNumeric &&
+         (!a.offsetNumeric || a.offset == b.offset);
+}
+
+/// The one-scan reader of the common form agrees with the full reader wherever it answers.
+void CheckPlainPoseField(std::string_view field, const std::optional<PoseField>& read) {
+  PoseField plain;
+  bool wellFormed = false;
+  if (!ReadPlainPoseField(field, plain, wellFormed)) return;
+  Check(wellFormed == read.has_value(), "the one-scan pose reader judges a field as the full one");
+  if (read) Check(SamePoseField(plain, *read), "the one-scan pose reader reads the same field");
+}
+
 void CheckPoseField(std::string_view field) {
-  const std::optional<PoseField> read = ReadPoseField(field);
+  const std::optional<PoseField> read = ReadPose(field);
+  CheckPlainPoseField(field, read);
   const std::size_t plus = field.find('+');
   const std::size_t sign = plus != std::string_view::npos ? plus : field.find('-');
   if (sign == std::string_view::npos) {
@@ -98,12 +119,12 @@ void CheckPoseField(std::string_view field) {
         "a pose field is read when its channel is 0 to 19 and its numeric offset 16-bit");
   if (!read) return;
   Check(read->channel == *channel && read->plus == (plus != std::string_view::npos) &&
-            read->offset == offset,
+            read->offsetNumeric == offsetNumeric && (!offsetNumeric || read->offset == *offset),
         "a pose field reads as channel, first sign and offset");
   for (double home : {0.0, 90.0, 80.5, -15.0, 1e300, DBL_MAX, -DBL_MAX}) {
     const double value = PoseFieldValue(*read, home);
     Check(!std::isnan(value), "a pose value is a number");
-    if (!read->offset) {
+    if (!read->offsetNumeric) {
       Check(value == 0, "a pose field without a numeric offset sets 0");
     } else if (read->plus) {
       Check(value <= 220, "a pose value after + is at most 220");

@@ -17,6 +17,7 @@
 #include "ui/choice_list.h"
 #include "ui/drop_target_label.h"
 #include "ui/message_service.h"
+#include "ui/preview_launcher.h"
 #include "ui/shown_text.h"
 #include "ui/text_box.h"
 #include "ui/window_font.h"
@@ -104,6 +105,9 @@ frmMain::frmMain(MessageService& messages, FileSystem& fileSystem, QWidget* pare
   setFont(GothicFont(9));
   setAcceptDrops(false);
   CreateControls();
+  mPreview = new PreviewLauncher(this);
+  mPreview->AddToContextMenuOf(*txtResult);
+  mPreview->AddToContextMenuOf(*txtMotion);
   SetTabOrder();
   Form_Load();
 }
@@ -208,7 +212,9 @@ void frmMain::TakeFocus() {
 }
 
 void frmMain::cmdChange_Click(int16_t Index) {
-  ConversionResult result = ConvertMotion(MotionText(), mRobotFolder.calibration, Index);
+  const std::string script = MotionText();
+  ConversionResult result = ConvertMotion(script, mRobotFolder.calibration, Index);
+  mPreview->Remember(result, PreviewTitle(script, Combo1->currentText()));
   SetResultText(result.resultText);
   if (result.tablesReplaced) {
     mstrPoseData = std::move(result.poseData);

@@ -19,6 +19,7 @@ namespace kanbelogen {
 class ChoiceList;
 class DropTargetLabel;
 class MessageService;
+class PreviewLauncher;
 
 /// The window title.
 inline constexpr char kWindowTitle[] = "Kanbelo Arduino Converter";
@@ -128,6 +129,9 @@ class frmMain : public QWidget {
   RobotFolderState mRobotFolder;
   PoseTable mstrPoseData;
   PoseSpeedList mintPoseSpeed;
+  /// The motion preview: its command in the text boxes' menus and Ctrl+P, and the last
+  /// successful conversion it shows.
+  PreviewLauncher* mPreview = nullptr;
 };
 
 }  // namespace kanbelogen

@@ -10,6 +10,12 @@
 
 namespace kanbelogen {
 
+QString PreviewTitle(std::string_view script, const QString& motionName) {
+  const std::string_view firstLine = script.substr(0, script.find("\r\n"));
+  if (firstLine.size() < 2 || firstLine.front() != ';') return motionName;
+  return QString::fromUtf8(firstLine.data() + 1, static_cast<qsizetype>(firstLine.size() - 1));
+}
+
 PreviewLauncher::PreviewLauncher(QWidget* owner) : QObject(owner) {
   action_ = new QAction(QStringLiteral("モーションのプレビュー"), this);
   action_->setObjectName(QStringLiteral("actPreview"));
@@ -21,6 +27,10 @@ PreviewLauncher::PreviewLauncher(QWidget* owner) : QObject(owner) {
 
 PreviewLauncher::~PreviewLauncher() {
   if (window_) delete window_.data();
+}
+
+PreviewWindow* PreviewLauncher::window() const {
+  return window_.data();
 }
 
 void PreviewLauncher::AddToMenu(QMenu& menu) const {
@@ -52,6 +62,7 @@ void PreviewLauncher::Open() {
     // goes away with the launcher, which the main window owns.
     window_ = new PreviewWindow(nullptr);
     window_->setAttribute(Qt::WA_DeleteOnClose);
+    window_->setAttribute(Qt::WA_QuitOnClose, false);
     window_->ShowPreview(preview_, title_);
   }
   window_->show();

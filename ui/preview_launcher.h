@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <string_view>
 
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
@@ -16,6 +17,10 @@ namespace kanbelogen {
 
 class PreviewWindow;
 
+/// The preview's title: the script's title line (line 0 after its ";") when it has one, else
+/// motionName.
+QString PreviewTitle(std::string_view script, const QString& motionName);
+
 /// What the main window needs for the motion preview: the command "モーションのプレビュー"
 /// (context menus of the text boxes and a keyboard shortcut), the last successful conversion,
 /// and the one preview window it opens.
@@ -23,7 +28,8 @@ class PreviewLauncher : public QObject {
   Q_OBJECT
 
  public:
-  /// owner is the main window: the shortcut works anywhere in it, and the preview stays above it.
+  /// owner is the main window: the shortcut works anywhere in it. The preview is a window of its
+  /// own that never keeps the program running once owner has closed.
   explicit PreviewLauncher(QWidget* owner);
   ~PreviewLauncher() override;
 
@@ -45,7 +51,7 @@ class PreviewLauncher : public QObject {
   void Open();
 
   /// The open preview window; null when it is closed.
-  PreviewWindow* window() const { return window_; }
+  PreviewWindow* window() const;
   const MotionPreview& preview() const { return preview_; }
 
  private:

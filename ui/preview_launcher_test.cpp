@@ -35,6 +35,24 @@ class PreviewLauncherTest : public ::testing::Test {
   PreviewLauncher launcher_{&owner_};
 };
 
+TEST(PreviewTitleTest, TakesTheTitleLineElseTheMotionName) {
+  const struct {
+    const char* script;
+    const char* expected;
+  } cases[] = {
+      {";歩行\r\n0+10", "歩行"},
+      {";wave", "wave"},
+      {";\r\n0+10", "walk.msf"},  // an empty title
+      {"0+10\r\n;not a title", "walk.msf"},
+      {"", "walk.msf"},
+  };
+  for (const auto& testCase : cases) {
+    EXPECT_EQ(PreviewTitle(testCase.script, QStringLiteral("walk.msf")),
+              QString::fromUtf8(testCase.expected))
+        << testCase.script;
+  }
+}
+
 TEST_F(PreviewLauncherTest, OffersTheCommandWithItsShortcutInMenus) {
   EXPECT_EQ(launcher_.action()->text(), QStringLiteral("モーションのプレビュー"));
   EXPECT_EQ(launcher_.action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -94,6 +112,7 @@ TEST_F(PreviewLauncherTest, OpensOneNonModalWindowWithTheLastSuccessfulConversio
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->isWindow());
   EXPECT_FALSE(window->isModal());
+  EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose)) << "it would keep the program running";
   EXPECT_EQ(SeriesChannels(*window), (std::vector<int>{0, 1, 2}));
 
   launcher_.Open();

@@ -39,3 +39,9 @@ endif()
 
 # The main window opens the preview.
 target_link_libraries(kanbelogen_ui PUBLIC kanbelogen_preview)
+
+if(KANBELOGEN_BUILD_TESTS)
+  # The preview opened from the main window.
+  kanbelogen_add_test(preview_main_window_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_main_window_test.cpp
+    LIBS kanbelogen_ui kanbelogen_ui_test_main Qt6::Test QT)
+endif()

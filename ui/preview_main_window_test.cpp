@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "ui/frm_main.h"
+#include "ui/preview_chart_view.h"
+#include "ui/preview_test_support.h"
+#include "ui/preview_window.h"
+#include "ui/scripted_message_service.h"
+
+namespace kanbelogen {
+namespace {
+
+const QString kCommand = QStringLiteral("モーションのプレビュー");
+
+/// The open preview windows of the program.
+std::vector<PreviewWindow*> PreviewWindows() {
+  std::vector<PreviewWindow*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* preview = qobject_cast<PreviewWindow*>(widget);
+    if (preview != nullptr && preview->isVisible()) windows.push_back(preview);
+  }
+  return windows;
+}
+
+std::vector<int> SeriesChannels(const PreviewWindow& window) {
+  std::vector<int> channels;
+  for (const ChannelSeries& series : window.chart()->model().series) {
+    channels.push_back(series.channel);
+  }
+  return channels;
+}
+
+class PreviewMainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window_->robotFolder().calibration = WaveCalibration();
+    window_->SetMotionText(kWaveScript);
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+  }
+
+  QPlainTextEdit* Box(const char* name) const {
+    return window_->findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+  }
+
+  /// Opens the context menu of the named text box and chooses the preview command in it,
+  /// checking on the way that the box's own edit entries are still there.
+  void ChoosePreviewFromMenuOf(const char* name) {
+    QPlainTextEdit* box = Box(name);
+    ASSERT_NE(box, nullptr) << name;
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      const QList<QAction*> actions = menu->actions();
+      const auto has = [&](const char* entry) {
+        return std::any_of(actions.begin(), actions.end(), [entry](QAction* action) {
+          return action->objectName() == QLatin1String(entry);
+        });
+      };
+      EXPECT_TRUE(has("edit-copy") && has("edit-paste") && has("select-all")) << name;
+      QAction* last = actions.back();
+      EXPECT_EQ(last->text(), kCommand);
+      EXPECT_EQ(last->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+      menu->close();
+      last->trigger();
+      chosen = true;
+    });
+    emit box->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_TRUE(chosen) << "no context menu opened on " << name;
+  }
+
+  ScriptedMessageService messages_;
+  std::unique_ptr<frmMain> window_ = std::make_unique<frmMain>(messages_);
+};
+
+TEST_F(PreviewMainWindowTest, BothTextBoxMenusOpenThePreviewOfTheLastConversion) {
+  window_->cmdChange_Click(kWiredMode);
+  for (const char* box : {"txtResult", "txtMotion"}) {
+    SCOPED_TRACE(box);
+    ChoosePreviewFromMenuOf(box);
+    const std::vector<PreviewWindow*> previews = PreviewWindows();
+    ASSERT_EQ(previews.size(), 1u);
+    // One series per moving channel: 0, 1 and 2.
+    EXPECT_EQ(SeriesChannels(*previews[0]), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(previews[0]->channelList()->count(), 3);
+    EXPECT_EQ(previews[0]->windowModality(), Qt::NonModal);
+    previews[0]->close();
+  }
+  EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(PreviewMainWindowTest, CtrlPOpensItToo) {
+  window_->cmdChange_Click(kWirelessMode);
+  QTest::keyClick(Box("txtMotion"), Qt::Key_P, Qt::ControlModifier);
+  const std::vector<PreviewWindow*> previews = PreviewWindows();
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_EQ(SeriesChannels(*previews[0]), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(window_->MotionText(), kWaveScript) << "Ctrl+P must not type into the box";
+}
+
+TEST_F(PreviewMainWindowTest, AFailedConversionLeavesTheLastSuccessfulOneInThePreview) {
+  window_->cmdChange_Click(kWiredMode);
+  ChoosePreviewFromMenuOf("txtResult");
+  window_->SetMotionText("0+20,5\r\n");
+  window_->cmdChange_Click(kWiredMode);  // stops with a message
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  window_->SetMotionText("5+10\r\n5+30\r\n");
+  window_->cmdChange_Click(kWiredMode);
+  const std::vector<PreviewWindow*> previews = PreviewWindows();
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_EQ(SeriesChannels(*previews[0]), (std::vector<int>{5})) << "the open preview follows";
+}
+
+TEST_F(PreviewMainWindowTest, BeforeAnyConversionThePreviewAsksForOne) {
+  ChoosePreviewFromMenuOf("txtMotion");
+  const std::vector<PreviewWindow*> previews = PreviewWindows();
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_TRUE(previews[0]->chart()->model().series.empty());
+}
+
+TEST_F(PreviewMainWindowTest, ThePreviewGoesWithTheMainWindow) {
+  window_->cmdChange_Click(kWiredMode);
+  ChoosePreviewFromMenuOf("txtResult");
+  ASSERT_EQ(PreviewWindows().size(), 1u);
+  const QPointer<PreviewWindow> preview = PreviewWindows()[0];
+  window_.reset();
+  EXPECT_TRUE(preview.isNull());
+}
+
+}  // namespace
+}  // namespace kanbelogen

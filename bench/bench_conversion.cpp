@@ -46,8 +46,9 @@ RobotCalibration BenchCalibration() {
 void SetCounters(benchmark::State& state, int lineCount, const std::string& script) {
   state.SetItemsProcessed(state.iterations() * lineCount);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(script.size()));
-  state.counters["ns_per_line"] = benchmark::Counter(
-      static_cast<double>(lineCount) * 1e-9,
+  // Seconds per script line, shown with its unit prefix (for example 800n is 800 ns).
+  state.counters["per_line"] = benchmark::Counter(
+      static_cast<double>(lineCount),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 

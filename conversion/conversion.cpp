@@ -1,7 +1,6 @@
 #include "conversion/conversion.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 
 #include "conversion/channel_value_text.h"
@@ -54,8 +53,9 @@ bool IsInverted(const std::optional<std::string>& direction) {
   return direction == "-";
 }
 
-/// One channel's current value: its pose table text, the number that text holds, and the text
-/// its Datas rows show (the value itself, or 221 minus it for an inverted channel).
+/// One channel's current value as texts: its pose table text and the text its Datas rows show
+/// (the value itself, or 221 minus it for an inverted channel). The number the pose table text
+/// holds is kept beside it, in the converter's values_.
 struct Channel {
   std::string text = "0";
   std::string inverted;

@@ -24,6 +24,7 @@ constexpr double kLegendEntryWidth = 96.0;
 constexpr double kFontPixels = 12.0;
 
 const QColor kTimerFill(255, 224, 178);
+const QColor kTimerEdge(240, 190, 120);
 const QColor kTimerText(191, 108, 0);
 const QColor kGrid(228, 228, 228);
 const QColor kFrame(128, 128, 128);
@@ -97,6 +98,9 @@ void PaintTimerWaits(QPainter& painter, const PreviewChartLayout& layout,
     const double left = layout.XOf(wait.startSeconds);
     const double right = std::max(layout.XOf(wait.endSeconds), left + 1.0);
     painter.fillRect(QRectF(left, column.top(), right - left, column.height()), kTimerFill);
+    // Waits that follow one another stay told apart by their edges.
+    painter.setPen(QPen(kTimerEdge, 1));
+    painter.drawLine(QPointF(left, column.top()), QPointF(left, column.bottom()));
     if (right - left < labelWidth + 6) continue;
     painter.setPen(kTimerText);
     painter.drawText(QRectF(left, column.top() + 2, right - left, kFontPixels + 4),

@@ -178,13 +178,8 @@ class Converter {
   }
 
   bool ApplyPoseLine(std::string_view line) {
-    const bool wellFormed = ForEachField(line, [&](std::string_view text) {
-      PoseField field;
-      bool wellFormed = false;
-      if (!ReadPlainPoseField(text, field, wellFormed)) wellFormed = ReadPoseField(text, field);
-      if (!wellFormed) return false;
+    const bool wellFormed = ReadPoseFields(line, [&](const PoseField& field) {
       SetChannel(field.channel, PoseFieldValue(field, home_[field.channel]));
-      return true;
     });
     if (!wellFormed) return false;
     WriteServoRow();

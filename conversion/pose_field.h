@@ -21,12 +21,12 @@ struct PoseField {
 /// -32768 to 32767. A non-numeric offset is no error.
 bool ReadPoseField(std::string_view field, PoseField& result);
 
-/// ReadPoseField for the common form "<digits><sign><digits>", read in one scan. Returns false
-/// when the field has another form; otherwise `wellFormed` says what ReadPoseField would return.
-inline bool ReadPlainPoseField(std::string_view field, PoseField& result, bool& wellFormed) {
+/// Scans a field of the common form "<digits><sign><digits>" from `at`, which it leaves at the
+/// field's end (the next "," or `end`). Returns false when the field has another form (`at` is
+/// then anywhere in it); otherwise `wellFormed` says what ReadPoseField would return.
+inline bool ScanPlainPoseField(const char*& at, const char* end, PoseField& result,
+                               bool& wellFormed) {
   constexpr int kMostDigits = 9;
-  const char* at = field.data();
-  const char* const end = at + field.size();
   const auto readDigits = [&](int32_t& value) {
     const char* begin = at;
     value = 0;
@@ -40,10 +40,42 @@ inline bool ReadPlainPoseField(std::string_view field, PoseField& result, bool& 
   int32_t offset = 0;
   if (!readDigits(channel) || at == end || (*at != '+' && *at != '-')) return false;
   const bool plus = *at++ == '+';
-  if (!readDigits(offset) || at != end) return false;
+  if (!readDigits(offset) || (at != end && *at != ',')) return false;
   wellFormed = channel < kChannelCount && offset <= 32767;
   result = PoseField{channel, plus, true, static_cast<int16_t>(offset)};
   return true;
+}
+
+/// ReadPoseField for the common form "<digits><sign><digits>" alone. Returns false when the field
+/// has another form; otherwise `wellFormed` says what ReadPoseField would return.
+inline bool ReadPlainPoseField(std::string_view field, PoseField& result, bool& wellFormed) {
+  const char* at = field.data();
+  return ScanPlainPoseField(at, at + field.size(), result, wellFormed) &&
+         at == field.data() + field.size();
+}
+
+/// Reads the fields of a pose line in order, calling `visit(field)` with each; false at the first
+/// malformed field (the fields after it are not read). Fields of the common form are split and
+/// read in one scan.
+template <typename Visit>
+bool ReadPoseFields(std::string_view line, Visit&& visit) {
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  while (true) {
+    const char* const fieldBegin = at;
+    PoseField field;
+    bool wellFormed = false;
+    if (!ScanPlainPoseField(at, end, field, wellFormed)) {
+      at = fieldBegin;
+      while (at != end && *at != ',') ++at;
+      wellFormed = ReadPoseField(
+          std::string_view(fieldBegin, static_cast<std::size_t>(at - fieldBegin)), field);
+    }
+    if (!wellFormed) return false;
+    visit(field);
+    if (at == end) return true;
+    ++at;
+  }
 }
 
 /// The channel value a pose field sets, starting from the channel's home position: home plus the

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kanbelogen {
 namespace {
@@ -92,6 +94,38 @@ TEST(PoseFieldValue, StartsFromHomeAndBoundsBySign) {
     PoseField field;
     ASSERT_TRUE(ReadPoseField(c.field, field)) << c.field;
     EXPECT_EQ(PoseFieldValue(field, c.home), c.value) << c.field << " from home " << c.home;
+  }
+}
+
+TEST(ReadPoseFields, ReadsEveryFieldInOrderUntilAMalformedOne) {
+  const std::pair<std::string_view, std::vector<std::string_view>> wellFormed[] = {
+      {"0+20", {"0+20"}},
+      {"0+20,1-30,3+-5", {"0+20", "1-30", "3+-5"}},
+      {"4+x, 5+ 6 ,7-", {"4+x", " 5+ 6 ", "7-"}},
+      {"1+2+3,2.5+1", {"1+2+3", "2.5+1"}},
+  };
+  for (const auto& [line, fields] : wellFormed) {
+    std::vector<PoseField> read;
+    EXPECT_TRUE(ReadPoseFields(line, [&](const PoseField& field) { read.push_back(field); }))
+        << line;
+    ASSERT_EQ(read.size(), fields.size()) << line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      PoseField expected;
+      ASSERT_TRUE(ReadPoseField(fields[i], expected)) << fields[i];
+      EXPECT_EQ(read[i].channel, expected.channel) << line << " field " << i;
+      EXPECT_EQ(read[i].plus, expected.plus) << line << " field " << i;
+      EXPECT_EQ(read[i].offsetNumeric, expected.offsetNumeric) << line << " field " << i;
+      EXPECT_EQ(read[i].offset, expected.offset) << line << " field " << i;
+    }
+  }
+  const std::pair<std::string_view, std::size_t> malformed[] = {
+      {"0+20,", 1},    {"0+20,5", 1},      {"0+20,,1+1", 1},
+      {"20+1,0+1", 0}, {"0+1,1+2,S10", 2}, {"0+99999", 0},
+  };
+  for (const auto& [line, readBefore] : malformed) {
+    std::size_t read = 0;
+    EXPECT_FALSE(ReadPoseFields(line, [&](const PoseField&) { ++read; })) << line;
+    EXPECT_EQ(read, readBefore) << line;
   }
 }
 

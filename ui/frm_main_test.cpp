@@ -172,6 +172,10 @@ struct TwipPlace {
   int height;
 };
 
+void PrintTo(const TwipPlace& place, std::ostream* out) {
+  *out << place.name;
+}
+
 class FrmMainGeometry : public FrmMainTest, public testing::WithParamInterface<TwipPlace> {};
 
 TEST_P(FrmMainGeometry, ControlStandsAtItsPlaceInTwips) {
@@ -344,6 +348,10 @@ struct ModeCase {
   const char* button;
   std::string expected;
 };
+
+void PrintTo(const ModeCase& mode, std::ostream* out) {
+  *out << mode.name;
+}
 
 class FrmMainConversion : public FrmMainTest, public testing::WithParamInterface<ModeCase> {};
 
@@ -523,6 +531,10 @@ struct ExitCase {
   bool answer;
   bool staysOpen;
 };
+
+void PrintTo(const ExitCase& exit, std::ostream* out) {
+  *out << exit.name;
+}
 
 class FrmMainExit : public FrmMainTest, public testing::WithParamInterface<ExitCase> {};
 

@@ -89,6 +89,10 @@ struct AnswerCase {
   bool expected;
 };
 
+void PrintTo(const AnswerCase& answer, std::ostream* out) {
+  *out << answer.name;
+}
+
 class QtMessageServiceAnswers : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(QtMessageServiceAnswers, AnOkCancelBoxTellsWhetherTheAnswerWasOk) {

@@ -16,6 +16,10 @@ struct RoundTripCase {
   int lines;  // the lines the box shows
 };
 
+void PrintTo(const RoundTripCase& text, std::ostream* out) {
+  *out << text.name;
+}
+
 class TextBoxRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(TextBoxRoundTrip, SetThenReadGivesTheSameTextOnItsLines) {

@@ -29,7 +29,7 @@ int CountSteps(const MotionPreview& preview, PlaybackStep::Kind kind) {
 }
 
 QString SummaryText(const MotionPreview& preview) {
-  return QStringLiteral("合計 %1 秒　ポーズ %2　タイマー %3　デジタル出力 %4")
+  return QStringLiteral("合計 %1 秒　ポーズ %2　タイマー待ち %3　デジタル出力の設定 %4")
       .arg(QString::number(static_cast<double>(preview.totalMs) / 1000.0, 'f', 3))
       .arg(CountSteps(preview, PlaybackStep::Kind::kPose))
       .arg(CountSteps(preview, PlaybackStep::Kind::kTimer))

@@ -49,7 +49,7 @@ TEST_F(PreviewWindowTest, ListsEveryMovingChannelCheckedWithItsSeries) {
   }
   EXPECT_EQ(chart()->visibleChannels().count(), static_cast<std::size_t>(kChannelCount));
   EXPECT_EQ(window_.findChild<QLabel*>(QStringLiteral("lblPreviewSummary"))->text(),
-            QStringLiteral("合計 1.888 秒　ポーズ 3　タイマー 1　デジタル出力 1"));
+            QStringLiteral("合計 1.888 秒　ポーズ 3　タイマー待ち 1　デジタル出力の設定 1"));
 }
 
 TEST_F(PreviewWindowTest, UncheckingAChannelHidesItAndANewPreviewShowsAllAgain) {

@@ -362,6 +362,33 @@ TEST_F(HostileFolder, AnIniOverOneMebibyteShowsTheHomePositionMessage) {
   EXPECT_EQ(state_.mstrIniFile, "");
 }
 
+// NUL bytes and broken Shift-JIS in the INI file's comments and other sections do not keep the
+// intake from the calibration: no message, the list and the first file as usual.
+TEST_F(HostileFolder, BrokenBytesAroundTheCalibrationAreHarmless) {
+  const std::string noise = std::string("; \x82\r\n[\x81]\r\nkey=\0\xFF\xFE\r\n\0\0\r\n", 23);
+  Write("robot.ini", noise + CalibrationIni() + noise);
+  Write("walk.msf", "0+1\r\n");
+  const RecordingWindow window = Drop(root_.string());
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(window.list, std::vector<std::string>{"walk.msf"});
+  EXPECT_EQ(state_.calibration.home[7], "97");
+  EXPECT_EQ(state_.calibration.direction[7], "-");
+}
+
+// A UTF-16 INI file holds no section the intake can read: the user sees the home-position message,
+// the list is emptied and txtMotion keeps its text.
+TEST_F(HostileFolder, AUtf16IniShowsTheHomePositionMessage) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : CalibrationIni()) utf16 += std::string{c, '\0'};
+  Write("robot.ini", utf16);
+  Write("walk.msf", "0+1\r\n");
+  const RecordingWindow window = Drop(root_.string());
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0], "エラー|" + std::string(kBadHomePositionMessage));
+  EXPECT_TRUE(window.list.empty());
+  EXPECT_EQ(window.motionText, "text the user typed");
+}
+
 // --- Many files and odd names -------------------------------------------------------------------
 
 // 40,000 motion files are all listed, in name order, and the first one loads.

@@ -16,7 +16,8 @@ if(KANBELOGEN_BUILD_TESTS)
   kanbelogen_add_test(preview_chart_model_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_model_test.cpp LIBS kanbelogen_preview)
   kanbelogen_add_test(preview_window_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_window_test.cpp LIBS kanbelogen_preview QT)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_window_test.cpp LIBS kanbelogen_preview Qt6::Test
+    QT)
   kanbelogen_add_test(preview_launcher_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_launcher_test.cpp LIBS kanbelogen_preview QT)
   kanbelogen_add_test(preview_chart_export_test

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <QToolTip>
 
 #include "ui/preview_chart_view.h"
 #include "ui/preview_test_support.h"
@@ -78,6 +80,17 @@ TEST_F(PreviewWindowTest, HoverNamesChannelValueAndTimeOfTheCornerUnderTheMouse)
 
   list()->item(2)->setCheckState(Qt::Unchecked);
   EXPECT_FALSE(chart()->HoverTextAt(corner).startsWith(QStringLiteral("チャンネル2")));
+}
+
+TEST_F(PreviewWindowTest, MovingTheMouseOverACornerShowsItsTooltip) {
+  const PreviewChartLayout layout = ChartLayout();
+  QTest::mouseMove(chart(),
+                   QPoint(static_cast<int>(layout.XOf(0.762)), static_cast<int>(layout.YOf(140))));
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("チャンネル2\n位置 140 度\n時間 0.762 秒"));
+  QTest::mouseMove(chart(), QPoint(2, 2));
+  // The tooltip fades out on a timer of its own.
+  for (int waited = 0; waited < 2000 && QToolTip::isVisible(); waited += 20) QTest::qWait(20);
+  EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(PreviewWindowTest, HoverNamesTimerWaitsAndDigitalStates) {

@@ -140,9 +140,10 @@ class Converter {
     result_.tablesReplaced = true;
     ReserveLarge(result_.poseData, poses + 1);
     ReserveLarge(result_.servoFrames, poses);
-    result_.poseData.resize(poses + 1);
+    // Rows beyond those kept are made as they are written, while their memory is at hand.
+    if (result_.poseData.size() > poses + 1) result_.poseData.resize(poses + 1);
+    if (result_.servoFrames.size() > poses) result_.servoFrames.resize(poses);
     result_.poseSpeed.assign(poses + 1, 0);
-    result_.servoFrames.resize(poses);
     result_.digitalFrames.resize(static_cast<std::size_t>(digitalCount_));
     result_.playback.reserve(lines_.size());
     poseDelays_.reserve(poses);
@@ -154,6 +155,13 @@ class Converter {
     for (std::size_t row = static_cast<std::size_t>(pose_); row < result_.poseData.size(); ++row) {
       for (std::string& text : result_.poseData[row]) text.clear();
     }
+    result_.poseData.resize(static_cast<std::size_t>(poseCount_) + 1);
+  }
+
+  /// Element `index` of `rows`, made when the rows end before it.
+  template <typename Row>
+  static Row& RowAt(std::vector<Row>& rows, std::size_t index) {
+    return index < rows.size() ? rows[index] : rows.emplace_back();
   }
 
   bool MainPass() {
@@ -204,8 +212,8 @@ class Converter {
     AppendNumber(out, speedCode_);
     out.push_back(',');
     const auto row = static_cast<std::size_t>(pose_);
-    ServoFrame& frame = result_.servoFrames[row];
-    std::array<std::string, kChannelCount>& poseRow = result_.poseData[row];
+    ServoFrame& frame = RowAt(result_.servoFrames, row);
+    std::array<std::string, kChannelCount>& poseRow = RowAt(result_.poseData, row);
     frame.speedCode = speedCode_;
     for (int index = 0; index < kChannelCount; ++index) {
       const Channel& channel = channels_[index];

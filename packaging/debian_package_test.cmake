@@ -7,12 +7,13 @@
 # - unpacked into a scratch root: the icons are real images, appstreamcli accepts the installed
 #   tree, the desktop entry's Exec resolves to the unpacked program, and that program prints the
 #   project's version.
-# Inputs: CPACK_CONFIG, SCRATCH, APP_ID, EXECUTABLE, ICON_NAME, PROJECT_VERSION, HAND_DEPENDS,
+# Inputs: CPACK, CPACK_CONFIG, SCRATCH, APP_ID, EXECUTABLE, ICON_NAME, PROJECT_VERSION, HAND_DEPENDS,
 #         SECTION.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/test_support.cmake")
 
-packaging_require_program(cpack cpack cmake)
+# The cpack of the CMake that configured the build, so that it reads its own CPackConfig.cmake.
+set(cpack "${CPACK}")
 packaging_require_program(dpkg_deb dpkg-deb dpkg)
 packaging_require_program(dpkg_query dpkg-query dpkg)
 packaging_require_program(readelf readelf binutils)

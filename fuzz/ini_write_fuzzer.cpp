@@ -1,7 +1,8 @@
 // Fuzzes clsIniSet::KeyWrite and KeyDelete on arbitrary INI files, each followed by reads, and
 // checks: a value written reads back as written (for values the INI syntax can hold in the
 // file's encoding); every other entry reads as before; the bytes change in at most one line of
-// the old file; deleting an entry again and again ends with the entry missing.
+// the old file; deleting an entry again and again ends with the entry missing; an edit whose
+// replacement of the file fails leaves the file as it was and reports the failure once.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,6 +19,7 @@
 #include "robot/cls_ini_set.h"
 #include "robot/code_page.h"
 #include "robot/fake_file_system.h"
+#include "robot/file_error.h"
 #include "robot/ini_document.h"
 
 namespace kanbelogen::fuzz {
@@ -137,18 +139,46 @@ void CheckDelete(FakeFileSystem& fileSystem, const std::vector<IniProbe>& probes
   Check(false, "deleting an entry again and again ends with the entry missing");
 }
 
+/// A write or delete whose replacement of the file fails (the disk full, the process gone) leaves
+/// the file's bytes as they were and reports the failure once as number " , " description.
+void CheckInterrupted(FakeFileSystem& fileSystem, const IniProbe& target, const std::string& value,
+                      bool write) {
+  const FileError failure = DiskFullError();
+  fileSystem.FailReplacing(kIniPath, failure);
+  const std::string before = fileSystem.FileContent(kIniPath).value_or("");
+  clsIniSet iniSet(fileSystem, kApplicationFolder);
+  std::vector<std::string> messages;
+  iniSet.OnError([&messages](std::string& message) { messages.push_back(message); });
+  iniSet.gstrIniFileName = kIniName;
+  iniSet.IniFullPathFileName(kIniPath);
+  if (write) {
+    iniSet.KeyWrite(target.section, target.key, value);
+  } else {
+    iniSet.KeyDelete(target.section, target.key);
+  }
+  Check(fileSystem.FileContent(kIniPath) == before,
+        "an interrupted edit leaves the file as it was");
+  Check(messages.size() <= 1, "an interrupted edit reports once");
+  if (messages.empty() || !IniDocument::CanWrite(target.section, target.key, value)) return;
+  Check(messages.front() == std::to_string(failure.number) + " , " + failure.description,
+        "an interrupted edit reports its failure as number , description");
+}
+
 void FuzzOne(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const bool write = input.ConsumeBool();
   const IniProbe target{DrawText(input), DrawText(input)};
   const std::string value = DrawText(input);
+  const bool interrupted = input.ConsumeIntegralInRange<int>(0, 7) == 0;
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
   std::vector<IniProbe> probes = ProbesOfFile(bytes, 24);
   probes.push_back(target);
   FakeFileSystem fileSystem;
   fileSystem.AddFile(kIniPath, bytes);
-  if (write) {
+  if (interrupted) {
+    CheckInterrupted(fileSystem, target, value, write);
+  } else if (write) {
     CheckWrite(fileSystem, probes, target, value);
   } else {
     CheckDelete(fileSystem, probes, target);

@@ -89,6 +89,31 @@ TEST_F(PreviewChartExportTest, ReportsAFileItCannotWriteAndLeavesNoneBehind) {
   }
 }
 
+TEST_F(PreviewChartExportTest, ADenseMotionStillShowsItsLines) {
+  // Far more corners than pixel columns: the lines are drawn as the bars they cover.
+  MotionPreview preview;
+  for (int pose = 0; pose < 5000; ++pose) {
+    PreviewStep step;
+    step.number = static_cast<int16_t>(pose);
+    step.startMs = pose * 10;
+    step.durationMs = 10;
+    preview.steps.push_back(step);
+    std::array<double, kChannelCount> values{};
+    values[3] = pose % 2 == 0 ? 60 : 160;
+    preview.poseValues.push_back(values);
+  }
+  preview.totalMs = 50000;
+  const PreviewChartModel model = BuildPreviewChartModel(preview);
+  const QImage image = RenderPreviewImage(model, QStringLiteral("dense"));
+  const PreviewChartLayout layout(model, QRectF(QPointF(0, 0), QSizeF(image.size())), true, true);
+  // Between the two values the bars cover the middle of the plot.
+  const QPoint middle(static_cast<int>(layout.XOf(25.0)), static_cast<int>(layout.YOf(110)));
+  EXPECT_TRUE(HasColorNear(image.copy(QRect(middle, QSize(1, 1))), ChannelColor(3), 10));
+  EXPECT_FALSE(HasColorNear(
+      image.copy(QRect(QPoint(middle.x(), static_cast<int>(layout.YOf(40))), QSize(1, 1))),
+      ChannelColor(3), 10));
+}
+
 TEST_F(PreviewChartExportTest, AnEmptyPreviewStillGivesAValidPicture) {
   const QString path = PathOf("empty.svg");
   EXPECT_EQ(export_.WriteChart(MotionPreview{}, "", path.toStdString(), ChartFormat::kSvg),

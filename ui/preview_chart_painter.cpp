@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
@@ -22,6 +23,8 @@ constexpr double kTimeAxisHeight = 42.0;
 constexpr double kLegendRowHeight = 18.0;
 constexpr double kLegendEntryWidth = 96.0;
 constexpr double kFontPixels = 12.0;
+constexpr double kCornerSpacing = 6.0;
+constexpr double kDenseSpacing = 1.0;
 
 const QColor kTimerFill(255, 224, 178);
 const QColor kTimerEdge(240, 190, 120);
@@ -94,13 +97,22 @@ void PaintTimerWaits(QPainter& painter, const PreviewChartLayout& layout,
   painter.setFont(ChartFont(kFontPixels - 1));
   const QString label = QStringLiteral("タイマー");
   const double labelWidth = QFontMetricsF(painter.font()).horizontalAdvance(label);
+  double shadedRight = -1e9;
+  double lastEdge = -1e9;
   for (const ChartSpan& wait : model.timerWaits) {
     const double left = layout.XOf(wait.startSeconds);
     const double right = std::max(layout.XOf(wait.endSeconds), left + 1.0);
-    painter.fillRect(QRectF(left, column.top(), right - left, column.height()), kTimerFill);
+    // Thousands of short waits fall onto the same pixels; each pixel is shaded once.
+    if (right <= shadedRight) continue;
+    const double from = std::max(left, shadedRight);
+    painter.fillRect(QRectF(from, column.top(), right - from, column.height()), kTimerFill);
+    shadedRight = right;
     // Waits that follow one another stay told apart by their edges.
-    painter.setPen(QPen(kTimerEdge, 1));
-    painter.drawLine(QPointF(left, column.top()), QPointF(left, column.bottom()));
+    if (left - lastEdge >= 3) {
+      painter.setPen(QPen(kTimerEdge, 1));
+      painter.drawLine(QPointF(left, column.top()), QPointF(left, column.bottom()));
+      lastEdge = left;
+    }
     if (right - left < labelWidth + 6) continue;
     painter.setPen(kTimerText);
     painter.drawText(QRectF(left, column.top() + 2, right - left, kFontPixels + 4),
@@ -139,6 +151,7 @@ void PaintPoseMarks(QPainter& painter, const PreviewChartLayout& layout,
       painter.drawLine(QPointF(x, column.top()), QPointF(x, column.bottom()));
       lastLine = x;
     }
+    if (x < lastLabelRight + 8) continue;  // no room for even a one-digit label
     const double next = index + 1 < model.poseMarks.size()
                             ? layout.XOf(model.poseMarks[index + 1].seconds)
                             : layout.plot().right() + 40;
@@ -184,6 +197,53 @@ void PaintTimeAxis(QPainter& painter, const PreviewChartLayout& layout) {
                    QStringLiteral("時間（秒）"));
 }
 
+/// Strokes line with pen. On pixels, a two-pixel line is drawn as hairlines side by side: the
+/// raster engine strokes hairlines at once, while wider pens over steep lines of a few hundred
+/// corners take it most of a second. Vector output (SVG) gets the pen as it is.
+void StrokeLine(QPainter& painter, const QPolygonF& line, const QPen& pen) {
+  if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster) {
+    painter.setPen(pen);
+    painter.drawPolyline(line);
+    return;
+  }
+  QPen hairline(pen.color(), 1);
+  hairline.setCosmetic(true);
+  painter.setPen(hairline);
+  for (const QPointF offset : {QPointF(0, 0), QPointF(0.7, 0), QPointF(0, 0.7)}) {
+    painter.drawPolyline(line.translated(offset));
+  }
+}
+
+/// Draws a line. A dense line (corners closer than a few pixels) is drawn as what it covers in
+/// each pixel column, a bar from its lowest to its highest point there: the painter's
+/// antialiased stroker needs seconds for thousands of steep overlapping strokes, bars take
+/// moments and look the same at that density.
+void DrawChartLine(QPainter& painter, const QPolygonF& line, const QPen& pen, double width) {
+  if (line.size() * kDenseSpacing <= width) {
+    StrokeLine(painter, line, pen);
+    return;
+  }
+  const double thickness = pen.widthF();
+  qsizetype first = 0;
+  while (first < line.size()) {
+    const double column = std::floor(line[first].x());
+    double top = line[first].y();
+    double bottom = top;
+    qsizetype next = first + 1;
+    for (; next < line.size() && std::floor(line[next].x()) == column; ++next) {
+      top = std::min(top, line[next].y());
+      bottom = std::max(bottom, line[next].y());
+    }
+    // The bar also reaches the next column's first point, so that the columns join up.
+    if (next < line.size()) {
+      top = std::min(top, line[next].y());
+      bottom = std::max(bottom, line[next].y());
+    }
+    painter.fillRect(QRectF(column, top - thickness / 2, 1, bottom - top + thickness), pen.color());
+    first = next;
+  }
+}
+
 void PaintSeries(QPainter& painter, const PreviewChartLayout& layout,
                  const PreviewChartModel& model, const ChannelVisibility& visible) {
   painter.save();
@@ -196,8 +256,10 @@ void PaintSeries(QPainter& painter, const PreviewChartLayout& layout,
       for (const ChartPoint& point : segment) {
         line << QPointF(layout.XOf(point.seconds), layout.YOf(point.value));
       }
-      painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      painter.drawPolyline(line);
+      DrawChartLine(painter, line, QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+                    layout.plot().width());
+      // Corner dots only where corners stand apart; in a dense line they would blot it out.
+      if (line.size() * kCornerSpacing > layout.plot().width()) continue;
       painter.setPen(Qt::NoPen);
       painter.setBrush(color);
       for (const QPointF& corner : line) painter.drawEllipse(corner, 2.5, 2.5);
@@ -221,18 +283,20 @@ void PaintLanes(QPainter& painter, const PreviewChartLayout& layout,
                      QStringLiteral("出力%1").arg(digital.output));
     painter.setPen(QPen(kGrid, 1));
     painter.drawLine(QPointF(box.left(), low), QPointF(box.right(), low));
-    QPolygonF line;
+    QPolygonF corners;
     for (const ChartPoint& corner : digital.corners) {
-      line << QPointF(layout.XOf(corner.seconds), corner.value != 0.0 ? high : low);
+      corners << QPointF(layout.XOf(corner.seconds), corner.value != 0.0 ? high : low);
     }
-    QPolygonF area = line;
-    area << QPointF(line.back().x(), low) << QPointF(line.front().x(), low);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(kDigital.red(), kDigital.green(), kDigital.blue(), 40));
-    painter.drawPolygon(area);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kDigital, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.drawPolyline(line);
+    if (corners.size() <= box.width()) {
+      QPolygonF area = corners;
+      area << QPointF(corners.back().x(), low) << QPointF(corners.front().x(), low);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(kDigital.red(), kDigital.green(), kDigital.blue(), 40));
+      painter.drawPolygon(area);
+      painter.setBrush(Qt::NoBrush);
+    }
+    DrawChartLine(painter, corners, QPen(kDigital, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
+                  box.width());
   }
 }
 

@@ -1,2 +1,6 @@
 # Every target of the project builds with all warnings on, and warnings are errors.
-add_compile_options(-Wall -Wextra -Werror)
+if(MSVC)
+  add_compile_options(/W4 /WX /utf-8)
+else()
+  add_compile_options(-Wall -Wextra -Werror)
+endif()

@@ -13,6 +13,8 @@ namespace kanbelogen {
 int RunMainWindow(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kanbelogen"));
+  // Wayland shells match the window to its menu entry (and icon) by the desktop file's name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(KANBELOGEN_APP_ID));
   QApplication::setWindowIcon(WindowIcon());
   // Every text the user sees is Japanese, Qt's own (the text boxes' menus) included when its
   // translation is installed.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "conversion/channel_value_text.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -106,8 +108,8 @@ class SketchBuilder {
     text += " = {\r\n";
     for (const ServoFrame& frame : result_.servoFrames) {
       text += "{253,26,6,1," + std::to_string(frame.speedCode) + ",";
-      for (const std::string& value : frame.outputValues) {
-        text += value;
+      for (double value : frame.outputValues) {
+        AppendChannelValueText(text, value);
         text += ',';
       }
       text += "254},\r\n";

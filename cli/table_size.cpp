@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/channel_value_text.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -32,7 +34,8 @@ std::size_t TableBytes(const ConversionResult& result, int16_t modeIndex) {
 bool TableValuesFitBytes(const ConversionResult& result) {
   for (const ServoFrame& frame : result.servoFrames) {
     if (!IsByte(frame.speedCode)) return false;
-    if (!std::ranges::all_of(frame.outputValues, IsByteText)) return false;
+    const auto fitsByte = [](double value) { return IsByteText(ChannelValueText(value)); };
+    if (!std::ranges::all_of(frame.outputValues, fitsByte)) return false;
   }
   for (const DigitalFrame& frame : result.digitalFrames) {
     if (!std::ranges::all_of(frame.states, [](int16_t state) { return IsByte(state); })) {

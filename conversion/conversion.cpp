@@ -54,8 +54,8 @@ bool IsInverted(const std::optional<std::string>& direction) {
 }
 
 /// One channel's current value as texts: its pose table text and the text its Datas rows show
-/// (the value itself, or 221 minus it for an inverted channel). The number the pose table text
-/// holds is kept beside it, in the converter's values_.
+/// (the value itself, or 221 minus it for an inverted channel). The numbers these texts spell are
+/// kept beside them, in the converter's values_ and outputs_.
 struct Channel {
   std::string text = "0";
   std::string inverted;
@@ -153,7 +153,7 @@ class Converter {
   /// texts.
   void EmptyUnwrittenRows() {
     for (std::size_t row = static_cast<std::size_t>(pose_); row < result_.poseData.size(); ++row) {
-      for (std::string& text : result_.poseData[row]) text.clear();
+      result_.poseData[row] = PoseRow{};
     }
     result_.poseData.resize(static_cast<std::size_t>(poseCount_) + 1);
   }
@@ -199,9 +199,10 @@ class Converter {
     channel.text.clear();
     values_[index] = AppendChannelValueText(channel.text, value);
     channel.shown = &channel.text;
+    outputs_[index] = values_[index];
     if (inverted_[index] && values_[index] != 0.0) {
       channel.inverted.clear();
-      AppendChannelValueText(channel.inverted, kInversionBase - values_[index]);
+      outputs_[index] = AppendChannelValueText(channel.inverted, kInversionBase - values_[index]);
       channel.shown = &channel.inverted;
     }
   }
@@ -213,14 +214,12 @@ class Converter {
     out.push_back(',');
     const auto row = static_cast<std::size_t>(pose_);
     ServoFrame& frame = RowAt(result_.servoFrames, row);
-    std::array<std::string, kChannelCount>& poseRow = RowAt(result_.poseData, row);
+    PoseRow& poseRow = RowAt(result_.poseData, row);
     frame.speedCode = speedCode_;
-    for (int index = 0; index < kChannelCount; ++index) {
-      const Channel& channel = channels_[index];
-      out.append(*channel.shown).push_back(',');
-      frame.outputValues[index] = *channel.shown;
-      poseRow[index] = channel.text;
-    }
+    frame.outputValues = outputs_;
+    poseRow.filled = true;
+    poseRow.values = values_;
+    for (const Channel& channel : channels_) out.append(*channel.shown).push_back(',');
     out.append("254},\r\n");
     result_.poseSpeed[row] = speedCode_;
     poseDelays_.push_back(pose_ == 0 ? DelayForTravel(kFirstPoseTravel, speedCode_)
@@ -297,6 +296,7 @@ class Converter {
   std::size_t dataStart_ = 0;
   std::array<Channel, kChannelCount> channels_;
   PoseValues values_{};
+  PoseValues outputs_{};
   PoseValues lastValues_{};
   DigitalFrame digital_;
   int16_t digitalRow_ = 0;
@@ -306,6 +306,11 @@ class Converter {
 };
 
 }  // namespace
+
+std::string PoseEntryText(const PoseRow& row, int channel) {
+  if (!row.filled || channel < 0 || channel >= kChannelCount) return std::string();
+  return ChannelValueText(row.values[static_cast<std::size_t>(channel)]);
+}
 
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                int16_t modeIndex) {

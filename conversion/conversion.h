@@ -16,10 +16,24 @@ inline constexpr int16_t kWiredMode = 0;
 /// Mode index of the wireless convert button.
 inline constexpr int16_t kWirelessMode = 1;
 
-/// The pose table (the window keeps it as mstrPoseData): row k holds the 20 channel value texts
-/// after pose line k, before direction inversion. A completed conversion has N + 1 rows, the
-/// last one all empty texts.
-using PoseTable = std::vector<std::array<std::string, kChannelCount>>;
+/// One row of the pose table: the 20 channel values after one pose line, before direction
+/// inversion, each exactly the number its text spells (see PoseEntryText).
+struct PoseRow {
+  /// False for a row no pose line wrote (row N, and the rows after a malformed line): each of its
+  /// entries is the empty text and counts as 0.
+  bool filled = false;
+  std::array<double, kChannelCount> values{};
+
+  friend bool operator==(const PoseRow&, const PoseRow&) = default;
+};
+
+/// The pose table (the window keeps it as mstrPoseData): row k holds the channel values after
+/// pose line k. A completed conversion has N + 1 rows, the last one empty.
+using PoseTable = std::vector<PoseRow>;
+
+/// The text of entry `channel` (0 to 19) of a pose table row: its value as ChannelValueText
+/// writes it, or the empty text when the row is empty.
+std::string PoseEntryText(const PoseRow& row, int channel);
 
 /// The pose speed list (the window keeps it as mintPoseSpeed): entry k is the speed code of
 /// frame row k; a completed conversion has N + 1 entries, the last one 0.
@@ -28,9 +42,9 @@ using PoseSpeedList = std::vector<int16_t>;
 /// One row of the servo data table Datas.
 struct ServoFrame {
   int16_t speedCode = 15;
-  /// Output values of channels 0 to 19 as written into the row (inverted where the direction
-  /// is "-").
-  std::array<std::string, kChannelCount> outputValues;
+  /// Output values of channels 0 to 19 (inverted where the direction is "-"); the row shows
+  /// each as ChannelValueText writes it, and each is exactly the number that text spells.
+  std::array<double, kChannelCount> outputValues{};
 };
 
 /// One row of the digital data table DGDatas: the states of outputs 0 to 3.

@@ -9,6 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "conversion/channel_value_text.h"
+#include "conversion/numeric_text.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -46,6 +49,24 @@ std::array<std::string, kChannelCount> Row(std::initializer_list<std::string_vie
   std::size_t channel = 0;
   for (std::string_view value : first) row[channel++] = std::string(value);
   return row;
+}
+
+/// The texts of a pose table row as the window's table holds them.
+std::array<std::string, kChannelCount> Texts(const PoseRow& row) {
+  std::array<std::string, kChannelCount> texts;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    texts[static_cast<std::size_t>(channel)] = PoseEntryText(row, channel);
+  }
+  return texts;
+}
+
+/// The texts a servo frame row shows for its output values.
+std::array<std::string, kChannelCount> Texts(const std::array<double, kChannelCount>& values) {
+  std::array<std::string, kChannelCount> texts;
+  for (std::size_t channel = 0; channel < values.size(); ++channel) {
+    texts[channel] = ChannelValueText(values[channel]);
+  }
+  return texts;
 }
 
 const std::string_view kWirelessHeader[] = {
@@ -126,14 +147,14 @@ class WaveExample : public ::testing::Test {
   void ExpectTables(const ConversionResult& result) {
     EXPECT_TRUE(result.tablesReplaced);
     ASSERT_EQ(result.poseData.size(), 3u);
-    EXPECT_EQ(result.poseData[0], Row({"110", "130"}));
-    EXPECT_EQ(result.poseData[1], Row({"110", "1", "0", "95"}));
-    EXPECT_EQ(result.poseData[2], (std::array<std::string, kChannelCount>{}));
+    EXPECT_EQ(Texts(result.poseData[0]), Row({"110", "130"}));
+    EXPECT_EQ(Texts(result.poseData[1]), Row({"110", "1", "0", "95"}));
+    EXPECT_EQ(Texts(result.poseData[2]), (std::array<std::string, kChannelCount>{}));
     EXPECT_EQ(result.poseSpeed, (PoseSpeedList{9, 9, 0}));
     ASSERT_EQ(result.servoFrames.size(), 2u);
     EXPECT_EQ(result.servoFrames[0].speedCode, 9);
-    EXPECT_EQ(result.servoFrames[0].outputValues, Row({"110", "91"}));
-    EXPECT_EQ(result.servoFrames[1].outputValues, Row({"110", "220", "0", "95"}));
+    EXPECT_EQ(Texts(result.servoFrames[0].outputValues), Row({"110", "91"}));
+    EXPECT_EQ(Texts(result.servoFrames[1].outputValues), Row({"110", "220", "0", "95"}));
     ASSERT_EQ(result.digitalFrames.size(), 2u);
     EXPECT_EQ(result.digitalFrames[0].states, (std::array<int16_t, 4>{1, 0, 1, 0}));
     EXPECT_EQ(result.digitalFrames[1].states, (std::array<int16_t, 4>{1, 0, 0, 0}));
@@ -222,9 +243,9 @@ TEST_F(PlaybackExample, WiredBlockHasNineStatements) {
                                        "delay(600);",
                                    }));
   ASSERT_EQ(result.poseData.size(), 4u);
-  EXPECT_EQ(result.poseData[0], Row({"120", "100", "0"}));
-  EXPECT_EQ(result.poseData[1], Row({"95", "100", "140"}));
-  EXPECT_EQ(result.poseData[2], Row({"95", "92", "140"}));
+  EXPECT_EQ(Texts(result.poseData[0]), Row({"120", "100", "0"}));
+  EXPECT_EQ(Texts(result.poseData[1]), Row({"95", "100", "140"}));
+  EXPECT_EQ(Texts(result.poseData[2]), Row({"95", "92", "140"}));
   EXPECT_EQ(result.poseSpeed, (PoseSpeedList{11, 11, 4, 0}));
 }
 
@@ -380,7 +401,8 @@ TEST(ConvertMotion, AMalformedLineStopsWithTheMessageAndKeepsOnlyWhatCameBefore)
       ASSERT_FALSE(result.poseData.empty()) << label;
       for (std::size_t row = 0; row < result.poseData.size(); ++row) {
         const bool written = static_cast<int>(row) < c.poseRowsWritten;
-        EXPECT_EQ(result.poseData[row][0].empty(), !written) << label << " row " << row;
+        EXPECT_EQ(PoseEntryText(result.poseData[row], 0).empty(), !written)
+            << label << " row " << row;
       }
       EXPECT_TRUE(result.servoFrames.empty() && result.digitalFrames.empty() &&
                   result.playback.empty())
@@ -428,8 +450,8 @@ TEST(ConvertMotion, ScriptsUpTo32767LinesOrEndingBeforeConvert) {
 TEST(ConvertMotion, AnUnfilledCalibrationCountsAsHomeZeroWithoutInversion) {
   const ConversionResult result = ConvertMotion(Join({"0+20,1-20,2+x"}), {}, kWiredMode);
   EXPECT_EQ(ServoRows(result.resultText), RowsText({ServoRow(15, {"20", "1", "0"})}));
-  EXPECT_EQ(result.poseData[0][0], "20");
-  EXPECT_EQ(result.poseData[0][1], "1");
+  EXPECT_EQ(PoseEntryText(result.poseData[0], 0), "20");
+  EXPECT_EQ(PoseEntryText(result.poseData[0], 1), "1");
 }
 
 TEST(ConvertMotion, HomeTextsThatAreNotNumericCountAsZero) {
@@ -469,14 +491,57 @@ TEST(ConvertMotion, InvertsAndWritesFractions) {
                                               ServoRow(15, {"120.5", "100.5", "0", "-79", "128.9"}),
                                               ServoRow(15, {"340.5", "100.5", "0", "-79", "128.9"}),
                                           }));
-  EXPECT_EQ(result.poseData[0][0], "100.5");
-  EXPECT_EQ(result.poseData[0][2], "220");
-  EXPECT_EQ(result.poseData[0][3], "-5");
-  EXPECT_EQ(result.poseData[0][4], "110.1");
-  EXPECT_EQ(result.poseData[1][3], "300");
-  EXPECT_EQ(result.poseData[1][4], "92.1");  // 1.5 rounds to 2
-  EXPECT_EQ(result.poseData[2][0], "-119.5");
-  EXPECT_EQ(result.servoFrames[1].outputValues[3], "-79");
+  EXPECT_EQ(PoseEntryText(result.poseData[0], 0), "100.5");
+  EXPECT_EQ(PoseEntryText(result.poseData[0], 2), "220");
+  EXPECT_EQ(PoseEntryText(result.poseData[0], 3), "-5");
+  EXPECT_EQ(PoseEntryText(result.poseData[0], 4), "110.1");
+  EXPECT_EQ(PoseEntryText(result.poseData[1], 3), "300");
+  EXPECT_EQ(PoseEntryText(result.poseData[1], 4), "92.1");  // 1.5 rounds to 2
+  EXPECT_EQ(PoseEntryText(result.poseData[2], 0), "-119.5");
+  EXPECT_EQ(ChannelValueText(result.servoFrames[1].outputValues[3]), "-79");
+}
+
+// The tables hold numbers, and each is exactly the number its text spells: travels from the table
+// are those from the texts, and the Datas rows show the output values' texts.
+TEST(ConvertMotion, TableValuesAreTheNumbersTheirTextsSpell) {
+  RobotCalibration calibration = Calibration("90", "-");
+  const std::string homes[] = {"90.1",
+                               "0.1",
+                               "12.345678901234567",
+                               "99999999999999999",
+                               "0.000000123456789012345",
+                               "-7.25",
+                               std::string(400, '9')};
+  for (std::size_t channel = 0; channel < std::size(homes); ++channel) {
+    calibration.home[channel] = homes[channel];
+  }
+  const std::string script =
+      Join({"0+1,1+2,2-3,3-1,4+0,5+3,6-2,7+4", "0-3,1-1,2+1,4-2,5+1,6+1", "S1", "0+x,3+7,7-2"});
+  for (int16_t mode : {kWiredMode, kWirelessMode}) {
+    const ConversionResult result = ConvertMotion(script, calibration, mode);
+    ASSERT_FALSE(result.failure.has_value());
+    ASSERT_EQ(result.servoFrames.size(), 3u);
+    std::string rows;
+    for (std::size_t pose = 0; pose < result.servoFrames.size(); ++pose) {
+      const PoseRow& row = result.poseData[pose];
+      EXPECT_TRUE(row.filled);
+      rows.append("{253,26,6,1,").append(std::to_string(result.servoFrames[pose].speedCode));
+      rows.push_back(',');
+      std::array<std::string, kChannelCount> outputs = Texts(result.servoFrames[pose].outputValues);
+      for (int channel = 0; channel < kChannelCount; ++channel) {
+        const std::string text = PoseEntryText(row, channel);
+        EXPECT_EQ(NumericTextValue(text), row.values[static_cast<std::size_t>(channel)])
+            << "pose " << pose << " channel " << channel << " " << text;
+        const auto at = static_cast<std::size_t>(channel);
+        EXPECT_EQ(NumericTextValue(outputs[at]), result.servoFrames[pose].outputValues[at])
+            << "pose " << pose << " channel " << channel << " " << outputs[at];
+        rows.append(outputs[at]).push_back(',');
+      }
+      rows.append("254},\r\n");
+    }
+    EXPECT_EQ(ServoRows(result.resultText), rows);
+    EXPECT_FALSE(result.poseData.back().filled);
+  }
 }
 
 TEST(ConvertMotion, FractionalTravelsRoundHalvesToEven) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/numeric_text.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -26,11 +28,13 @@ std::string Statements(std::initializer_list<std::string_view> statements) {
   return text;
 }
 
-std::array<std::string, kChannelCount> Row(std::initializer_list<const char*> first) {
-  std::array<std::string, kChannelCount> row;
-  row.fill("0");
+/// A written pose table row holding the numbers the texts spell for the first channels, 0 for
+/// the rest.
+PoseRow Row(std::initializer_list<const char*> first) {
+  PoseRow row;
+  row.filled = true;
   std::size_t channel = 0;
-  for (const char* value : first) row[channel++] = value;
+  for (const char* value : first) row.values[channel++] = NumericTextValue(value);
   return row;
 }
 

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "conversion/numeric_text.h"
-
 namespace kanbelogen {
 namespace {
 
@@ -42,12 +40,8 @@ int16_t MoveDelay(const PoseValues& before, const PoseValues& after, int16_t spe
   return DelayForTravel(LargestTravel(before, after), speedCode);
 }
 
-PoseValues PoseRowValues(const std::array<std::string, kChannelCount>& row) {
-  PoseValues values{};
-  for (std::size_t channel = 0; channel < row.size(); ++channel) {
-    values[channel] = NumericTextValue(row[channel]);
-  }
-  return values;
+PoseValues PoseRowValues(const PoseRow& row) {
+  return row.filled ? row.values : PoseValues{};
 }
 
 int16_t CalcMoveDelay(const PoseTable& poseData, const PoseSpeedList& poseSpeed, int16_t n) {

@@ -31,7 +31,7 @@ int16_t MoveDelay(const PoseValues& before, const PoseValues& after, int16_t spe
 /// missing from the tables count as 0.
 int16_t CalcMoveDelay(const PoseTable& poseData, const PoseSpeedList& poseSpeed, int16_t n);
 
-/// The numbers one pose table row holds (an empty or non-numeric text counts as 0).
-PoseValues PoseRowValues(const std::array<std::string, kChannelCount>& row);
+/// The numbers one pose table row holds (all 0 for an empty row).
+PoseValues PoseRowValues(const PoseRow& row);
 
 }  // namespace kanbelogen

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "conversion/numeric_text.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -84,11 +86,13 @@ TEST(LargestTravel, TakesTheLargestRoundedDifference) {
   EXPECT_EQ(LargestTravel(Values({0}), Values({32767.5})), 32767);
 }
 
-std::array<std::string, kChannelCount> Row(std::initializer_list<const char*> first) {
-  std::array<std::string, kChannelCount> row;
-  row.fill("0");
+/// A written pose table row holding the numbers the texts spell for the first channels, 0 for
+/// the rest.
+PoseRow Row(std::initializer_list<const char*> first) {
+  PoseRow row;
+  row.filled = true;
   std::size_t channel = 0;
-  for (const char* value : first) row[channel++] = value;
+  for (const char* value : first) row.values[channel++] = NumericTextValue(value);
   return row;
 }
 

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/channel_value_text.h"
 #include "conversion/conversion.h"
+#include "conversion/numeric_text.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/utf8_validity.h"
 
@@ -231,17 +233,22 @@ void CheckCompleted(const ConversionResult& result, std::string_view body,
   Check(result.poseData.size() == poses + 1 && result.poseSpeed.size() == poses + 1,
         "the pose tables have one row more than pose lines");
   Check(result.poseSpeed.back() == 0, "the last pose speed stays 0");
-  for (const std::string& value : result.poseData.back()) {
-    Check(value.empty(), "the last pose row stays empty");
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    Check(PoseEntryText(result.poseData.back(), channel).empty(), "the last pose row stays empty");
   }
   for (std::size_t k = 0; k < poses; ++k) {
     Check(result.servoFrames[k].speedCode == result.poseSpeed[k],
           "a frame carries the pose's speed code");
     for (int channel = 0; channel < kChannelCount; ++channel) {
-      Check(IsPlainDecimal(result.servoFrames[k].outputValues[channel]),
-            "an output value is a plain decimal number");
-      Check(IsPlainDecimal(result.poseData[k][channel]),
-            "a pose table value is a plain decimal number");
+      const double output = result.servoFrames[k].outputValues[channel];
+      const std::string outputText = ChannelValueText(output);
+      Check(IsPlainDecimal(outputText), "an output value is a plain decimal number");
+      Check(NumericTextValue(outputText) == output,
+            "an output value is the number its text spells");
+      const std::string poseText = PoseEntryText(result.poseData[k], channel);
+      Check(IsPlainDecimal(poseText), "a pose table value is a plain decimal number");
+      Check(NumericTextValue(poseText) == result.poseData[k].values[channel],
+            "a pose table value is the number its text spells");
     }
   }
   std::size_t playedPoses = 0;

@@ -17,7 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "ui/choice_list.h"
 #include "ui/scripted_message_service.h"
@@ -107,6 +109,19 @@ std::string Joined(const std::vector<std::string>& lines) {
     text += lines[at];
   }
   return text;
+}
+
+using PoseRowTexts = std::array<std::string, kChannelCount>;
+
+/// The texts of the pose table's entries, row by row.
+std::vector<PoseRowTexts> PoseTexts(const PoseTable& table) {
+  std::vector<PoseRowTexts> texts(table.size());
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      texts[row][static_cast<std::size_t>(channel)] = PoseEntryText(table[row], channel);
+    }
+  }
+  return texts;
 }
 
 class FrmMainTest : public testing::Test {
@@ -364,7 +379,7 @@ TEST_P(FrmMainConversion, ConvertsTheTypedWorkedExample) {
   EXPECT_EQ(window.ResultText(), GetParam().expected);
   EXPECT_TRUE(messages.shown().empty());
 
-  PoseTable poses(3);
+  std::vector<PoseRowTexts> poses(3);
   for (auto& row : poses) row.fill("0");
   poses[0][0] = "110";
   poses[0][1] = "130";
@@ -372,7 +387,7 @@ TEST_P(FrmMainConversion, ConvertsTheTypedWorkedExample) {
   poses[1][1] = "1";
   poses[1][3] = "95";
   poses[2].fill("");
-  EXPECT_EQ(window.poseData(), poses);
+  EXPECT_EQ(PoseTexts(window.poseData()), poses);
   EXPECT_EQ(window.poseSpeed(), (PoseSpeedList{9, 9, 0}));
 }
 
@@ -388,13 +403,13 @@ TEST_F(FrmMainTest, AConversionUsesTheEditsOfTxtMotion) {
   window.SetMotionText("0+20\r\nE");
   Click("cmdChange_0");
   ASSERT_EQ(window.poseData().size(), 2u);
-  EXPECT_EQ(window.poseData()[0][0], "110");
+  EXPECT_EQ(PoseEntryText(window.poseData()[0], 0), "110");
   QTextCursor cursor(Box("txtMotion")->document());
   cursor.setPosition(2);
   cursor.deleteChar();
   cursor.insertText("5");  // 0+50
   Click("cmdChange_0");
-  EXPECT_EQ(window.poseData()[0][0], "140");
+  EXPECT_EQ(PoseEntryText(window.poseData()[0], 0), "140");
 }
 
 TEST_F(FrmMainTest, AConversionThatStopsEarlyEmptiesTheResultAndKeepsTheTables) {

@@ -66,26 +66,7 @@ void BM_ConvertMotion(benchmark::State& state) {
   SetCounters(state, lineCount, script);
 }
 
-// Converting again into the result of the previous conversion, as the window does on every click.
-void BM_ConvertMotionInto(benchmark::State& state) {
-  const int lineCount = static_cast<int>(state.range(0));
-  const std::string script = GeneratedScript(lineCount);
-  const RobotCalibration calibration = BenchCalibration();
-  const auto mode = static_cast<int16_t>(state.range(1));
-  ConversionResult result;
-  for (auto _ : state) {
-    ConvertMotionInto(script, calibration, mode, result);
-    if (result.failure || result.playback.empty()) state.SkipWithError("conversion failed");
-    benchmark::DoNotOptimize(result);
-  }
-  SetCounters(state, lineCount, script);
-}
-
 BENCHMARK(BM_ConvertMotion)
-    ->ArgsProduct({{256, 4096, 32767}, {kWiredMode, kWirelessMode}})
-    ->ArgNames({"lines", "mode"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertMotionInto)
     ->ArgsProduct({{256, 4096, 32767}, {kWiredMode, kWirelessMode}})
     ->ArgNames({"lines", "mode"})
     ->Unit(benchmark::kMillisecond);

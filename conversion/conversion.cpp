@@ -1,12 +1,14 @@
 #include "conversion/conversion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 
 #include "conversion/channel_value_text.h"
 #include "conversion/digital_field.h"
+#include "conversion/exact_home.h"
 #include "conversion/loop_code.h"
-#include "conversion/memory_advice.h"
 #include "conversion/move_delay.h"
 #include "conversion/numeric_text.h"
 #include "conversion/pose_field.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int16_t kStartSpeedCode = 15;
 constexpr double kInversionBase = 221.0;
+/// Room a servo row takes with values of up to four characters.
+constexpr std::size_t kExpectedRowSize = 26 + kChannelCount * 5;
 
 constexpr std::string_view kWirelessHeader =
     "//無線用 ヘッダーコード\r\n"
@@ -29,14 +33,6 @@ constexpr std::string_view kWirelessHeader =
     "byte DGm0[14]={15,90,21,19,3,255,255,255,255,255,255,255,255};\r\n"
     "byte DGm1[14]={15,90,21,19,4,255,255,255,255,255,255,255,255};\r\n"
     "byte DGm2[14]={15,90,21,19,5,255,255,255,255,255,255,255,255};\r\n";
-
-/// Reserves room for `count` elements; fresh room is advised for huge pages before it is filled.
-template <typename Container>
-void ReserveLarge(Container& container, std::size_t count) {
-  if (count <= container.capacity()) return;
-  container.reserve(count);
-  AdviseLargeTable(container.data(), container.capacity() * sizeof(container[0]));
-}
 
 void AppendNumber(std::string& out, int number) {
   char buffer[12];
@@ -53,14 +49,35 @@ bool IsInverted(const std::optional<std::string>& direction) {
   return direction == "-";
 }
 
-/// One channel's current value as texts: its pose table text and the text its Datas rows show
-/// (the value itself, or 221 minus it for an inverted channel). The numbers these texts spell are
-/// kept beside them, in the converter's values_ and outputs_.
-struct Channel {
-  std::string text = "0";
-  std::string inverted;
-  const std::string* shown = &text;
+/// Writes the servo rows straight into the result text: room for a row is made once, the row is
+/// written through a pointer, and the text is cut to what was written at the end.
+class RowWriter {
+ public:
+  RowWriter(std::string& out, std::size_t expected) : out_(out), used_(out.size()) {
+    out_.resize(used_ + expected);
+  }
+
+  /// Room for `count` characters; valid until the next call.
+  char* Room(std::size_t count) {
+    if (out_.size() - used_ < count) out_.resize(std::max(out_.size() * 2, used_ + count));
+    return out_.data() + used_;
+  }
+
+  /// The characters up to `end` (in the last Room) are written.
+  void Written(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
+
+  /// Cuts the text to what was written.
+  void Finish() { out_.resize(used_); }
+
+ private:
+  std::string& out_;
+  std::size_t used_;
 };
+
+char* Copy(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
 
 class Converter {
  public:
@@ -72,29 +89,31 @@ class Converter {
         result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       home_[channel] = HomeValue(calibration.home[channel]);
+      exactHome_[channel] = ExactHome::From(home_[channel]);
+      allHomesExact_ = allHomesExact_ && exactHome_[channel].has_value();
       inverted_[channel] = IsInverted(calibration.direction[channel]);
     }
-    result_.resultText.clear();
-    result_.tablesReplaced = false;
-    result_.playback.clear();
-    result_.failure.reset();
+    // Every channel starts at 0, written as "0".
+    shownExactly_.fill(true);
   }
 
   void Run() {
-    if (!CountLines() || (poseCount_ < 1 && digitalCount_ < 1)) return KeepNoTables();
+    if (!CountLines() || (poseCount_ < 1 && digitalCount_ < 1)) return;
     std::string& out = result_.resultText;
     if (wireless_) out.append("\r\n").append(kWirelessHeader);
-    if (poseCount_ < 1) return KeepNoTables();
+    if (poseCount_ < 1) return;
     if (lines_.front().starts_with(';')) {
       out.append("\r\n//").append(lines_.front().substr(1)).append("\r\n");
     }
-    ReserveLarge(out, out.size() + EstimatedTableSize());
+    out.reserve(out.size() + EstimatedTextSize());
     dataStart_ = out.size();
     out.append("\r\n//制御用 データコード\r\nbyte Datas[");
     AppendNumber(out, poseCount_);
     out.append("][27] = {\r\n");
     CreateTables();
-    const bool converted = MainPass();
+    RowWriter rows(out, static_cast<std::size_t>(poseCount_) * kExpectedRowSize);
+    const bool converted = MainPass(rows);
+    rows.Finish();
     EmptyUnwrittenRows();
     if (!converted) return Stop();
     out.append("} ;\r\n//制御用 データコード(デジタルアウト用)\r\nbyte DGDatas[");
@@ -119,30 +138,25 @@ class Converter {
     return true;
   }
 
-  std::size_t EstimatedTableSize() const {
+  /// Room for the tables and the playback block of a script of short channel values: rows of
+  /// up to four-character values, the longest playback statements, a timer for every other line.
+  std::size_t EstimatedTextSize() const {
+    constexpr std::size_t kPosePlayback = 72;
+    constexpr std::size_t kDigitalRow = 64;
+    constexpr std::size_t kDigitalPlayback = 66;
+    constexpr std::size_t kTimer = 32;
     const auto poses = static_cast<std::size_t>(poseCount_);
     const auto digitals = static_cast<std::size_t>(digitalCount_);
-    return 256 + poses * (32 + kChannelCount * 4 + 64) + digitals * 64 + lines_.size() * 24;
+    return 256 + poses * (kExpectedRowSize + kPosePlayback) +
+           digitals * (kDigitalRow + kDigitalPlayback) + lines_.size() * kTimer;
   }
 
-  /// A conversion that stopped before its tables: none are handed over.
-  void KeepNoTables() {
-    result_.poseData.clear();
-    result_.poseSpeed.clear();
-    result_.servoFrames.clear();
-    result_.digitalFrames.clear();
-  }
-
-  /// Sizes the tables for this script. Rows left from an earlier conversion are written over, so
-  /// converting again into the same result allocates nothing.
+  /// Sizes the tables for this script; their rows are made as they are written.
   void CreateTables() {
     const auto poses = static_cast<std::size_t>(poseCount_);
     result_.tablesReplaced = true;
-    ReserveLarge(result_.poseData, poses + 1);
-    ReserveLarge(result_.servoFrames, poses);
-    // Rows beyond those kept are made as they are written, while their memory is at hand.
-    if (result_.poseData.size() > poses + 1) result_.poseData.resize(poses + 1);
-    if (result_.servoFrames.size() > poses) result_.servoFrames.resize(poses);
+    result_.poseData.reserve(poses + 1);
+    result_.servoFrames.reserve(poses);
     result_.poseSpeed.assign(poses + 1, 0);
     result_.digitalFrames.resize(static_cast<std::size_t>(digitalCount_));
     result_.playback.reserve(lines_.size());
@@ -151,25 +165,14 @@ class Converter {
 
   /// Rows the main pass did not reach (row N, and after a malformed line the rest) hold empty
   /// texts.
-  void EmptyUnwrittenRows() {
-    for (std::size_t row = static_cast<std::size_t>(pose_); row < result_.poseData.size(); ++row) {
-      result_.poseData[row] = PoseRow{};
-    }
-    result_.poseData.resize(static_cast<std::size_t>(poseCount_) + 1);
-  }
+  void EmptyUnwrittenRows() { result_.poseData.resize(static_cast<std::size_t>(poseCount_) + 1); }
 
-  /// Element `index` of `rows`, made when the rows end before it.
-  template <typename Row>
-  static Row& RowAt(std::vector<Row>& rows, std::size_t index) {
-    return index < rows.size() ? rows[index] : rows.emplace_back();
-  }
-
-  bool MainPass() {
+  bool MainPass(RowWriter& rows) {
     for (std::size_t index = 0; index < lines_.size(); ++index) {
       const std::string_view line = lines_[index];
       switch (ClassifyLine(line, index)) {
         case LineKind::kPose:
-          if (!ApplyPoseLine(line)) return Fail(index);
+          if (!ApplyPoseLine(line, rows)) return Fail(index);
           break;
         case LineKind::kCommand:
           if (!ApplyCommandLine(line)) return Fail(index);
@@ -185,46 +188,74 @@ class Converter {
     return true;
   }
 
-  bool ApplyPoseLine(std::string_view line) {
-    const bool wellFormed = ReadPoseFields(line, [&](const PoseField& field) {
-      SetChannel(field.channel, PoseFieldValue(field, home_[field.channel]));
-    });
+  bool ApplyPoseLine(std::string_view line, RowWriter& rows) {
+    const bool wellFormed =
+        ReadPoseFields(line, [&](const PoseField& field) { SetChannel(field.channel, field); });
     if (!wellFormed) return false;
-    WriteServoRow();
+    WriteServoRow(rows);
     return true;
   }
 
-  void SetChannel(int index, double value) {
-    Channel& channel = channels_[index];
-    channel.text.clear();
-    values_[index] = AppendChannelValueText(channel.text, value);
-    channel.shown = &channel.text;
-    outputs_[index] = values_[index];
-    if (inverted_[index] && values_[index] != 0.0) {
-      channel.inverted.clear();
-      outputs_[index] = AppendChannelValueText(channel.inverted, kInversionBase - values_[index]);
-      channel.shown = &channel.inverted;
+  /// Applies a pose field to its channel. On an exact home the values stay whole numbers of
+  /// ten-thousandths and their text is written with the row; otherwise the texts are made here.
+  void SetChannel(int index, const PoseField& field) {
+    if (const std::optional<ExactHome>& home = exactHome_[index]) {
+      const int64_t value = home->FieldValue(field);
+      const int64_t output = inverted_[index] && value != 0 ? ExactHome::Inverted(value) : value;
+      values_[index] = ExactHome::Number(value);
+      outputs_[index] = ExactHome::Number(output);
+      exactOutputs_[index] = output;
+      shownExactly_[index] = true;
+      return;
+    }
+    std::string& shown = shown_[index];
+    shown.clear();
+    const double value = AppendChannelValueText(shown, PoseFieldValue(field, home_[index]));
+    values_[index] = value;
+    outputs_[index] = value;
+    shownExactly_[index] = false;
+    if (inverted_[index] && value != 0.0) {
+      shown.clear();
+      outputs_[index] = AppendChannelValueText(shown, kInversionBase - value);
     }
   }
 
-  void WriteServoRow() {
-    std::string& out = result_.resultText;
-    out.append("{253,26,6,1,");
-    AppendNumber(out, speedCode_);
-    out.push_back(',');
+  /// The most characters the row's output values take, each with its comma.
+  std::size_t OutputsLength() const {
+    if (allHomesExact_) return kChannelCount * (ExactHome::kLongestText + 1);
+    std::size_t length = 0;
+    for (int index = 0; index < kChannelCount; ++index) {
+      length += (shownExactly_[index] ? ExactHome::kLongestText : shown_[index].size()) + 1;
+    }
+    return length;
+  }
+
+  void WriteServoRow(RowWriter& rows) {
+    constexpr std::string_view kRowStart = "{253,26,6,1,";
+    constexpr std::string_view kRowEnd = "254},\r\n";
+    constexpr std::size_t kLongestCode = 6;
+    char* at = rows.Room(kRowStart.size() + kLongestCode + 1 + OutputsLength() + kRowEnd.size());
+    at = Copy(at, kRowStart);
+    at = std::to_chars(at, at + kLongestCode, speedCode_).ptr;
+    *at++ = ',';
+    for (int index = 0; index < kChannelCount; ++index) {
+      if (shownExactly_[index]) {
+        at += ExactHome::Write(exactOutputs_[index], at);
+      } else {
+        at = Copy(at, shown_[index]);
+      }
+      *at++ = ',';
+    }
+    at = Copy(at, kRowEnd);
+    rows.Written(at);
+
     const auto row = static_cast<std::size_t>(pose_);
-    ServoFrame& frame = RowAt(result_.servoFrames, row);
-    PoseRow& poseRow = RowAt(result_.poseData, row);
-    frame.speedCode = speedCode_;
-    frame.outputValues = outputs_;
-    poseRow.filled = true;
-    poseRow.values = values_;
-    for (const Channel& channel : channels_) out.append(*channel.shown).push_back(',');
-    out.append("254},\r\n");
+    result_.servoFrames.push_back(ServoFrame{speedCode_, outputs_});
+    result_.poseData.push_back(PoseRow{true, values_});
     result_.poseSpeed[row] = speedCode_;
-    poseDelays_.push_back(pose_ == 0 ? DelayForTravel(kFirstPoseTravel, speedCode_)
-                                     : MoveDelay(lastValues_, values_, speedCode_));
-    lastValues_ = values_;
+    poseDelays_.push_back(pose_ == 0
+                              ? DelayForTravel(kFirstPoseTravel, speedCode_)
+                              : MoveDelay(result_.poseData[row - 1].values, values_, speedCode_));
     ++pose_;
   }
 
@@ -290,14 +321,19 @@ class Converter {
   bool wireless_;
   ConversionResult& result_;
   std::array<double, kChannelCount> home_{};
+  std::array<std::optional<ExactHome>, kChannelCount> exactHome_{};
+  bool allHomesExact_ = true;
   std::array<bool, kChannelCount> inverted_{};
   int16_t poseCount_ = 0;
   int16_t digitalCount_ = 0;
   std::size_t dataStart_ = 0;
-  std::array<Channel, kChannelCount> channels_;
+  // Each channel's current value and output value, and the output's text: written from
+  // exactOutputs_ where shownExactly_, else held in shown_.
   PoseValues values_{};
   PoseValues outputs_{};
-  PoseValues lastValues_{};
+  std::array<int64_t, kChannelCount> exactOutputs_{};
+  std::array<bool, kChannelCount> shownExactly_{};
+  std::array<std::string, kChannelCount> shown_;
   DigitalFrame digital_;
   int16_t digitalRow_ = 0;
   int16_t speedCode_ = kStartSpeedCode;
@@ -315,13 +351,8 @@ std::string PoseEntryText(const PoseRow& row, int channel) {
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                int16_t modeIndex) {
   ConversionResult result;
-  ConvertMotionInto(script, calibration, modeIndex, result);
-  return result;
-}
-
-void ConvertMotionInto(std::string_view script, const RobotCalibration& calibration,
-                       int16_t modeIndex, ConversionResult& result) {
   Converter(script, calibration, modeIndex, result).Run();
+  return result;
 }
 
 }  // namespace kanbelogen

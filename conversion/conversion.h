@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion/calibration.h"
+#include "conversion/table_allocator.h"
 
 namespace kanbelogen {
 
@@ -29,7 +30,7 @@ struct PoseRow {
 
 /// The pose table (the window keeps it as mstrPoseData): row k holds the channel values after
 /// pose line k. A completed conversion has N + 1 rows, the last one empty.
-using PoseTable = std::vector<PoseRow>;
+using PoseTable = std::vector<PoseRow, TableAllocator<PoseRow>>;
 
 /// The text of entry `channel` (0 to 19) of a pose table row: its value as ChannelValueText
 /// writes it, or the empty text when the row is empty.
@@ -84,7 +85,7 @@ struct ConversionResult {
   PoseSpeedList poseSpeed;
   /// The rows of Datas and DGDatas and the playback steps; filled only for a conversion that ran
   /// to its end (no failure, at least one pose line).
-  std::vector<ServoFrame> servoFrames;
+  std::vector<ServoFrame, TableAllocator<ServoFrame>> servoFrames;
   std::vector<DigitalFrame> digitalFrames;
   std::vector<PlaybackStep> playback;
   /// Set when a malformed or out-of-range line stopped the conversion; the window shows
@@ -96,10 +97,5 @@ struct ConversionResult {
 /// given mode. Never throws for any input; linear in the script's size.
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                int16_t modeIndex);
-
-/// ConvertMotion into `result`, replacing everything it held but reusing its storage, so that a
-/// caller converting again and again (the window) need not allocate the tables afresh each time.
-void ConvertMotionInto(std::string_view script, const RobotCalibration& calibration,
-                       int16_t modeIndex, ConversionResult& result);
 
 }  // namespace kanbelogen

@@ -610,43 +610,6 @@ TEST(ConvertMotion, ALaterFieldForTheSameChannelWins) {
                                           }));
 }
 
-TEST(ConvertMotion, ConvertingIntoAnEarlierResultGivesWhatAFreshConversionGives) {
-  RobotCalibration calibration = Calibration("90", "-");
-  calibration.home[3] = "80.5";
-  const std::string scripts[] = {
-      Join({";big", "S10", "0+20,1+30,3+1", "W5", "1-100", "D0=1", "0+1,19+3", "D2=1", "E"}),
-      Join({"0+1"}),
-      Join({";t", "0+1", "0+5,5"}),
-      Join({"D0=1"}),
-      Join({";big", "S10", "0+20,1+30,3+1", "W5", "1-100", "D0=1", "0+1,19+3", "D2=1", "E"}),
-      "",
-      Join({"5+5", "D3=1", "D1=1", "6+6"}),
-  };
-  ConversionResult reused;
-  for (const std::string& script : scripts) {
-    for (int16_t mode : {kWiredMode, kWirelessMode}) {
-      const ConversionResult fresh = ConvertMotion(script, calibration, mode);
-      ConvertMotionInto(script, calibration, mode, reused);
-      const std::string label = testing::PrintToString(script);
-      EXPECT_EQ(reused.resultText, fresh.resultText) << label;
-      EXPECT_EQ(reused.tablesReplaced, fresh.tablesReplaced) << label;
-      EXPECT_EQ(reused.poseData, fresh.poseData) << label;
-      EXPECT_EQ(reused.poseSpeed, fresh.poseSpeed) << label;
-      ASSERT_EQ(reused.servoFrames.size(), fresh.servoFrames.size()) << label;
-      for (std::size_t i = 0; i < fresh.servoFrames.size(); ++i) {
-        EXPECT_EQ(reused.servoFrames[i].outputValues, fresh.servoFrames[i].outputValues) << label;
-        EXPECT_EQ(reused.servoFrames[i].speedCode, fresh.servoFrames[i].speedCode) << label;
-      }
-      ASSERT_EQ(reused.digitalFrames.size(), fresh.digitalFrames.size()) << label;
-      for (std::size_t i = 0; i < fresh.digitalFrames.size(); ++i) {
-        EXPECT_EQ(reused.digitalFrames[i].states, fresh.digitalFrames[i].states) << label;
-      }
-      EXPECT_EQ(reused.playback.size(), fresh.playback.size()) << label;
-      EXPECT_EQ(reused.failure.has_value(), fresh.failure.has_value()) << label;
-    }
-  }
-}
-
 /// What every conversion's result must satisfy, whatever the script.
 void ExpectConsistent(const ConversionResult& result, const std::string& label) {
   if (result.failure) {

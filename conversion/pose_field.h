@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,21 +22,56 @@ struct PoseField {
 /// -32768 to 32767. A non-numeric offset is no error.
 bool ReadPoseField(std::string_view field, PoseField& result);
 
+/// ScanPlainPoseField for the usual field of one or two channel digits, a sign and one to five
+/// offset digits followed by ",", read without checking for the line's end at every character
+/// (at least 9 characters must remain). False, with `at` unchanged, for any other field.
+inline bool ScanShortPoseField(const char*& at, const char* end, PoseField& result,
+                               bool& wellFormed) {
+  constexpr std::ptrdiff_t kLongestShortField = 9;  // "19+32767,"
+  constexpr int kMostOffsetDigits = 5;
+  if (end - at < kLongestShortField) return false;
+  const auto digitAt = [](const char* c) { return static_cast<unsigned>(*c) - unsigned{'0'}; };
+  const char* p = at;
+  unsigned channel = digitAt(p);
+  if (channel > 9) return false;
+  ++p;
+  if (const unsigned digit = digitAt(p); digit <= 9) {
+    channel = channel * 10 + digit;
+    ++p;
+  }
+  if (*p != '+' && *p != '-') return false;
+  const bool plus = *p++ == '+';
+  unsigned offset = digitAt(p);
+  if (offset > 9) return false;
+  ++p;
+  for (int count = 1; count < kMostOffsetDigits && digitAt(p) <= 9; ++count, ++p) {
+    offset = offset * 10 + digitAt(p);
+  }
+  if (*p != ',') return false;
+  at = p;
+  wellFormed = channel < kChannelCount && offset <= 32767;
+  result = PoseField{static_cast<int>(channel), plus, true, static_cast<int16_t>(offset)};
+  return true;
+}
+
 /// Scans a field of the common form "<digits><sign><digits>" from `at`, which it leaves at the
 /// field's end (the next "," or `end`). Returns false when the field has another form (`at` is
 /// then anywhere in it); otherwise `wellFormed` says what ReadPoseField would return.
 inline bool ScanPlainPoseField(const char*& at, const char* end, PoseField& result,
                                bool& wellFormed) {
   constexpr int kMostDigits = 9;
+  const auto digitAt = [](const char* c) { return static_cast<unsigned>(*c) - unsigned{'0'}; };
   const auto readDigits = [&](int32_t& value) {
-    const char* begin = at;
+    const char* const begin = at;
+    const char* const limit = end - at > kMostDigits ? at + kMostDigits : end;
     value = 0;
-    while (at != end && *at >= '0' && *at <= '9') {
-      if (at - begin == kMostDigits) return false;
-      value = value * 10 + (*at++ - '0');
-    }
+    for (; at != limit && digitAt(at) <= 9; ++at)
+      value = value * 10 + static_cast<int32_t>(digitAt(at));
+    // A tenth digit leaves the field to the general reader.
+    if (at == limit && at != end && digitAt(at) <= 9) return false;
     return at != begin;
   };
+  if (ScanShortPoseField(at, end, result, wellFormed)) return true;
   int32_t channel = 0;
   int32_t offset = 0;
   if (!readDigits(channel) || at == end || (*at != '+' && *at != '-')) return false;

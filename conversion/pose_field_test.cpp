@@ -129,5 +129,33 @@ TEST(ReadPoseFields, ReadsEveryFieldInOrderUntilAMalformedOne) {
   }
 }
 
+// Fields with room after them in their line are read by a scan that does not look for the line's
+// end; each must read as it does alone.
+TEST(ReadPoseFields, AFieldFollowedByMoreReadsAsItDoesAlone) {
+  const std::string_view fields[] = {"0+0",   "19+32767", "19+32768", "20+1",     "5-00001",
+                                     "007+5", "1+123456", "1+12345",  "12+3x",    "1+2+3",
+                                     "99+1",  "3-12345",  "3+1.5",    "00+9",     "9-",
+                                     "+5",    "1+99999",  "1+-5",     "10-32767", "2+0001x"};
+  for (std::string_view alone : fields) {
+    PoseField expected;
+    const bool wellFormed = ReadPoseField(alone, expected);
+    const std::string lines[] = {std::string(alone) + ",0+0,1+1,2+2,3+3",
+                                 "0+0," + std::string(alone) + ",1+1,2+2,3+3"};
+    for (const std::string& line : lines) {
+      std::vector<PoseField> read;
+      const bool lineWellFormed =
+          ReadPoseFields(line, [&](const PoseField& field) { read.push_back(field); });
+      EXPECT_EQ(lineWellFormed, wellFormed) << line;
+      if (!wellFormed) continue;
+      ASSERT_EQ(read.size(), 5u) << line;
+      const PoseField& field = line.starts_with(alone) ? read[0] : read[1];
+      EXPECT_EQ(field.channel, expected.channel) << line;
+      EXPECT_EQ(field.plus, expected.plus) << line;
+      EXPECT_EQ(field.offsetNumeric, expected.offsetNumeric) << line;
+      EXPECT_EQ(field.offset, expected.offset) << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kanbelogen

@@ -49,17 +49,18 @@ bool IsInverted(const std::optional<std::string>& direction) {
   return direction == "-";
 }
 
-/// Writes the servo rows straight into the result text: room for a row is made once, the row is
-/// written through a pointer, and the text is cut to what was written at the end.
+/// Writes the servo rows straight into the result text: the text is lengthened a block at a time
+/// (within the room reserved for it), each row is written through a pointer, and the text is cut
+/// to what was written at the end.
 class RowWriter {
  public:
-  RowWriter(std::string& out, std::size_t expected) : out_(out), used_(out.size()) {
-    out_.resize(used_ + expected);
-  }
+  explicit RowWriter(std::string& out) : out_(out), used_(out.size()) {}
 
   /// Room for `count` characters; valid until the next call.
   char* Room(std::size_t count) {
-    if (out_.size() - used_ < count) out_.resize(std::max(out_.size() * 2, used_ + count));
+    // Blocks small enough to be written while they are still in the cache.
+    constexpr std::size_t kBlock = std::size_t{16} << 10;
+    if (out_.size() - used_ < count) out_.resize(used_ + std::max(count, kBlock));
     return out_.data() + used_;
   }
 
@@ -111,7 +112,7 @@ class Converter {
     AppendNumber(out, poseCount_);
     out.append("][27] = {\r\n");
     CreateTables();
-    RowWriter rows(out, static_cast<std::size_t>(poseCount_) * kExpectedRowSize);
+    RowWriter rows(out);
     const bool converted = MainPass(rows);
     rows.Finish();
     EmptyUnwrittenRows();

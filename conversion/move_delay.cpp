@@ -1,5 +1,6 @@
 #include "conversion/move_delay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -29,8 +30,7 @@ int16_t LargestTravel(const PoseValues& before, const PoseValues& after) {
   // Rounding never reverses an order, so the largest rounded travel is the rounded largest one.
   double largest = 0.0;
   for (std::size_t channel = 0; channel < before.size(); ++channel) {
-    const double travel = std::fabs(after[channel] - before[channel]);
-    if (travel >= largest) largest = travel;
+    largest = std::max(largest, std::fabs(after[channel] - before[channel]));
   }
   const double rounded = std::nearbyint(largest);
   return static_cast<int16_t>(rounded > kLongestTravel ? kLongestTravel : rounded);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 
 #include "conversion/move_delay.h"
 #include "conversion/script_lines.h"
@@ -10,11 +11,31 @@
 namespace kanbelogen {
 namespace {
 
-void AppendNumber(std::string& out, int number) {
-  char buffer[12];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  out.append(buffer, result.ptr);
-}
+/// One statement group, built in a local buffer and appended to the text in one piece.
+class Statements {
+ public:
+  Statements& Text(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+    return *this;
+  }
+  Statements& Char(char c) {
+    *at_++ = c;
+    return *this;
+  }
+  Statements& Number(int number) {
+    at_ = std::to_chars(at_, buffer_ + sizeof buffer_, number).ptr;
+    return *this;
+  }
+  void AppendTo(std::string& out) const {
+    out.append(buffer_, static_cast<std::size_t>(at_ - buffer_));
+  }
+
+ private:
+  // The longest group: a header statement, a frame and a delay with 6-character numbers.
+  char buffer_[96];
+  char* at_ = buffer_;
+};
 
 /// The header array that goes before frame `number` of a series: 0, then 1 for odd numbers and 2
 /// for even ones.
@@ -30,16 +51,11 @@ class PlaybackWriter {
       : wireless_(wireless), poseDelays_(poseDelays), out_(out), playback_(playback) {}
 
   void Pose(int16_t lineIndex) {
-    if (wireless_) {
-      out_.append("Serial.write(m").push_back(HeaderDigit(pose_));
-      out_.append(",13);\r\n");
-    }
+    Statements group;
+    if (wireless_) group.Text("Serial.write(m").Char(HeaderDigit(pose_)).Text(",13);\r\n");
     const int16_t delay = PoseDelay(pose_);
-    out_.append("Serial.write(Datas[");
-    AppendNumber(out_, pose_);
-    out_.append("],26);\r\ndelay(");
-    AppendNumber(out_, delay);
-    out_.append(");\r\n");
+    group.Text("Serial.write(Datas[").Number(pose_).Text("],26);\r\ndelay(").Number(delay);
+    group.Text(");\r\n").AppendTo(out_);
     playback_.push_back({PlaybackStep::Kind::kPose, lineIndex, pose_, delay});
     ++pose_;
   }
@@ -47,20 +63,15 @@ class PlaybackWriter {
   void Command(int16_t lineIndex, std::string_view line) {
     const int16_t wait = GetWaitTime(line);
     if (wait == 0) return;
-    out_.append("delay(");
-    AppendNumber(out_, wait);
-    out_.append("); //タイマー\r\n");
+    Statements().Text("delay(").Number(wait).Text("); //タイマー\r\n").AppendTo(out_);
     playback_.push_back({PlaybackStep::Kind::kTimer, lineIndex, 0, wait});
   }
 
   void Digital(int16_t lineIndex) {
-    if (wireless_) {
-      out_.append("Serial.write(DGm").push_back(HeaderDigit(digital_));
-      out_.append(",13);\r\n");
-    }
-    out_.append("Serial.write(DGDatas[");
-    AppendNumber(out_, digital_);
-    out_.append("],8);\r\ndelay(1);\r\n");
+    Statements group;
+    if (wireless_) group.Text("Serial.write(DGm").Char(HeaderDigit(digital_)).Text(",13);\r\n");
+    group.Text("Serial.write(DGDatas[").Number(digital_).Text("],8);\r\ndelay(1);\r\n");
+    group.AppendTo(out_);
     playback_.push_back({PlaybackStep::Kind::kDigital, lineIndex, digital_, 1});
     ++digital_;
   }

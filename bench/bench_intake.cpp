@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "robot/folder_intake.h"
+#include "robot/recording_intake_window.h"
 
 namespace kanbelogen {
 namespace {
@@ -18,37 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFolderFiles = 40000;
-
-// A window that keeps only what the intake leaves behind.
-class CountingWindow final : public FolderIntakeWindow {
- public:
-  CountingWindow(RobotFolderState& state, FileSystem& fileSystem)
-      : state_(state), fileSystem_(fileSystem) {}
-
-  void SetMotionText(const std::string& text) override { motionText = text; }
-  void ShowMessage(const std::string&, const std::string&) override { ++messages; }
-  int ListCount() const override { return static_cast<int>(list.size()); }
-  int ListPosition() const override { return position; }
-  void ClearList() override {
-    list.clear();
-    position = -1;
-  }
-  void AppendListEntry(const std::string& text) override { list.push_back(text); }
-  void SelectListPosition(int index) override {
-    position = index;
-    LoadSelectedMotion(state_, *this, fileSystem_);
-  }
-  void TakeFocus() override {}
-
-  std::vector<std::string> list;
-  int position = -1;
-  std::string motionText;
-  int messages = 0;
-
- private:
-  RobotFolderState& state_;
-  FileSystem& fileSystem_;
-};
 
 std::string Calibration() {
   std::string text = "[HomePosition]\r\n";
@@ -90,12 +60,12 @@ void BM_TakeInFolderOf40000Files(benchmark::State& benchState) {
   const std::u8string folder = BenchFolder().u8string();
   const std::vector<std::string> drop = {std::string(folder.begin(), folder.end())};
   RobotFolderState state;
-  CountingWindow window(state, RealFileSystem());
+  RecordingIntakeWindow window(state, RealFileSystem());
   for (auto _ : benchState) {
     TakeInRobotFolder(drop, state, window, RealFileSystem());
     benchmark::DoNotOptimize(window.motionText.data());
   }
-  if (window.messages != 0 || window.list.size() != 30000 || window.motionText.empty()) {
+  if (!window.messages.empty() || window.list.size() != 30000 || window.motionText.empty()) {
     benchState.SkipWithError("the bench folder was not taken in as expected");
   }
   benchState.counters["listed"] = static_cast<double>(window.list.size());

@@ -14,6 +14,7 @@
 
 #include "conversion/conversion.h"
 #include "robot/fake_file_system.h"
+#include "robot/recording_intake_window.h"
 
 namespace kanbelogen {
 namespace {
@@ -21,48 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Events = std::vector<std::string>;
-
-// The window as the intake sees it: Combo1, txtMotion, the focus and the message boxes. Selecting
-// a position runs the selection handler at once, as the window does.
-class RecordingWindow final : public FolderIntakeWindow {
- public:
-  RecordingWindow(RobotFolderState& state, FileSystem& fileSystem)
-      : state_(state), fileSystem_(fileSystem) {}
-
-  void SetMotionText(const std::string& text) override {
-    motionText = text;
-    events.push_back("text:" + text);
-  }
-  void ShowMessage(const std::string& text, const std::string& title) override {
-    events.push_back("message[" + title + "]:" + text);
-  }
-  int ListCount() const override { return static_cast<int>(list.size()); }
-  int ListPosition() const override { return position; }
-  void ClearList() override {
-    list.clear();
-    position = -1;
-    events.push_back("clear");
-  }
-  void AppendListEntry(const std::string& text) override {
-    list.push_back(text);
-    events.push_back("append:" + text);
-  }
-  void SelectListPosition(int index) override {
-    position = index;
-    events.push_back("select:" + std::to_string(index));
-    LoadSelectedMotion(state_, *this, fileSystem_);
-  }
-  void TakeFocus() override { events.push_back("focus"); }
-
-  std::vector<std::string> list;
-  int position = -1;
-  std::string motionText;
-  Events events;
-
- private:
-  RobotFolderState& state_;
-  FileSystem& fileSystem_;
-};
 
 // Per channel the value of its key, or std::nullopt for a key left out of the file.
 using ChannelValues = std::array<std::optional<std::string>, kChannelCount>;
@@ -115,7 +74,7 @@ class FolderIntakeTest : public ::testing::Test {
 
   FakeFileSystem fileSystem;
   RobotFolderState state;
-  RecordingWindow window{state, fileSystem};
+  RecordingIntakeWindow window{state, fileSystem};
 };
 
 TEST_F(FolderIntakeTest, ListsTheMotionFilesByNameReadsTheCalibrationAndLoadsTheFirst) {
@@ -198,7 +157,7 @@ TEST_F(FolderIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
   for (const Case& c : cases) {
     FakeFileSystem caseFileSystem;
     RobotFolderState caseState;
-    RecordingWindow caseWindow(caseState, caseFileSystem);
+    RecordingIntakeWindow caseWindow(caseState, caseFileSystem);
     // Added last-first, so the listing's own order would pick the wrong one.
     caseFileSystem.AddFile(std::string("/robot/") + c.last, c.lastText);
     caseFileSystem.AddFile("/robot/walk.msf", "W\r\n");
@@ -430,7 +389,7 @@ class FolderIntakeOnDiskTest : public ::testing::Test {
 
   fs::path folder;
   RobotFolderState state;
-  RecordingWindow window{state, RealFileSystem()};
+  RecordingIntakeWindow window{state, RealFileSystem()};
 };
 
 #ifndef _WIN32

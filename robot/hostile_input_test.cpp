@@ -20,6 +20,7 @@
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
 #include "robot/motion_loading.h"
+#include "robot/recording_intake_window.h"
 #include "robot/robot_folder_state.h"
 
 namespace kanbelogen {
@@ -29,40 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
-
-/// The window as the intake and the loading see it. Selecting a position runs the selection
-/// handler at once, as the window does.
-class RecordingWindow final : public FolderIntakeWindow {
- public:
-  RecordingWindow(RobotFolderState& state, FileSystem& fileSystem)
-      : state_(state), fileSystem_(fileSystem) {}
-
-  void SetMotionText(const std::string& text) override { motionText = text; }
-  void ShowMessage(const std::string& text, const std::string& title) override {
-    messages.push_back(title + "|" + text);
-  }
-  int ListCount() const override { return static_cast<int>(list.size()); }
-  int ListPosition() const override { return position; }
-  void ClearList() override {
-    list.clear();
-    position = -1;
-  }
-  void AppendListEntry(const std::string& text) override { list.push_back(text); }
-  void SelectListPosition(int index) override {
-    position = index;
-    LoadSelectedMotion(state_, *this, fileSystem_);
-  }
-  void TakeFocus() override {}
-
-  std::vector<std::string> list;
-  int position = -1;
-  std::string motionText = "text the user typed";
-  std::vector<std::string> messages;
-
- private:
-  RobotFolderState& state_;
-  FileSystem& fileSystem_;
-};
 
 /// A valid robot INI file in Shift-JIS: home 90 + channel, direction "-" for odd channels.
 std::string CalibrationIni() {
@@ -103,14 +70,14 @@ class HostileFolder : public ::testing::Test {
   }
 
   /// Loads the file at path as the list's selection does and returns the window afterwards.
-  RecordingWindow Load(const std::string& path) {
-    RecordingWindow window(state_, fileSystem_);
+  RecordingIntakeWindow Load(const std::string& path) {
+    RecordingIntakeWindow window(state_, fileSystem_, "text the user typed");
     LoadMotion(path, window, fileSystem_);
     return window;
   }
 
-  RecordingWindow Drop(const std::string& path) {
-    RecordingWindow window(state_, fileSystem_);
+  RecordingIntakeWindow Drop(const std::string& path) {
+    RecordingIntakeWindow window(state_, fileSystem_, "text the user typed");
     TakeInRobotFolder({path}, state_, window, fileSystem_);
     return window;
   }
@@ -133,7 +100,7 @@ class MotionFileContent : public HostileFolder,
 
 TEST_P(MotionFileContent, LoadsWithoutMessageAsTheUserSeesIt) {
   Write("x.msf", GetParam().bytes);
-  const RecordingWindow window = Load(Path("x.msf"));
+  const RecordingIntakeWindow window = Load(Path("x.msf"));
   EXPECT_EQ(window.motionText, GetParam().shown);
   EXPECT_TRUE(window.messages.empty());
 }
@@ -171,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and an empty box.
 TEST_F(HostileFolder, A10MegabyteSingleLineShowsTheTooLargeFailure) {
   Write("big.msf", std::string(kTenMegabytes, '0'));
-  const RecordingWindow window = Load(Path("big.msf"));
+  const RecordingIntakeWindow window = Load(Path("big.msf"));
   EXPECT_EQ(window.motionText, "");
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0], LoadFailure(MotionFileTooLargeError().description));
@@ -188,7 +155,7 @@ TEST_F(HostileFolder, LongMotionFilesLoadTheirFirst256Lines) {
       if (index < kMotionLineLimit) expected += line + "\r\n";
     }
     Write("long.msf", bytes);
-    const RecordingWindow window = Load(Path("long.msf"));
+    const RecordingIntakeWindow window = Load(Path("long.msf"));
     EXPECT_EQ(window.motionText, expected) << lines;
     EXPECT_TRUE(window.messages.empty()) << lines;
   }
@@ -210,7 +177,7 @@ TEST_F(HostileFolder, EntriesThatAreNoRegularFileAreNeitherListedNorRead) {
   fs::create_symlink(Path("loop_a.msf"), Path("loop_b.msf"));
   fs::create_symlink(Path("zzzz_loop.ini"), Path("zzzz_loop.ini"));
 
-  const RecordingWindow window = Drop(root_.string());
+  const RecordingIntakeWindow window = Drop(root_.string());
   EXPECT_EQ(window.list, std::vector<std::string>{"real.msf"});
   EXPECT_EQ(window.motionText, "0+5\r\nE\r\n");
   EXPECT_TRUE(window.messages.empty());
@@ -219,7 +186,7 @@ TEST_F(HostileFolder, EntriesThatAreNoRegularFileAreNeitherListedNorRead) {
   EXPECT_EQ(state_.calibration.direction[19], "-");
 
   for (const char* name : {"folder.msf", "fifo.msf", "loop_a.msf"}) {
-    const RecordingWindow loaded = Load(Path(name));
+    const RecordingIntakeWindow loaded = Load(Path(name));
     EXPECT_EQ(loaded.motionText, "") << name;
     EXPECT_TRUE(loaded.messages.empty()) << name;
   }
@@ -233,7 +200,7 @@ TEST_F(HostileFolder, DroppingWhatIsNoFolderShowsTheFolderMessage) {
   fs::create_symlink(Path("loop"), Path("loop"));
   Write("file.msf", "0+1");
   for (const char* name : {"fifo.msf", "loop", "file.msf", "missing"}) {
-    const RecordingWindow window = Drop(Path(name));
+    const RecordingIntakeWindow window = Drop(Path(name));
     ASSERT_EQ(window.messages.size(), 1u) << name;
     EXPECT_EQ(window.messages[0], "エラー|有効なフォルダを指定してください。") << name;
     EXPECT_TRUE(window.list.empty()) << name;
@@ -251,7 +218,7 @@ TEST_F(HostileFolder, AMotionFileDeletedAfterTheListingLoadsNothing) {
   Write("a.msf", "0+1\r\n");
   Write("b.msf", "0+2\r\n");
   Write("robot.ini", CalibrationIni());
-  RecordingWindow window = Drop(root_.string());
+  RecordingIntakeWindow window = Drop(root_.string());
   ASSERT_EQ(window.list, (std::vector<std::string>{"a.msf", "b.msf"}));
   fs::remove(Path("b.msf"));
 
@@ -289,7 +256,7 @@ class VanishingFileSystem final : public FileSystem {
 TEST_F(HostileFolder, AMotionFileDeletedBeforeItsReadShowsTheLoadFailure) {
   Write("walk.msf", "0+1\r\n");
   VanishingFileSystem vanishing;
-  RecordingWindow window(state_, vanishing);
+  RecordingIntakeWindow window(state_, vanishing, "text the user typed");
   LoadMotion(Path("walk.msf"), window, vanishing);
   EXPECT_EQ(window.motionText, "");
   ASSERT_EQ(window.messages.size(), 1u);
@@ -312,7 +279,7 @@ std::string IniOf100000Sections() {
 TEST_F(HostileFolder, AnIniOf100000SectionsIsTakenIn) {
   Write("robot.ini", IniOf100000Sections());
   Write("walk.msf", "0+1\r\n");
-  const RecordingWindow window = Drop(root_.string());
+  const RecordingIntakeWindow window = Drop(root_.string());
   EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(window.list, std::vector<std::string>{"walk.msf"});
   EXPECT_EQ(window.motionText, "0+1\r\n");
@@ -353,7 +320,7 @@ TEST_F(HostileFolder, AnIniOverOneMebibyteShowsTheHomePositionMessage) {
   Write("robot.ini", ini + CalibrationIni());
   Write("walk.msf", "0+1\r\n");
   state_.calibration.home[0] = "12.5";
-  const RecordingWindow window = Drop(root_.string());
+  const RecordingIntakeWindow window = Drop(root_.string());
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0], "エラー|" + std::string(kBadHomePositionMessage));
   EXPECT_TRUE(window.list.empty());
@@ -368,7 +335,7 @@ TEST_F(HostileFolder, BrokenBytesAroundTheCalibrationAreHarmless) {
   const std::string noise = std::string("; \x82\r\n[\x81]\r\nkey=\0\xFF\xFE\r\n\0\0\r\n", 23);
   Write("robot.ini", noise + CalibrationIni() + noise);
   Write("walk.msf", "0+1\r\n");
-  const RecordingWindow window = Drop(root_.string());
+  const RecordingIntakeWindow window = Drop(root_.string());
   EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(window.list, std::vector<std::string>{"walk.msf"});
   EXPECT_EQ(state_.calibration.home[7], "97");
@@ -382,7 +349,7 @@ TEST_F(HostileFolder, AUtf16IniShowsTheHomePositionMessage) {
   for (char c : CalibrationIni()) utf16 += std::string{c, '\0'};
   Write("robot.ini", utf16);
   Write("walk.msf", "0+1\r\n");
-  const RecordingWindow window = Drop(root_.string());
+  const RecordingIntakeWindow window = Drop(root_.string());
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0], "エラー|" + std::string(kBadHomePositionMessage));
   EXPECT_TRUE(window.list.empty());
@@ -398,7 +365,7 @@ TEST_F(HostileFolder, AFolderOf40000FilesIsListedWhole) {
     const std::string name = "m" + std::to_string(100000 + file) + ".msf";
     std::ofstream(Path(name)) << file;
   }
-  const RecordingWindow window = Drop(root_.string());
+  const RecordingIntakeWindow window = Drop(root_.string());
   EXPECT_TRUE(window.messages.empty());
   ASSERT_EQ(window.list.size(), 40000u);
   EXPECT_EQ(window.list.front(), "m100000.msf");
@@ -417,7 +384,7 @@ TEST_F(HostileFolder, JapaneseAndShellMetacharactersInPathsAreJustCharacters) {
   Write(inside + "歩く; rm -rf x.msf", "0+3\r\n");
   Write(inside + "手を振る|<>.msf", "0+4\r\n");
 
-  const RecordingWindow window = Drop(Path(folder));
+  const RecordingIntakeWindow window = Drop(Path(folder));
   EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(window.list, (std::vector<std::string>{"手を振る|<>.msf", "歩く; rm -rf x.msf"}));
   EXPECT_EQ(window.motionText, "0+4\r\n");

@@ -16,12 +16,14 @@ if(KANBELOGEN_BUILD_TESTS)
   kanbelogen_add_test(preview_chart_model_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_model_test.cpp LIBS kanbelogen_preview)
   kanbelogen_add_test(preview_window_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_window_test.cpp LIBS kanbelogen_preview Qt6::Test
-    QT)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_window_test.cpp
+    LIBS kanbelogen_preview kanbelogen_ui_test_main Qt6::Test QT)
   kanbelogen_add_test(preview_launcher_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_launcher_test.cpp LIBS kanbelogen_preview QT)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_launcher_test.cpp
+    LIBS kanbelogen_preview kanbelogen_ui_test_main QT)
   kanbelogen_add_test(preview_chart_export_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export_test.cpp LIBS kanbelogen_preview QT)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export_test.cpp
+    LIBS kanbelogen_preview kanbelogen_ui_test_main QT)
   # Starts its own offscreen application, as the command line does: no QT platform set here.
   kanbelogen_add_test(preview_chart_export_headless_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/preview_chart_export_headless_test.cpp LIBS kanbelogen_preview)

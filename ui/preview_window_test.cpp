@@ -132,11 +132,3 @@ TEST_F(PreviewWindowTest, DrawsTheVisibleChannelsInTheirColours) {
 
 }  // namespace
 }  // namespace kanbelogen
-
-int main(int argc, char** argv) {
-  // Test discovery runs the binary without the test environment: never look for a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -10,29 +10,11 @@
 #include <vector>
 
 #include "conversion/channel_value_text.h"
+#include "conversion/crlf_text_for_test.h"
 #include "conversion/numeric_text.h"
 
 namespace kanbelogen {
 namespace {
-
-/// Joins lines with CR LF, the script's and the sketch's line separator.
-std::string Join(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  bool first = true;
-  for (std::string_view line : lines) {
-    if (!first) text.append("\r\n");
-    text.append(line);
-    first = false;
-  }
-  return text;
-}
-
-/// Each statement followed by CR LF, as the playback block writes them.
-std::string Statements(std::initializer_list<std::string_view> statements) {
-  std::string text;
-  for (std::string_view statement : statements) text.append(statement).append("\r\n");
-  return text;
-}
 
 RobotCalibration Calibration(std::string_view home, std::string_view direction) {
   RobotCalibration calibration;

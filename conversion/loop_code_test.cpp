@@ -6,27 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/crlf_text_for_test.h"
 #include "conversion/numeric_text.h"
 
 namespace kanbelogen {
 namespace {
-
-std::string Join(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  bool first = true;
-  for (std::string_view line : lines) {
-    if (!first) text.append("\r\n");
-    text.append(line);
-    first = false;
-  }
-  return text;
-}
-
-std::string Statements(std::initializer_list<std::string_view> statements) {
-  std::string text;
-  for (std::string_view statement : statements) text.append(statement).append("\r\n");
-  return text;
-}
 
 /// A written pose table row holding the numbers the texts spell for the first channels, 0 for
 /// the rest.

@@ -15,6 +15,7 @@
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/robot_folder_reading.h"
+#include "cli/wave_robot_for_test.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
 #include "robot/file_system.h"
@@ -87,29 +88,6 @@ class ProgramTest : public testing::Test {
   fs::path scratch_;
 };
 
-RobotCalibration WaveRobot() {
-  RobotCalibration robot;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    robot.home[channel] = channel == 1 ? "100" : "90";
-    robot.direction[channel] = channel == 1 ? "-" : "+";
-  }
-  return robot;
-}
-
-std::string WaveIni() {
-  std::string ini = "[HomePosition]\r\n";
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    ini += "M" + std::to_string(channel) + "=" + (channel == 1 ? "100" : "90") + "\r\n";
-  }
-  ini += "[Direction]\r\n";
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    ini += "M" + std::to_string(channel) + "=" + (channel == 1 ? "-" : "+") + "\r\n";
-  }
-  return ini;
-}
-
-const std::string kWave =
-    ";Wave\r\nS10\r\n0+20,1+30\r\nW500\r\n1-100,3+5\r\nD0=1,D2=1\r\nD2=0\r\nE\r\n5+10\r\n";
 const std::string kWaveTwo =
     ";wave\r\nS20\r\n0+10,1-20\r\nW500\r\n0-15,2+40\r\nD0=1\r\nS1\r\n1-28\r\nE\r\n0+0\r\n";
 

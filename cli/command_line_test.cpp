@@ -9,39 +9,13 @@
 
 #include "cli/arguments.h"
 #include "cli/chart_export.h"
+#include "cli/wave_robot_for_test.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
 #include "robot/fake_file_system.h"
 
 namespace kanbelogen {
 namespace {
-
-// The calibration of the robot folder below, written out independently of any INI reader.
-RobotCalibration WaveRobot() {
-  RobotCalibration robot;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    robot.home[channel] = "90";
-    robot.direction[channel] = "+";
-  }
-  robot.home[1] = "100";
-  robot.direction[1] = "-";
-  return robot;
-}
-
-std::string WaveIni() {
-  std::string ini = "; カンベロ\r\n[HomePosition]\r\n";
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    ini += "M" + std::to_string(channel) + "=" + (channel == 1 ? "100" : "90") + "\r\n";
-  }
-  ini += "[Direction]\r\n";
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    ini += "M" + std::to_string(channel) + "=" + (channel == 1 ? "-" : "+") + "\r\n";
-  }
-  return ini;
-}
-
-const std::string kWave =
-    ";Wave\r\nS10\r\n0+20,1+30\r\nW500\r\n1-100,3+5\r\nD0=1,D2=1\r\nD2=0\r\nE\r\n5+10\r\n";
 
 std::string NumberedPoses(int count, std::string_view end) {
   std::string text;

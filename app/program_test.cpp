@@ -100,10 +100,10 @@ TEST_F(ProgramTest, ConvertPrintsTheWindowsResultByteForByte) {
                                                          {"wave2.msf", kWaveTwo}};
   for (const auto& [name, script] : motions) {
     const std::string path = (scratch_ / "robot" / name).string();
-    for (int16_t mode : {kWiredMode, kWirelessMode}) {
-      SCOPED_TRACE(name + " mode " + std::to_string(mode));
+    for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
+      SCOPED_TRACE(name + " mode " + std::to_string(static_cast<int>(mode)));
       std::vector<std::string> arguments{"convert", path};
-      if (mode == kWirelessMode) arguments.insert(arguments.begin() + 1, "--wireless");
+      if (mode == ConversionMode::kWireless) arguments.insert(arguments.begin() + 1, "--wireless");
       const Outcome outcome = Run(arguments);
       EXPECT_EQ(outcome.status, 0);
       EXPECT_EQ(outcome.standardError, "");
@@ -118,11 +118,11 @@ TEST_F(ProgramTest, ConvertOfEveryExampleMatchesTheCore) {
   for (const std::string& path : examples.state.mstrMotionFile) {
     const std::string script = ReadMotionFile(RealFileSystem(), path).text;
     ASSERT_FALSE(script.empty()) << path;
-    for (int16_t mode : {kWiredMode, kWirelessMode}) {
-      SCOPED_TRACE(path + " mode " + std::to_string(mode));
-      const Outcome outcome =
-          Run(mode == kWirelessMode ? std::vector<std::string>{"convert", "--wireless", path}
-                                    : std::vector<std::string>{"convert", path});
+    for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
+      SCOPED_TRACE(path + " mode " + std::to_string(static_cast<int>(mode)));
+      const Outcome outcome = Run(mode == ConversionMode::kWireless
+                                      ? std::vector<std::string>{"convert", "--wireless", path}
+                                      : std::vector<std::string>{"convert", path});
       const ConversionResult expected = ConvertMotion(script, examples.state.calibration, mode);
       ASSERT_FALSE(expected.failure) << expected.failure->message;
       EXPECT_EQ(outcome.status, 0);
@@ -190,7 +190,8 @@ TEST_F(ProgramTest, StandardInputIsTakenWholeAndFilesAreCutAt256Lines) {
   Outcome outcome = Run({"convert", "--no-robot", "-"}, typed);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standardError, "");
-  EXPECT_EQ(outcome.standardOutput, ConvertMotion(script, RobotCalibration{}, 0).resultText);
+  EXPECT_EQ(outcome.standardOutput,
+            ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
 
   const std::string file = (scratch_ / "long.msf").string();
   WriteAll(file, typed);
@@ -204,8 +205,10 @@ TEST_F(ProgramTest, StandardInputIsTakenWholeAndFilesAreCutAt256Lines) {
     first256 += script.substr(at, end - at);
     at = end;
   }
-  EXPECT_EQ(outcome.standardOutput, ConvertMotion(first256, RobotCalibration{}, 0).resultText);
-  EXPECT_NE(outcome.standardOutput, ConvertMotion(script, RobotCalibration{}, 0).resultText);
+  EXPECT_EQ(outcome.standardOutput,
+            ConvertMotion(first256, RobotCalibration{}, ConversionMode::kWired).resultText);
+  EXPECT_NE(outcome.standardOutput,
+            ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
 }
 
 TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
@@ -219,7 +222,8 @@ TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
     ASSERT_LT(k, examples.motionNames.size()) << line;
     const std::string script =
         ReadMotionFile(RealFileSystem(), examples.state.mstrMotionFile[k]).text;
-    const ConversionResult result = ConvertMotion(script, examples.state.calibration, 0);
+    const ConversionResult result =
+        ConvertMotion(script, examples.state.calibration, ConversionMode::kWired);
     EXPECT_EQ(line.rfind(examples.motionNames[k] + ": ポーズ " +
                              std::to_string(result.servoFrames.size()) + "、デジタル " +
                              std::to_string(result.digitalFrames.size()) + "、",
@@ -238,8 +242,8 @@ TEST_F(ProgramTest, TimingListsEveryPlayedLineOfAnExample) {
     const Outcome outcome = Run({"timing", path});
     EXPECT_EQ(outcome.status, 0) << outcome.standardError;
     const std::string script = ReadMotionFile(RealFileSystem(), path).text;
-    const MotionPreview preview =
-        BuildMotionPreview(ConvertMotion(script, examples.state.calibration, 0));
+    const MotionPreview preview = BuildMotionPreview(
+        ConvertMotion(script, examples.state.calibration, ConversionMode::kWired));
     std::vector<std::string> rows;
     std::istringstream lines(outcome.standardOutput);
     for (std::string line; std::getline(lines, line);) rows.push_back(line);

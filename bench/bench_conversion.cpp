@@ -57,7 +57,8 @@ void BM_ConvertMotion(benchmark::State& state) {
   const int lineCount = static_cast<int>(state.range(0));
   const std::string script = GeneratedScript(lineCount);
   const RobotCalibration calibration = BenchCalibration();
-  const auto mode = static_cast<int16_t>(state.range(1));
+  const ConversionMode mode =
+      state.range(1) == 1 ? ConversionMode::kWireless : ConversionMode::kWired;
   for (auto _ : state) {
     ConversionResult result = ConvertMotion(script, calibration, mode);
     if (result.failure || result.playback.empty()) state.SkipWithError("conversion failed");
@@ -67,8 +68,8 @@ void BM_ConvertMotion(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConvertMotion)
-    ->ArgsProduct({{256, 4096, 32767}, {kWiredMode, kWirelessMode}})
-    ->ArgNames({"lines", "mode"})
+    ->ArgsProduct({{256, 4096, 32767}, {0, 1}})
+    ->ArgNames({"lines", "wireless"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -48,7 +48,8 @@ RobotCalibration Homes() {
 }
 
 const ConversionResult& LongConversion() {
-  static const ConversionResult result = ConvertMotion(LongScript(32767), Homes(), kWiredMode);
+  static const ConversionResult result =
+      ConvertMotion(LongScript(32767), Homes(), ConversionMode::kWired);
   if (result.failure || result.playback.empty()) std::abort();  // it would measure nothing
   return result;
 }

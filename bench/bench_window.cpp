@@ -123,7 +123,7 @@ std::string ConvertedResult(int poseLines, int timerLines) {
   script += "E\r\n";
   RobotCalibration calibration;
   for (auto& home : calibration.home) home = "110";
-  return ConvertMotion(script, calibration, kWiredMode).resultText;
+  return ConvertMotion(script, calibration, ConversionMode::kWired).resultText;
 }
 
 void BM_SetResult32767Lines(benchmark::State& state) {

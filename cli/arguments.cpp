@@ -241,7 +241,7 @@ class ConvertParser : public SubcommandParser {
     if (auto stop = HandleCalibration(token, handled); stop || handled) return stop;
     if (token.name == "--wireless" || token.name == "--sketch" || token.name == "--flash") {
       if (auto error = RefuseValue(token)) return error;
-      if (token.name == "--wireless") result_.modeIndex = 1;
+      if (token.name == "--wireless") result_.mode = ConversionMode::kWireless;
       if (token.name == "--sketch") result_.sketch.sketch = true;
       if (token.name == "--flash") result_.sketch.flash = true;
       return std::nullopt;

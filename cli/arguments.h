@@ -28,7 +28,7 @@ struct CalibrationSource {
 
 /// `convert`: one motion to the sketch text.
 struct ConvertArguments {
-  int16_t modeIndex = 0;
+  ConversionMode mode = ConversionMode::kWired;
   CalibrationSource calibration;
   SketchOptions sketch;
   std::string file;  ///< "-" for standard input

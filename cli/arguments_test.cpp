@@ -25,7 +25,7 @@ T As(const ParsedArguments& parsed, const Arguments& arguments) {
 TEST(ParseArguments, ConvertOptionsAndOperand) {
   struct Case {
     Arguments arguments;
-    int16_t modeIndex;
+    ConversionMode mode;
     CalibrationSource::Kind calibration;
     std::string robotFolder;
     bool sketch;
@@ -36,11 +36,35 @@ TEST(ParseArguments, ConvertOptionsAndOperand) {
   };
   using K = CalibrationSource::Kind;
   const Case cases[] = {
-      {{"convert", "walk.msf"}, 0, K::kMotionFolder, "", false, {}, "", false, "walk.msf"},
-      {{"convert", "--wireless", "a.msf"}, 1, K::kMotionFolder, "", false, {}, "", false, "a.msf"},
-      {{"convert", "a.msf", "--wireless"}, 1, K::kMotionFolder, "", false, {}, "", false, "a.msf"},
+      {{"convert", "walk.msf"},
+       ConversionMode::kWired,
+       K::kMotionFolder,
+       "",
+       false,
+       {},
+       "",
+       false,
+       "walk.msf"},
+      {{"convert", "--wireless", "a.msf"},
+       ConversionMode::kWireless,
+       K::kMotionFolder,
+       "",
+       false,
+       {},
+       "",
+       false,
+       "a.msf"},
+      {{"convert", "a.msf", "--wireless"},
+       ConversionMode::kWireless,
+       K::kMotionFolder,
+       "",
+       false,
+       {},
+       "",
+       false,
+       "a.msf"},
       {{"convert", "--robot", "r", "a.msf"},
-       0,
+       ConversionMode::kWired,
        K::kRobotFolder,
        "r",
        false,
@@ -49,7 +73,7 @@ TEST(ParseArguments, ConvertOptionsAndOperand) {
        false,
        "a.msf"},
       {{"convert", "--robot=r d", "a.msf"},
-       0,
+       ConversionMode::kWired,
        K::kRobotFolder,
        "r d",
        false,
@@ -57,10 +81,26 @@ TEST(ParseArguments, ConvertOptionsAndOperand) {
        "",
        false,
        "a.msf"},
-      {{"convert", "--no-robot", "-"}, 0, K::kNone, "", false, {}, "", false, "-"},
-      {{"convert", "--robot", "r", "-"}, 0, K::kRobotFolder, "r", false, {}, "", false, "-"},
+      {{"convert", "--no-robot", "-"},
+       ConversionMode::kWired,
+       K::kNone,
+       "",
+       false,
+       {},
+       "",
+       false,
+       "-"},
+      {{"convert", "--robot", "r", "-"},
+       ConversionMode::kWired,
+       K::kRobotFolder,
+       "r",
+       false,
+       {},
+       "",
+       false,
+       "-"},
       {{"convert", "--sketch", "--baud", "115200", "a.msf"},
-       0,
+       ConversionMode::kWired,
        K::kMotionFolder,
        "",
        true,
@@ -69,7 +109,7 @@ TEST(ParseArguments, ConvertOptionsAndOperand) {
        false,
        "a.msf"},
       {{"convert", "--baud=9600", "--sketch", "a.msf"},
-       0,
+       ConversionMode::kWired,
        K::kMotionFolder,
        "",
        true,
@@ -78,7 +118,7 @@ TEST(ParseArguments, ConvertOptionsAndOperand) {
        false,
        "a.msf"},
       {{"convert", "--prefix", "walk_", "--flash", "a.msf"},
-       0,
+       ConversionMode::kWired,
        K::kMotionFolder,
        "",
        false,
@@ -87,7 +127,7 @@ TEST(ParseArguments, ConvertOptionsAndOperand) {
        true,
        "a.msf"},
       {{"convert", "--prefix=_x9", "a.msf"},
-       0,
+       ConversionMode::kWired,
        K::kMotionFolder,
        "",
        false,
@@ -96,7 +136,7 @@ TEST(ParseArguments, ConvertOptionsAndOperand) {
        false,
        "a.msf"},
       {{"convert", "--", "--wireless"},
-       0,
+       ConversionMode::kWired,
        K::kMotionFolder,
        "",
        false,
@@ -109,7 +149,7 @@ TEST(ParseArguments, ConvertOptionsAndOperand) {
     const ParsedArguments parsed = ParseArguments(c.arguments);
     const auto convert = As<ConvertArguments>(parsed, c.arguments);
     SCOPED_TRACE(testing::PrintToString(c.arguments));
-    EXPECT_EQ(convert.modeIndex, c.modeIndex);
+    EXPECT_EQ(convert.mode, c.mode);
     EXPECT_EQ(convert.calibration.kind, c.calibration);
     EXPECT_EQ(convert.calibration.folder, c.robotFolder);
     EXPECT_EQ(convert.sketch.sketch, c.sketch);

@@ -20,7 +20,7 @@ bool CheckMotion(const std::string& name, const std::string& path, const RobotFo
     terminal.standardOutput += name + ": 読み込めません\n";
     return false;
   }
-  const std::array<int16_t, 2> modes{kWiredMode, kWirelessMode};
+  const std::array<ConversionMode, 2> modes{ConversionMode::kWired, ConversionMode::kWireless};
   std::array<std::size_t, 2> bytes{};
   ConversionResult wired;
   for (std::size_t i = 0; i < modes.size(); ++i) {
@@ -31,7 +31,7 @@ bool CheckMotion(const std::string& name, const std::string& path, const RobotFo
       return false;
     }
     bytes[i] = TableBytes(result, modes[i]);
-    if (modes[i] == kWiredMode) wired = std::move(result);
+    if (modes[i] == ConversionMode::kWired) wired = std::move(result);
   }
   const MotionPreview preview = BuildMotionPreview(wired);
   const std::size_t capacity =

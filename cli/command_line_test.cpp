@@ -73,13 +73,13 @@ TEST_F(CommandLineTest, ConvertPrintsTheWindowsResultForTheMotionsOwnFolder) {
   struct Case {
     std::vector<std::string> arguments;
     RobotCalibration calibration;
-    int16_t mode;
+    ConversionMode mode;
   };
   const Case cases[] = {
-      {{"convert", "/robot/wave.msf"}, WaveRobot(), kWiredMode},
-      {{"convert", "--wireless", "/robot/wave.msf"}, WaveRobot(), kWirelessMode},
-      {{"convert", "--no-robot", "/robot/wave.msf"}, RobotCalibration{}, kWiredMode},
-      {{"convert", "--robot", "/robot", "/loose/wave.msf"}, WaveRobot(), kWiredMode},
+      {{"convert", "/robot/wave.msf"}, WaveRobot(), ConversionMode::kWired},
+      {{"convert", "--wireless", "/robot/wave.msf"}, WaveRobot(), ConversionMode::kWireless},
+      {{"convert", "--no-robot", "/robot/wave.msf"}, RobotCalibration{}, ConversionMode::kWired},
+      {{"convert", "--robot", "/robot", "/loose/wave.msf"}, WaveRobot(), ConversionMode::kWired},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -88,8 +88,8 @@ TEST_F(CommandLineTest, ConvertPrintsTheWindowsResultForTheMotionsOwnFolder) {
     EXPECT_EQ(terminal_.standardError, "");
   }
   // The calibration matters: inverted channel 1 differs from the unfilled one.
-  EXPECT_NE(ConvertMotion(kWave, WaveRobot(), 0).resultText,
-            ConvertMotion(kWave, RobotCalibration{}, 0).resultText);
+  EXPECT_NE(ConvertMotion(kWave, WaveRobot(), ConversionMode::kWired).resultText,
+            ConvertMotion(kWave, RobotCalibration{}, ConversionMode::kWired).resultText);
 }
 
 TEST_F(CommandLineTest, FailuresShowTheWindowsMessagesAndPrintNothing) {
@@ -155,11 +155,13 @@ TEST_F(CommandLineTest, StandardInputIsTakenWholeWithCrLfLineEnds) {
   const std::string typed = NumberedPoses(300, "\n") + "D0=1\r";
   const std::string script = NumberedPoses(300, "\r\n") + "D0=1\r\n";
   EXPECT_EQ(Run({"convert", "--no-robot", "-"}, typed), kExitSuccess);
-  EXPECT_EQ(terminal_.standardOutput, ConvertMotion(script, RobotCalibration{}, 0).resultText);
+  EXPECT_EQ(terminal_.standardOutput,
+            ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
   EXPECT_NE(terminal_.standardOutput.find("byte Datas[300][27]"), std::string::npos);
   EXPECT_EQ(terminal_.standardError, "");
   EXPECT_EQ(Run({"convert", "--robot", "/robot", "--wireless", "-"}, kWave), kExitSuccess);
-  EXPECT_EQ(terminal_.standardOutput, ConvertMotion(kWave, WaveRobot(), 1).resultText);
+  EXPECT_EQ(terminal_.standardOutput,
+            ConvertMotion(kWave, WaveRobot(), ConversionMode::kWireless).resultText);
 }
 
 TEST_F(CommandLineTest, AFileLoadsItsFirst256LinesAndSaysWhenLinesWereCut) {
@@ -173,7 +175,8 @@ TEST_F(CommandLineTest, AFileLoadsItsFirst256LinesAndSaysWhenLinesWereCut) {
     EXPECT_EQ(Run({"convert", "/robot/long.msf"}), kExitSuccess);
     const int loaded = std::min(c.lines, 256);
     EXPECT_EQ(terminal_.standardOutput,
-              ConvertMotion(NumberedPoses(loaded, "\r\n"), WaveRobot(), 0).resultText);
+              ConvertMotion(NumberedPoses(loaded, "\r\n"), WaveRobot(), ConversionMode::kWired)
+                  .resultText);
     EXPECT_EQ(
         terminal_.standardError,
         c.cut
@@ -185,7 +188,8 @@ TEST_F(CommandLineTest, AFileLoadsItsFirst256LinesAndSaysWhenLinesWereCut) {
 TEST_F(CommandLineTest, SketchOptionsNeedAPoseLine) {
   files_.AddFile("/robot/lights.msf", "D0=1\r\nD1=1\r\n");
   EXPECT_EQ(Run({"convert", "--wireless", "/robot/lights.msf"}), kExitSuccess);
-  EXPECT_EQ(terminal_.standardOutput, ConvertMotion("D0=1\r\nD1=1\r\n", WaveRobot(), 1).resultText);
+  EXPECT_EQ(terminal_.standardOutput,
+            ConvertMotion("D0=1\r\nD1=1\r\n", WaveRobot(), ConversionMode::kWireless).resultText);
   ExpectFailure(Run({"convert", "--flash", "/robot/lights.msf"}), kExitFailure,
                 "/robot/lights.msf: ポーズ行がないため、--sketch, --prefix, --flash "
                 "のスケッチは作れません。\n");
@@ -194,11 +198,12 @@ TEST_F(CommandLineTest, SketchOptionsNeedAPoseLine) {
 TEST_F(CommandLineTest, CheckListsEveryMotionAndFailsWhenOneFails) {
   files_.AddFile("/robot/long.msf", NumberedPoses(100, "\r\n") + "W2000\r\n");
   EXPECT_EQ(Run({"check", "/robot"}), kExitFailure);
-  const ConversionResult wave = ConvertMotion(kWave, WaveRobot(), 0);
+  const ConversionResult wave = ConvertMotion(kWave, WaveRobot(), ConversionMode::kWired);
   const int64_t waveMs = BuildMotionPreview(wave).totalMs;
   EXPECT_EQ(waveMs, 525 + 500 + 968 + 1 + 1);
   const std::string longMotion = NumberedPoses(100, "\r\n") + "W2000\r\n";
-  const int64_t longMs = BuildMotionPreview(ConvertMotion(longMotion, WaveRobot(), 0)).totalMs;
+  const int64_t longMs =
+      BuildMotionPreview(ConvertMotion(longMotion, WaveRobot(), ConversionMode::kWired)).totalMs;
   char longSeconds[32];
   std::snprintf(longSeconds, sizeof longSeconds, "%lld.%03lld",
                 static_cast<long long>(longMs / 1000), static_cast<long long>(longMs % 1000));

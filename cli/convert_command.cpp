@@ -9,8 +9,7 @@ namespace kanbelogen {
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const ConversionResult result =
-      ConvertMotion(input->script, input->calibration, arguments.modeIndex);
+  const ConversionResult result = ConvertMotion(input->script, input->calibration, arguments.mode);
   if (result.failure) {
     ReportError(terminal, input->name, result.failure->message);
     return kExitFailure;
@@ -26,7 +25,7 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
     return kExitFailure;
   }
   terminal.standardOutput +=
-      WriteSketchText(result, ScriptTitle(input->script), arguments.modeIndex, arguments.sketch);
+      WriteSketchText(result, ScriptTitle(input->script), arguments.mode, arguments.sketch);
   return kExitSuccess;
 }
 

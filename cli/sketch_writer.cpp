@@ -27,8 +27,8 @@ constexpr std::array<HeaderArray, 6> kHeaders{{
 /// Builds one sketch text; keeps the naming and storage choices in one place.
 class SketchBuilder {
  public:
-  SketchBuilder(const ConversionResult& result, int16_t modeIndex, const SketchOptions& options)
-      : result_(result), wireless_(modeIndex == kWirelessMode), options_(options) {}
+  SketchBuilder(const ConversionResult& result, ConversionMode mode, const SketchOptions& options)
+      : result_(result), wireless_(mode == ConversionMode::kWireless), options_(options) {}
 
   /// Everything at file scope: header block, title comment, tables, the flash sender.
   std::string Declarations(std::optional<std::string_view> title) const {
@@ -178,8 +178,8 @@ std::optional<std::string_view> ScriptTitle(std::string_view script) {
 }
 
 std::string WriteSketchText(const ConversionResult& result, std::optional<std::string_view> title,
-                            int16_t modeIndex, const SketchOptions& options) {
-  const SketchBuilder builder(result, modeIndex, options);
+                            ConversionMode mode, const SketchOptions& options) {
+  const SketchBuilder builder(result, mode, options);
   if (options.sketch) return FullSketch(builder, title, options.baud.value_or(9600));
   return builder.Declarations(title) + "\r\n\r\n" + builder.Statements("");
 }

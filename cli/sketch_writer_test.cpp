@@ -54,14 +54,14 @@ const std::vector<std::string>& Scripts() {
 
 struct Converted {
   std::string script;
-  int16_t mode;
+  ConversionMode mode;
   ConversionResult result;
 };
 
 std::vector<Converted> AllConversions() {
   std::vector<Converted> all;
   for (const std::string& script : Scripts()) {
-    for (int16_t mode : {kWiredMode, kWirelessMode}) {
+    for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
       all.push_back({script, mode, ConvertMotion(script, WaveRobot(), mode)});
     }
   }
@@ -70,7 +70,8 @@ std::vector<Converted> AllConversions() {
 
 TEST(WriteSketchText, WithoutOptionsEqualsTheWindowsText) {
   for (const Converted& c : AllConversions()) {
-    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " + std::to_string(c.mode));
+    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " +
+                 std::to_string(static_cast<int>(c.mode)));
     ASSERT_FALSE(c.result.failure);
     ASSERT_FALSE(c.result.servoFrames.empty());
     EXPECT_EQ(WriteSketchText(c.result, ScriptTitle(c.script), c.mode, {}), c.result.resultText);
@@ -81,12 +82,13 @@ TEST(WriteSketchText, PrefixRenamesEveryArrayAndNothingElse) {
   SketchOptions options;
   options.prefix = "walk_";
   for (const Converted& c : AllConversions()) {
-    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " + std::to_string(c.mode));
+    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " +
+                 std::to_string(static_cast<int>(c.mode)));
     const std::string text = WriteSketchText(c.result, ScriptTitle(c.script), c.mode, options);
     EXPECT_EQ(ReplaceAll(text, "walk_", ""), c.result.resultText);
     // Each array is named once where it is declared and once per statement that sends it.
     const std::size_t sends = Count(c.result.resultText, "Serial.write(");
-    const std::size_t declarations = c.mode == kWirelessMode ? 8 : 2;
+    const std::size_t declarations = c.mode == ConversionMode::kWireless ? 8 : 2;
     EXPECT_EQ(Count(text, "walk_"), sends + declarations);
     EXPECT_EQ(Count(text, "walk_Datas["),
               Count(c.result.resultText, "Datas[") - Count(c.result.resultText, "DGDatas["));
@@ -105,9 +107,10 @@ TEST(WriteSketchText, FlashKeepsTablesInProgramMemoryAndSendsThemByteByByte) {
       "  }\r\n"
       "}";
   for (const Converted& c : AllConversions()) {
-    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " + std::to_string(c.mode));
+    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " +
+                 std::to_string(static_cast<int>(c.mode)));
     const std::string text = WriteSketchText(c.result, ScriptTitle(c.script), c.mode, options);
-    const std::size_t arrays = c.mode == kWirelessMode ? 8 : 2;
+    const std::size_t arrays = c.mode == ConversionMode::kWireless ? 8 : 2;
     EXPECT_EQ(Count(text, "const byte p"), arrays);
     EXPECT_EQ(Count(text, " PROGMEM"), arrays);
     EXPECT_EQ(Count(text, sender), 1u);
@@ -125,7 +128,8 @@ TEST(WriteSketchText, SketchPutsDeclarationsSetupAndLoopInPlace) {
   options.sketch = true;
   options.baud = 115200;
   for (const Converted& c : AllConversions()) {
-    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " + std::to_string(c.mode));
+    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " +
+                 std::to_string(static_cast<int>(c.mode)));
     const std::string& window = c.result.resultText;
     const std::size_t split = window.rfind("\r\n\r\n");
     ASSERT_NE(split, std::string::npos);

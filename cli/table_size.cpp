@@ -21,12 +21,12 @@ bool IsByte(int value) {
 
 }  // namespace
 
-std::size_t TableBytes(const ConversionResult& result, int16_t modeIndex) {
+std::size_t TableBytes(const ConversionResult& result, ConversionMode mode) {
   constexpr std::size_t kServoRowBytes = 27;
   constexpr std::size_t kDigitalRowBytes = 9;
   constexpr std::size_t kHeaderBytes = 6 * 14;
   // The header block is written whenever a wireless conversion writes anything at all.
-  const bool headers = modeIndex == kWirelessMode && !result.resultText.empty();
+  const bool headers = mode == ConversionMode::kWireless && !result.resultText.empty();
   return result.servoFrames.size() * kServoRowBytes +
          result.digitalFrames.size() * kDigitalRowBytes + (headers ? kHeaderBytes : 0);
 }

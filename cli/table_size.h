@@ -10,7 +10,7 @@ namespace kanbelogen {
 /// The bytes that the arrays of a converted motion's text occupy: 27 per Datas row, 9 per
 /// DGDatas row and, when a wireless conversion wrote any text, 14 for each of the six header
 /// arrays. They sit in RAM, or in program memory when the text is written with --flash.
-std::size_t TableBytes(const ConversionResult& result, int16_t modeIndex);
+std::size_t TableBytes(const ConversionResult& result, ConversionMode mode);
 
 /// True when every value of the Datas and DGDatas rows is a whole number from 0 to 255, as a
 /// byte array needs. A fraction or a negative value (a fractional home position, a "+" field

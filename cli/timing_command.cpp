@@ -65,7 +65,8 @@ int RunTiming(const TimingArguments& arguments, Terminal& terminal, FileSystem& 
               ChartExport* chartExport) {
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const ConversionResult result = ConvertMotion(input->script, input->calibration, kWiredMode);
+  const ConversionResult result =
+      ConvertMotion(input->script, input->calibration, ConversionMode::kWired);
   if (result.failure) {
     ReportError(terminal, input->name, result.failure->message);
     return kExitFailure;

@@ -82,11 +82,11 @@ char* Copy(char* at, std::string_view text) {
 
 class Converter {
  public:
-  Converter(std::string_view script, const RobotCalibration& calibration, int16_t modeIndex,
+  Converter(std::string_view script, const RobotCalibration& calibration, ConversionMode mode,
             ConversionResult& result)
       : lines_(SplitScriptLines(script, kLineLimit + 1)),
-        modeIndex_(modeIndex),
-        wireless_(modeIndex == kWirelessMode),
+        mode_(mode),
+        wireless_(mode == ConversionMode::kWireless),
         result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       home_[channel] = HomeValue(calibration.home[channel]);
@@ -122,7 +122,7 @@ class Converter {
     out.append("][9] = {\r\n");
     if (!DigitalPass()) return Stop();
     out.append("} ;");
-    AppendPlaybackBlock(lines_, modeIndex_, poseDelays_, out, result_.playback);
+    AppendPlaybackBlock(lines_, mode_, poseDelays_, out, result_.playback);
   }
 
  private:
@@ -318,7 +318,7 @@ class Converter {
   }
 
   std::vector<std::string_view> lines_;
-  int16_t modeIndex_;
+  ConversionMode mode_;
   bool wireless_;
   ConversionResult& result_;
   std::array<double, kChannelCount> home_{};
@@ -350,9 +350,9 @@ std::string PoseEntryText(const PoseRow& row, int channel) {
 }
 
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
-                               int16_t modeIndex) {
+                               ConversionMode mode) {
   ConversionResult result;
-  Converter(script, calibration, modeIndex, result).Run();
+  Converter(script, calibration, mode, result).Run();
   return result;
 }
 

@@ -12,10 +12,9 @@
 
 namespace kanbelogen {
 
-/// Mode index of the wired convert button; any index other than kWirelessMode is wired.
-inline constexpr int16_t kWiredMode = 0;
-/// Mode index of the wireless convert button.
-inline constexpr int16_t kWirelessMode = 1;
+/// The two ways a motion is converted: wired sends the servo and digital frames alone, wireless
+/// puts a 13-byte header frame before every frame for the radio link.
+enum class ConversionMode { kWired, kWireless };
 
 /// One row of the pose table: the 20 channel values after one pose line, before direction
 /// inversion, each exactly the number its text spells (see PoseEntryText).
@@ -96,6 +95,6 @@ struct ConversionResult {
 /// Converts a motion script (UTF-8, lines separated by CR LF) with the given calibration in the
 /// given mode. Never throws for any input; linear in the script's size.
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
-                               int16_t modeIndex);
+                               ConversionMode mode);
 
 }  // namespace kanbelogen

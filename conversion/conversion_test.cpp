@@ -144,29 +144,21 @@ class WaveExample : public ::testing::Test {
 };
 
 TEST_F(WaveExample, WiredModeGivesTheTablesThenThePlaybackBlock) {
-  const ConversionResult result = ConvertMotion(script_, calibration_, kWiredMode);
+  const ConversionResult result = ConvertMotion(script_, calibration_, ConversionMode::kWired);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(result.resultText, tables_ + "\r\n\r\n" + wiredPlayback_);
   ExpectTables(result);
 }
 
 TEST_F(WaveExample, WirelessModePutsTheHeaderBlockFirstAndHeadersBeforeEachFrame) {
-  const ConversionResult result = ConvertMotion(script_, calibration_, kWirelessMode);
+  const ConversionResult result = ConvertMotion(script_, calibration_, ConversionMode::kWireless);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(result.resultText, WirelessHeaderAppend() + tables_ + "\r\n\r\n" + wirelessPlayback_);
   ExpectTables(result);
 }
 
-TEST_F(WaveExample, AnyModeIndexOtherThanOneIsWired) {
-  for (int16_t mode : {int16_t{0}, int16_t{2}, int16_t{-1}, int16_t{32767}}) {
-    EXPECT_EQ(ConvertMotion(script_, calibration_, mode).resultText,
-              tables_ + "\r\n\r\n" + wiredPlayback_)
-        << "mode " << mode;
-  }
-}
-
 TEST_F(WaveExample, PlaybackStepsFollowTheScript) {
-  const ConversionResult result = ConvertMotion(script_, calibration_, kWiredMode);
+  const ConversionResult result = ConvertMotion(script_, calibration_, ConversionMode::kWired);
   using Kind = PlaybackStep::Kind;
   const std::vector<std::tuple<Kind, int16_t, int16_t, int16_t>> expected = {
       {Kind::kPose, 2, 0, 525},  {Kind::kTimer, 3, 0, 500}, {Kind::kPose, 4, 1, 968},
@@ -210,7 +202,7 @@ class PlaybackExample : public ::testing::Test {
 };
 
 TEST_F(PlaybackExample, WiredBlockHasNineStatements) {
-  const ConversionResult result = ConvertMotion(script_, calibration_, kWiredMode);
+  const ConversionResult result = ConvertMotion(script_, calibration_, ConversionMode::kWired);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(result.resultText, tables_ + "\r\n\r\n" +
                                    Statements({
@@ -232,7 +224,7 @@ TEST_F(PlaybackExample, WiredBlockHasNineStatements) {
 }
 
 TEST_F(PlaybackExample, WirelessBlockHasThirteenStatements) {
-  const ConversionResult result = ConvertMotion(script_, calibration_, kWirelessMode);
+  const ConversionResult result = ConvertMotion(script_, calibration_, ConversionMode::kWireless);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(result.resultText, WirelessHeaderAppend() + tables_ + "\r\n\r\n" +
                                    Statements({
@@ -288,26 +280,27 @@ std::string RowsText(std::initializer_list<std::string> rows) {
 
 struct EarlyExitCase {
   std::string script;
-  int16_t mode;
+  ConversionMode mode;
   std::string resultText;
 };
 
 TEST(ConvertMotion, StopsEarlyWithoutPoseLines) {
   const std::string header = WirelessHeaderAppend();
   const EarlyExitCase cases[] = {
-      {"", kWiredMode, ""},
-      {"", kWirelessMode, ""},
-      {Join({";title", "S10", "W500", "", " 0+20"}), kWirelessMode, ""},
-      {Join({"E", "0+20", "D0=1"}), kWirelessMode, ""},
-      {Join({"e", "0+20"}), kWiredMode, ""},
-      {Join({"D0=1", "D1=1"}), kWiredMode, ""},
-      {Join({"D0=1", "D1=1"}), kWirelessMode, header},
-      {Join({";t", "D0=1", "E", "0+20"}), kWirelessMode, header},
-      {Join({"D0=x"}), kWirelessMode, header},
+      {"", ConversionMode::kWired, ""},
+      {"", ConversionMode::kWireless, ""},
+      {Join({";title", "S10", "W500", "", " 0+20"}), ConversionMode::kWireless, ""},
+      {Join({"E", "0+20", "D0=1"}), ConversionMode::kWireless, ""},
+      {Join({"e", "0+20"}), ConversionMode::kWired, ""},
+      {Join({"D0=1", "D1=1"}), ConversionMode::kWired, ""},
+      {Join({"D0=1", "D1=1"}), ConversionMode::kWireless, header},
+      {Join({";t", "D0=1", "E", "0+20"}), ConversionMode::kWireless, header},
+      {Join({"D0=x"}), ConversionMode::kWireless, header},
   };
   for (const EarlyExitCase& c : cases) {
     const ConversionResult result = ConvertMotion(c.script, {}, c.mode);
-    const std::string label = testing::PrintToString(c.script) + " mode " + std::to_string(c.mode);
+    const std::string label =
+        testing::PrintToString(c.script) + " mode " + std::to_string(static_cast<int>(c.mode));
     EXPECT_EQ(result.resultText, c.resultText) << label;
     EXPECT_FALSE(result.tablesReplaced) << label;
     EXPECT_FALSE(result.failure.has_value()) << label;
@@ -325,7 +318,7 @@ TEST(ConvertMotion, WritesTheTitleCommentOnlyForASemicolonOnLineZero) {
       {Join({" ;x", "0+1"}), "\r\n//制御用"},
   };
   for (const auto& [script, start] : cases) {
-    const ConversionResult result = ConvertMotion(script, {}, kWiredMode);
+    const ConversionResult result = ConvertMotion(script, {}, ConversionMode::kWired);
     EXPECT_TRUE(result.resultText.starts_with(start)) << testing::PrintToString(result.resultText);
   }
 }
@@ -367,8 +360,9 @@ TEST(ConvertMotion, AMalformedLineStopsWithTheMessageAndKeepsOnlyWhatCameBefore)
       script.append(c.lines[i]);
     }
     const std::string line(c.lines[static_cast<std::size_t>(c.lineIndex)]);
-    for (int16_t mode : {kWiredMode, kWirelessMode}) {
-      const std::string label = testing::PrintToString(script) + " mode " + std::to_string(mode);
+    for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
+      const std::string label =
+          testing::PrintToString(script) + " mode " + std::to_string(static_cast<int>(mode));
       const ConversionResult result = ConvertMotion(script, {}, mode);
       ASSERT_TRUE(result.failure.has_value()) << label;
       EXPECT_EQ(result.failure->lineIndex, c.lineIndex) << label;
@@ -377,7 +371,7 @@ TEST(ConvertMotion, AMalformedLineStopsWithTheMessageAndKeepsOnlyWhatCameBefore)
                 "不適切な文字列を検出" + std::to_string(c.lineIndex) + "行目 \r\n" + line)
           << label;
       const std::string kept =
-          (mode == kWirelessMode ? WirelessHeaderAppend() : "") + "\r\n//T\r\n";
+          (mode == ConversionMode::kWireless ? WirelessHeaderAppend() : "") + "\r\n//T\r\n";
       EXPECT_EQ(result.resultText, kept) << label;
       EXPECT_TRUE(result.tablesReplaced) << label;
       ASSERT_FALSE(result.poseData.empty()) << label;
@@ -394,7 +388,7 @@ TEST(ConvertMotion, AMalformedLineStopsWithTheMessageAndKeepsOnlyWhatCameBefore)
 }
 
 TEST(ConvertMotion, AMalformedLineWithoutTitleLeavesNothingInWiredMode) {
-  const ConversionResult result = ConvertMotion(Join({"0+20,5"}), {}, kWiredMode);
+  const ConversionResult result = ConvertMotion(Join({"0+20,5"}), {}, ConversionMode::kWired);
   ASSERT_TRUE(result.failure.has_value());
   EXPECT_EQ(result.failure->message, "不適切な文字列を検出0行目 \r\n0+20,5");
   EXPECT_EQ(result.resultText, "");
@@ -404,7 +398,7 @@ TEST(ConvertMotion, AScriptReachingLine32767WithoutAnEndLineStopsThere) {
   std::string script;
   for (int i = 0; i < 32767; ++i) script.append("0+1\r\n");
   script.append("9+9,the line 32767");
-  const ConversionResult result = ConvertMotion(script + "\r\n0+1", {}, kWirelessMode);
+  const ConversionResult result = ConvertMotion(script + "\r\n0+1", {}, ConversionMode::kWireless);
   ASSERT_TRUE(result.failure.has_value());
   EXPECT_EQ(result.failure->lineIndex, 32767);
   EXPECT_EQ(result.failure->message, "不適切な文字列を検出32767行目 \r\n9+9,the line 32767");
@@ -415,7 +409,7 @@ TEST(ConvertMotion, AScriptReachingLine32767WithoutAnEndLineStopsThere) {
 TEST(ConvertMotion, ScriptsUpTo32767LinesOrEndingBeforeConvert) {
   std::string full;
   for (int i = 0; i < 32767; ++i) full.append(i + 1 < 32767 ? "0+1\r\n" : "D0=1");
-  const ConversionResult fullResult = ConvertMotion(full, {}, kWiredMode);
+  const ConversionResult fullResult = ConvertMotion(full, {}, ConversionMode::kWired);
   EXPECT_FALSE(fullResult.failure.has_value());
   EXPECT_EQ(fullResult.poseData.size(), 32767u);
   EXPECT_EQ(fullResult.digitalFrames.size(), 1u);
@@ -424,13 +418,14 @@ TEST(ConvertMotion, ScriptsUpTo32767LinesOrEndingBeforeConvert) {
 
   std::string ended = "0+1\r\nE";
   for (int i = 0; i < 40000; ++i) ended.append("\r\n0+1");
-  const ConversionResult endedResult = ConvertMotion(ended, {}, kWiredMode);
+  const ConversionResult endedResult = ConvertMotion(ended, {}, ConversionMode::kWired);
   EXPECT_FALSE(endedResult.failure.has_value());
   EXPECT_EQ(endedResult.poseData.size(), 2u);
 }
 
 TEST(ConvertMotion, AnUnfilledCalibrationCountsAsHomeZeroWithoutInversion) {
-  const ConversionResult result = ConvertMotion(Join({"0+20,1-20,2+x"}), {}, kWiredMode);
+  const ConversionResult result =
+      ConvertMotion(Join({"0+20,1-20,2+x"}), {}, ConversionMode::kWired);
   EXPECT_EQ(ServoRows(result.resultText), RowsText({ServoRow(15, {"20", "1", "0"})}));
   EXPECT_EQ(PoseEntryText(result.poseData[0], 0), "20");
   EXPECT_EQ(PoseEntryText(result.poseData[0], 1), "1");
@@ -441,7 +436,8 @@ TEST(ConvertMotion, HomeTextsThatAreNotNumericCountAsZero) {
   calibration.home[1] = "";
   calibration.home[2] = "1e2";
   calibration.home[3] = " 50 ";
-  const ConversionResult result = ConvertMotion("0+20,1+20,2+20,3+20", calibration, kWiredMode);
+  const ConversionResult result =
+      ConvertMotion("0+20,1+20,2+20,3+20", calibration, ConversionMode::kWired);
   EXPECT_EQ(ServoRows(result.resultText), RowsText({ServoRow(15, {"201", "201", "201", "151"})}));
 }
 
@@ -453,7 +449,7 @@ TEST(ConvertMotion, OnlyTheDirectionMinusInverts) {
   calibration.direction[4].reset();
   calibration.direction[5] = "--";
   const ConversionResult result =
-      ConvertMotion("0+10,1+10,2+10,3+10,4+10,5+10", calibration, kWiredMode);
+      ConvertMotion("0+10,1+10,2+10,3+10,4+10,5+10", calibration, ConversionMode::kWired);
   EXPECT_EQ(ServoRows(result.resultText),
             RowsText({ServoRow(15, {"100", "121", "100", "100", "100", "100"})}));
 }
@@ -465,8 +461,9 @@ TEST(ConvertMotion, InvertsAndWritesFractions) {
   calibration.home[1] = "80.5";
   calibration.home[3] = "0";
   calibration.home[4] = "90.1";
-  const ConversionResult result = ConvertMotion(
-      Join({"0+20,1+20,2+200,3+-5,4+20", "2+x,3--300,4+1.5", "0+-200"}), calibration, kWiredMode);
+  const ConversionResult result =
+      ConvertMotion(Join({"0+20,1+20,2+200,3+-5,4+20", "2+x,3--300,4+1.5", "0+-200"}), calibration,
+                    ConversionMode::kWired);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(ServoRows(result.resultText), RowsText({
                                               ServoRow(15, {"120.5", "100.5", "1", "226", "110.9"}),
@@ -499,7 +496,7 @@ TEST(ConvertMotion, TableValuesAreTheNumbersTheirTextsSpell) {
   }
   const std::string script =
       Join({"0+1,1+2,2-3,3-1,4+0,5+3,6-2,7+4", "0-3,1-1,2+1,4-2,5+1,6+1", "S1", "0+x,3+7,7-2"});
-  for (int16_t mode : {kWiredMode, kWirelessMode}) {
+  for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
     const ConversionResult result = ConvertMotion(script, calibration, mode);
     ASSERT_FALSE(result.failure.has_value());
     ASSERT_EQ(result.servoFrames.size(), 3u);
@@ -530,7 +527,8 @@ TEST(ConvertMotion, FractionalTravelsRoundHalvesToEven) {
   RobotCalibration calibration = Calibration("2.5", "+");
   calibration.home[1] = "3.5";
   // Channel 0 goes 2.5 -> 0 (travel 2.5, so 2); then channel 1 goes 0 -> 3.5 (3.5, so 4).
-  const ConversionResult result = ConvertMotion(Join({"0+0", "0+x", "1+0"}), calibration, 0);
+  const ConversionResult result =
+      ConvertMotion(Join({"0+0", "0+x", "1+0"}), calibration, ConversionMode::kWired);
   ASSERT_EQ(result.playback.size(), 3u);
   EXPECT_EQ(result.playback[1].delay, 4);  // 2 / 8 * 15 = 3.75
   EXPECT_EQ(result.playback[2].delay, 8);  // 4 / 8 * 15 = 7.5, to even
@@ -538,7 +536,8 @@ TEST(ConvertMotion, FractionalTravelsRoundHalvesToEven) {
 
 TEST(ConvertMotion, SpeedCodesCarryFromCommandLinesToLaterPoseLines) {
   const ConversionResult result = ConvertMotion(
-      Join({"0+1", "0+2", "S1", "0+3", "W100", "0+4", "s20,W5", "0+5", "S-35", "0+6"}), {}, 0);
+      Join({"0+1", "0+2", "S1", "0+3", "W100", "0+4", "s20,W5", "0+5", "S-35", "0+6"}), {},
+      ConversionMode::kWired);
   EXPECT_EQ(result.poseSpeed, (PoseSpeedList{15, 15, 4, 4, 11, 11, 0}));
   // S-35 gives code 0, which leaves the code in force.
   EXPECT_EQ(ServoRows(result.resultText), RowsText({
@@ -552,7 +551,8 @@ TEST(ConvertMotion, SpeedCodesCarryFromCommandLinesToLaterPoseLines) {
 }
 
 TEST(ConvertMotion, NegativeSpeedCodesAreWrittenAndTimed) {
-  const ConversionResult result = ConvertMotion(Join({"S-38", "0+1", "0+3"}), {}, 0);
+  const ConversionResult result =
+      ConvertMotion(Join({"S-38", "0+1", "0+3"}), {}, ConversionMode::kWired);
   EXPECT_EQ(result.poseSpeed, (PoseSpeedList{-1, -1, 0}));
   ASSERT_EQ(result.playback.size(), 2u);
   EXPECT_EQ(result.playback[0].delay, 10500);  // 70 * 10 * 15
@@ -561,8 +561,8 @@ TEST(ConvertMotion, NegativeSpeedCodesAreWrittenAndTimed) {
 }
 
 TEST(ConvertMotion, DigitalOutputsKeepTheirStateUntilNamedAgain) {
-  const ConversionResult result =
-      ConvertMotion(Join({"0+1", "D1=1,D3=1", "d0=7", "D3=0,D3=1,x1=0"}), {}, 0);
+  const ConversionResult result = ConvertMotion(
+      Join({"0+1", "D1=1,D3=1", "d0=7", "D3=0,D3=1,x1=0"}), {}, ConversionMode::kWired);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(DigitalRows(result.resultText), RowsText({
                                                 "{253,8,7,0,1,0,1,254},",
@@ -578,14 +578,14 @@ TEST(ConvertMotion, ADigitalLineMayBeginWithAnyFirstCharacter) {
   const ConversionResult result = ConvertMotion(Join({"0+1",
                                                       "D0=1,あ1=1,\xff"
                                                       "2=1"}),
-                                                {}, 0);
+                                                {}, ConversionMode::kWired);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(DigitalRows(result.resultText), RowsText({"{253,8,7,1,1,1,0,254},"}));
 }
 
 TEST(ConvertMotion, ALaterFieldForTheSameChannelWins) {
-  const ConversionResult result =
-      ConvertMotion(Join({"0+10,0+20,1+5", "1-5,1+x"}), Calibration("90", "+"), 0);
+  const ConversionResult result = ConvertMotion(Join({"0+10,0+20,1+5", "1-5,1+x"}),
+                                                Calibration("90", "+"), ConversionMode::kWired);
   EXPECT_EQ(ServoRows(result.resultText), RowsText({
                                               ServoRow(15, {"110", "95"}),
                                               ServoRow(15, {"110", "0"}),
@@ -635,7 +635,7 @@ TEST(ConvertMotionRobustness, RandomBytesNeverCrashAndGiveConsistentResults) {
     for (int i = 0; i < size; ++i) {
       script.push_back(round % 3 == 0 ? static_cast<char>(byte(random)) : alphabet[pick(random)]);
     }
-    const int16_t mode = static_cast<int16_t>(round % 2);
+    const ConversionMode mode = round % 2 == 0 ? ConversionMode::kWired : ConversionMode::kWireless;
     const ConversionResult result = ConvertMotion(script, calibration, mode);
     ExpectConsistent(result, testing::PrintToString(script));
     converted += result.failure ? 0 : 1;
@@ -649,28 +649,29 @@ TEST(ConvertMotionRobustness, ATenMegabyteLineConverts) {
   std::string poseLine;
   while (poseLine.size() < 10'000'000) poseLine.append("7+15,");
   poseLine.append("8-3");
-  const ConversionResult pose = ConvertMotion(poseLine, Calibration("90", "+"), kWirelessMode);
+  const ConversionResult pose =
+      ConvertMotion(poseLine, Calibration("90", "+"), ConversionMode::kWireless);
   EXPECT_FALSE(pose.failure.has_value());
   EXPECT_EQ(ServoRows(pose.resultText),
             RowsText({ServoRow(15, {"0", "0", "0", "0", "0", "0", "0", "105", "87"})}));
 
   const std::string title = ";" + std::string(10'000'000, 'T');
-  const ConversionResult titled = ConvertMotion(title + "\r\n0+1", {}, kWiredMode);
+  const ConversionResult titled = ConvertMotion(title + "\r\n0+1", {}, ConversionMode::kWired);
   EXPECT_TRUE(titled.resultText.starts_with("\r\n//" + title.substr(1) + "\r\n"));
 
   const std::string bad = "0+1," + std::string(10'000'000, '9');
-  const ConversionResult stopped = ConvertMotion(bad, {}, kWiredMode);
+  const ConversionResult stopped = ConvertMotion(bad, {}, ConversionMode::kWired);
   ASSERT_TRUE(stopped.failure.has_value());
   EXPECT_EQ(stopped.failure->lineText.size(), bad.size());
 
   const std::string huge = "0+" + std::string(10'000'000, '9');
-  EXPECT_TRUE(ConvertMotion(huge, {}, kWiredMode).failure.has_value());
+  EXPECT_TRUE(ConvertMotion(huge, {}, ConversionMode::kWired).failure.has_value());
 }
 
 TEST(ConvertMotionRobustness, NulCharactersAreOrdinaryCharacters) {
   using namespace std::string_literals;
   const std::string script = "0+1\0\r\n\0D0=1\r\nD1=1\0\r\n3+\0"s;
-  const ConversionResult result = ConvertMotion(script, {}, kWiredMode);
+  const ConversionResult result = ConvertMotion(script, {}, ConversionMode::kWired);
   EXPECT_FALSE(result.failure.has_value());
   // "1\0" is not numeric: channel 0 becomes 0; "\0D0=1" is an ignored line; channel 3's offset
   // "\0" is not numeric either.
@@ -678,7 +679,7 @@ TEST(ConvertMotionRobustness, NulCharactersAreOrdinaryCharacters) {
   EXPECT_EQ(DigitalRows(result.resultText), RowsText({"{253,8,7,0,1,0,0,254},"}));
 
   const std::string badPose = "0+1,\0"s;
-  const ConversionResult stopped = ConvertMotion(badPose, {}, kWiredMode);
+  const ConversionResult stopped = ConvertMotion(badPose, {}, ConversionMode::kWired);
   ASSERT_TRUE(stopped.failure.has_value());
   EXPECT_EQ(stopped.failure->message, "不適切な文字列を検出0行目 \r\n0+1,\0"s);
 }
@@ -689,7 +690,7 @@ TEST(ConvertMotionRobustness, FortyThousandLinesStopAtTheLineLimit) {
     script.append(i % 5 == 0 ? "D0=1" : i % 7 == 0 ? "S10,W3" : "1+10,2-5");
     script.append("\r\n");
   }
-  const ConversionResult result = ConvertMotion(script, {}, kWirelessMode);
+  const ConversionResult result = ConvertMotion(script, {}, ConversionMode::kWireless);
   ASSERT_TRUE(result.failure.has_value());
   EXPECT_EQ(result.failure->lineIndex, 32767);
   EXPECT_EQ(result.resultText, "");

@@ -106,10 +106,10 @@ std::vector<int16_t> PoseDelays(const PoseTable& poseData, const PoseSpeedList& 
   return delays;
 }
 
-void AppendPlaybackBlock(std::span<const std::string_view> lines, int16_t modeIndex,
+void AppendPlaybackBlock(std::span<const std::string_view> lines, ConversionMode mode,
                          std::span<const int16_t> poseDelays, std::string& resultText,
                          std::vector<PlaybackStep>& playback) {
-  PlaybackWriter writer(modeIndex == kWirelessMode, poseDelays, resultText, playback);
+  PlaybackWriter writer(mode == ConversionMode::kWireless, poseDelays, resultText, playback);
   resultText.append("\r\n\r\n");
   // Scripts hold at most 32767 lines, so every index fits the 16-bit line index.
   const std::size_t count = lines.size() < kLineLimit ? lines.size() : kLineLimit;
@@ -134,7 +134,7 @@ void AppendPlaybackBlock(std::span<const std::string_view> lines, int16_t modeIn
   }
 }
 
-void MakeLoopCode(std::string_view script, int16_t modeIndex, const PoseTable& poseData,
+void MakeLoopCode(std::string_view script, ConversionMode mode, const PoseTable& poseData,
                   const PoseSpeedList& poseSpeed, std::string& resultText) {
   const std::vector<std::string_view> lines = SplitScriptLines(script, kLineLimit);
   std::size_t poseCount = 0;
@@ -145,7 +145,7 @@ void MakeLoopCode(std::string_view script, int16_t modeIndex, const PoseTable& p
   }
   const std::vector<int16_t> delays = PoseDelays(poseData, poseSpeed, poseCount);
   std::vector<PlaybackStep> playback;
-  AppendPlaybackBlock(lines, modeIndex, delays, resultText, playback);
+  AppendPlaybackBlock(lines, mode, delays, resultText, playback);
 }
 
 }  // namespace kanbelogen

@@ -32,7 +32,7 @@ void UniformTables(std::size_t poses, int16_t code, PoseTable& poseData, PoseSpe
 
 class MakeLoopCodeTest : public ::testing::Test {
  protected:
-  std::string Run(std::string_view script, int16_t mode) {
+  std::string Run(std::string_view script, ConversionMode mode) {
     std::string result = "...} ;";
     MakeLoopCode(script, mode, poseData_, poseSpeed_, result);
     EXPECT_EQ(result.substr(0, 10), "...} ;\r\n\r\n");
@@ -48,38 +48,38 @@ TEST_F(MakeLoopCodeTest, PlaysTheExampleScriptFromItsTables) {
   poseSpeed_ = {11, 11, 4, 0};
   const std::string script =
       Join({";wave", "S20", "0+10,1-20", "W500", "0-15,2+40", "D0=1", "S1", "1-28", "E", "0+0"});
-  EXPECT_EQ(Run(script, kWiredMode), Statements({
-                                         "Serial.write(Datas[0],26);",
-                                         "delay(262);",
-                                         "delay(500); //タイマー",
-                                         "Serial.write(Datas[1],26);",
-                                         "delay(525);",
-                                         "Serial.write(DGDatas[0],8);",
-                                         "delay(1);",
-                                         "Serial.write(Datas[2],26);",
-                                         "delay(600);",
-                                     }));
-  EXPECT_EQ(Run(script, kWirelessMode), Statements({
-                                            "Serial.write(m0,13);",
-                                            "Serial.write(Datas[0],26);",
-                                            "delay(262);",
-                                            "delay(500); //タイマー",
-                                            "Serial.write(m1,13);",
-                                            "Serial.write(Datas[1],26);",
-                                            "delay(525);",
-                                            "Serial.write(DGm0,13);",
-                                            "Serial.write(DGDatas[0],8);",
-                                            "delay(1);",
-                                            "Serial.write(m2,13);",
-                                            "Serial.write(Datas[2],26);",
-                                            "delay(600);",
-                                        }));
+  EXPECT_EQ(Run(script, ConversionMode::kWired), Statements({
+                                                     "Serial.write(Datas[0],26);",
+                                                     "delay(262);",
+                                                     "delay(500); //タイマー",
+                                                     "Serial.write(Datas[1],26);",
+                                                     "delay(525);",
+                                                     "Serial.write(DGDatas[0],8);",
+                                                     "delay(1);",
+                                                     "Serial.write(Datas[2],26);",
+                                                     "delay(600);",
+                                                 }));
+  EXPECT_EQ(Run(script, ConversionMode::kWireless), Statements({
+                                                        "Serial.write(m0,13);",
+                                                        "Serial.write(Datas[0],26);",
+                                                        "delay(262);",
+                                                        "delay(500); //タイマー",
+                                                        "Serial.write(m1,13);",
+                                                        "Serial.write(Datas[1],26);",
+                                                        "delay(525);",
+                                                        "Serial.write(DGm0,13);",
+                                                        "Serial.write(DGDatas[0],8);",
+                                                        "delay(1);",
+                                                        "Serial.write(m2,13);",
+                                                        "Serial.write(Datas[2],26);",
+                                                        "delay(600);",
+                                                    }));
 }
 
 TEST_F(MakeLoopCodeTest, WirelessHeadersRunZeroThenOddOrEvenPerSeries) {
   UniformTables(5, 15, poseData_, poseSpeed_);
   const std::string script = Join({"0+0", "D0=1", "0+0", "0+0", "D0=1", "D0=1", "0+0", "0+0"});
-  EXPECT_EQ(Run(script, kWirelessMode),
+  EXPECT_EQ(Run(script, ConversionMode::kWireless),
             Statements({
                 "Serial.write(m0,13);",   "Serial.write(Datas[0],26);",  "delay(131);",
                 "Serial.write(DGm0,13);", "Serial.write(DGDatas[0],8);", "delay(1);",
@@ -95,33 +95,33 @@ TEST_F(MakeLoopCodeTest, WirelessHeadersRunZeroThenOddOrEvenPerSeries) {
 TEST_F(MakeLoopCodeTest, CommandLinesWriteTheirNonZeroWaits) {
   UniformTables(1, 15, poseData_, poseSpeed_);
   const std::string script = Join({"W100", "S10", "W0", "w-5", "Wx", "W40000", "S5,W7", "0+0"});
-  EXPECT_EQ(Run(script, kWiredMode), Statements({
-                                         "delay(100); //タイマー",
-                                         "delay(-5); //タイマー",
-                                         "delay(1); //タイマー",
-                                         "delay(32767); //タイマー",
-                                         "delay(7); //タイマー",
-                                         "Serial.write(Datas[0],26);",
-                                         "delay(131);",
-                                     }));
+  EXPECT_EQ(Run(script, ConversionMode::kWired), Statements({
+                                                     "delay(100); //タイマー",
+                                                     "delay(-5); //タイマー",
+                                                     "delay(1); //タイマー",
+                                                     "delay(32767); //タイマー",
+                                                     "delay(7); //タイマー",
+                                                     "Serial.write(Datas[0],26);",
+                                                     "delay(131);",
+                                                 }));
 }
 
 TEST_F(MakeLoopCodeTest, OtherLinesWriteNothingAndTheEndLineStopsInEitherCase) {
   UniformTables(2, 8, poseData_, poseSpeed_);
   const std::string script = Join({";title", "", " 0+0", ";not a title", "x", "d1=1", "0+0", "s1",
                                    "9+0", "e", "0+0", "D0=1", "W5"});
-  EXPECT_EQ(Run(script, kWiredMode), Statements({
-                                         "Serial.write(DGDatas[0],8);",
-                                         "delay(1);",
-                                         "Serial.write(Datas[0],26);",
-                                         "delay(1050);",
-                                         "Serial.write(Datas[1],26);",
-                                         "delay(0);",
-                                     }));
+  EXPECT_EQ(Run(script, ConversionMode::kWired), Statements({
+                                                     "Serial.write(DGDatas[0],8);",
+                                                     "delay(1);",
+                                                     "Serial.write(Datas[0],26);",
+                                                     "delay(1050);",
+                                                     "Serial.write(Datas[1],26);",
+                                                     "delay(0);",
+                                                 }));
 }
 
 TEST_F(MakeLoopCodeTest, AScriptWithoutPlayableLinesAppendsTheTwoLineEndsAlone) {
-  EXPECT_EQ(Run(Join({";only a title", "E"}), kWirelessMode), "");
+  EXPECT_EQ(Run(Join({";only a title", "E"}), ConversionMode::kWireless), "");
 }
 
 TEST(AppendPlaybackBlock, RecordsEachStatementGroup) {
@@ -129,7 +129,7 @@ TEST(AppendPlaybackBlock, RecordsEachStatementGroup) {
   const int16_t delays[] = {131, 40};
   std::string out;
   std::vector<PlaybackStep> steps;
-  AppendPlaybackBlock(lines, kWiredMode, delays, out, steps);
+  AppendPlaybackBlock(lines, ConversionMode::kWired, delays, out, steps);
   using Kind = PlaybackStep::Kind;
   ASSERT_EQ(steps.size(), 4u);
   const std::tuple<Kind, int16_t, int16_t, int16_t> expected[] = {

@@ -33,7 +33,7 @@ RobotCalibration Calibration(const std::vector<std::string>& homes) {
 }
 
 MotionPreview PreviewOf(const std::string& script, const RobotCalibration& calibration,
-                        int16_t mode = kWiredMode) {
+                        ConversionMode mode = ConversionMode::kWired) {
   const ConversionResult result = ConvertMotion(script, calibration, mode);
   EXPECT_FALSE(result.failure.has_value()) << script;
   return BuildMotionPreview(result);
@@ -69,8 +69,8 @@ const char kWaveScript[] =
     ";wave\r\nS20\r\n0+10,1-20\r\nW500\r\n0-15,2+40\r\nD0=1\r\nS1\r\n1-28\r\nE\r\n0+0";
 
 TEST(MotionPreviewTest, TimingExampleGivesTheSketchTimeLine) {
-  for (int16_t mode : {kWiredMode, kWirelessMode}) {
-    SCOPED_TRACE("mode " + std::to_string(mode));
+  for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
+    SCOPED_TRACE(mode == ConversionMode::kWireless ? "wireless" : "wired");
     const MotionPreview preview = PreviewOf(kWaveScript, Calibration({"110", "120", "100"}), mode);
     ExpectSteps(preview, {
                              {Kind::kPose, 2, 0, 0, 262, 11, 70},
@@ -153,7 +153,7 @@ TEST(MotionPreviewTest, ConversionsThatDidNotRunToTheirEndGiveAnEmptyPreview) {
       "0+20\r\nD4=1\r\n",  // malformed digital field
   };
   for (const std::string& script : scripts) {
-    for (int16_t mode : {kWiredMode, kWirelessMode}) {
+    for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
       const MotionPreview preview =
           BuildMotionPreview(ConvertMotion(script, Calibration({}), mode));
       EXPECT_TRUE(preview.steps.empty()) << script;

@@ -343,8 +343,8 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   const std::vector<std::string_view> lines = SplitLines(script, kCrLf);
   const ScriptCounts counts = CountScript(lines);
 
-  const ConversionResult wired = ConvertMotion(script, calibration, kWiredMode);
-  const ConversionResult wireless = ConvertMotion(script, calibration, kWirelessMode);
+  const ConversionResult wired = ConvertMotion(script, calibration, ConversionMode::kWired);
+  const ConversionResult wireless = ConvertMotion(script, calibration, ConversionMode::kWireless);
   CheckOneMode(wired, lines, counts, false);
   CheckOneMode(wireless, lines, counts, true);
   CheckLeftAfterFailure(wired, lines, counts, false);

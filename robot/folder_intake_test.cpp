@@ -426,7 +426,7 @@ TEST_F(FolderIntakeOnDiskTest, TheExampleFolderTakesInAndEveryMotionConverts) {
   EXPECT_EQ(state.calibration.direction[3], "-");
   for (int position = 0; position < window.ListCount(); ++position) {
     window.SelectListPosition(position);
-    for (const int16_t mode : {kWiredMode, kWirelessMode}) {
+    for (const ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
       const ConversionResult result = ConvertMotion(window.motionText, state.calibration, mode);
       EXPECT_FALSE(result.failure.has_value())
           << window.list[position] << ": " << result.failure->message;

@@ -154,11 +154,12 @@ void frmMain::CreateControls() {
   connect(cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_Click);
   const std::array<const char*, 2> changeNames{"cmdChange_0", "cmdChange_1"};
   const std::array<const char*, 2> changeTexts{"有線モードで変換", "無線モードで変換"};
-  for (int16_t index = 0; index < 2; ++index) {
-    const auto at = static_cast<std::size_t>(index);
+  const std::array<ConversionMode, 2> changeModes{ConversionMode::kWired,
+                                                  ConversionMode::kWireless};
+  for (std::size_t at = 0; at < 2; ++at) {
     cmdChange[at] = NewButton(this, changeNames[at], changeTexts[at], kCmdChange[at]);
-    cmdChange[at]->setProperty("Index", index);
-    connect(cmdChange[at], &QPushButton::clicked, this, [this, index] { cmdChange_Click(index); });
+    const ConversionMode mode = changeModes[at];
+    connect(cmdChange[at], &QPushButton::clicked, this, [this, mode] { cmdChange_Click(mode); });
   }
 }
 
@@ -211,9 +212,9 @@ void frmMain::TakeFocus() {
   activateWindow();
 }
 
-void frmMain::cmdChange_Click(int16_t Index) {
+void frmMain::cmdChange_Click(ConversionMode mode) {
   const std::string script = MotionText();
-  ConversionResult result = ConvertMotion(script, mRobotFolder.calibration, Index);
+  ConversionResult result = ConvertMotion(script, mRobotFolder.calibration, mode);
   mPreview->Remember(result, PreviewTitle(script, Combo1->currentText()));
   SetResultText(result.resultText);
   if (result.tablesReplaced) {

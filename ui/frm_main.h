@@ -88,10 +88,10 @@ class frmMain : public QWidget {
   const PoseTable& poseData() const { return mstrPoseData; }
   const PoseSpeedList& poseSpeed() const { return mintPoseSpeed; }
 
-  /// Converts txtMotion with the current calibration, wireless when Index is 1 and wired
+  /// Converts txtMotion with the current calibration in the given mode
   /// otherwise: sets txtResult, replaces the tables when the conversion got that far, and for a
   /// malformed line shows its message and then selects that line of txtMotion.
-  void cmdChange_Click(int16_t Index);
+  void cmdChange_Click(ConversionMode mode);
   /// Empties txtResult; nothing else changes.
   void cmdClear_Click();
   /// Puts the whole text of txtResult on the emptied clipboard and shows the self-closing

@@ -187,10 +187,11 @@ TEST_F(FrmMainIntakeTest, ConversionsUseTheCalibrationTakenIn) {
   const std::string script = ";wave\r\nS10\r\n0+10,1-10,3+5\r\nW100\r\nE\r\n";
   const fs::path robot = Folder("robot", {{"wave.msf", script}, {"robot.ini", Ini()}});
   Drop({robot});
-  window_->cmdChange_Click(kWiredMode);
-  const std::string expected = ConvertMotion(script, state().calibration, kWiredMode).resultText;
+  window_->cmdChange_Click(ConversionMode::kWired);
+  const std::string expected =
+      ConvertMotion(script, state().calibration, ConversionMode::kWired).resultText;
   EXPECT_EQ(window_->ResultText(), expected);
-  EXPECT_NE(expected, ConvertMotion(script, RobotCalibration{}, kWiredMode).resultText);
+  EXPECT_NE(expected, ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
 }
 
 TEST_F(FrmMainIntakeTest, NoIniFileShowsItsMessageAndLeavesTheBoxes) {
@@ -475,7 +476,7 @@ TEST_F(FrmMainIntakeTest, TheExampleFolderLoadsAndConverts) {
   EXPECT_TRUE(window_->MotionText().starts_with(";おじぎ（挨拶）\r\n"));
   for (int i = 0; i < combo()->count(); ++i) {
     if (i > 0) ChooseNextEntry();
-    window_->cmdChange_Click(kWirelessMode);
+    window_->cmdChange_Click(ConversionMode::kWireless);
     EXPECT_TRUE(messages_.shown().empty()) << ListEntries()[i];
     EXPECT_NE(window_->ResultText().find("Serial.write"), std::string::npos) << ListEntries()[i];
   }

@@ -171,7 +171,7 @@ TEST_F(HostileDrop, AUtf16MotionFileShowsAsShiftJisWithItsNuls) {
                                               "0\0+\0"
                                               "1\0\r\n\0\r\n\0\r\n",
                                               20));
-  window_.cmdChange_Click(kWiredMode);
+  window_.cmdChange_Click(ConversionMode::kWired);
   EXPECT_TRUE(messages_.shown().empty());
   EXPECT_EQ(window_.ResultText(), "");
 }

@@ -18,7 +18,7 @@ namespace kanbelogen {
 namespace {
 
 ConversionResult Convert(const char* script) {
-  return ConvertMotion(script, WaveCalibration(), kWiredMode);
+  return ConvertMotion(script, WaveCalibration(), ConversionMode::kWired);
 }
 
 std::vector<int> SeriesChannels(const PreviewWindow& window) {

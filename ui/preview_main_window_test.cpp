@@ -85,7 +85,7 @@ class PreviewMainWindowTest : public testing::Test {
 };
 
 TEST_F(PreviewMainWindowTest, BothTextBoxMenusOpenThePreviewOfTheLastConversion) {
-  window_->cmdChange_Click(kWiredMode);
+  window_->cmdChange_Click(ConversionMode::kWired);
   for (const char* box : {"txtResult", "txtMotion"}) {
     SCOPED_TRACE(box);
     ChoosePreviewFromMenuOf(box);
@@ -101,7 +101,7 @@ TEST_F(PreviewMainWindowTest, BothTextBoxMenusOpenThePreviewOfTheLastConversion)
 }
 
 TEST_F(PreviewMainWindowTest, CtrlPOpensItToo) {
-  window_->cmdChange_Click(kWirelessMode);
+  window_->cmdChange_Click(ConversionMode::kWireless);
   QTest::keyClick(Box("txtMotion"), Qt::Key_P, Qt::ControlModifier);
   const std::vector<PreviewWindow*> previews = PreviewWindows();
   ASSERT_EQ(previews.size(), 1u);
@@ -110,13 +110,13 @@ TEST_F(PreviewMainWindowTest, CtrlPOpensItToo) {
 }
 
 TEST_F(PreviewMainWindowTest, AFailedConversionLeavesTheLastSuccessfulOneInThePreview) {
-  window_->cmdChange_Click(kWiredMode);
+  window_->cmdChange_Click(ConversionMode::kWired);
   ChoosePreviewFromMenuOf("txtResult");
   window_->SetMotionText("0+20,5\r\n");
-  window_->cmdChange_Click(kWiredMode);  // stops with a message
+  window_->cmdChange_Click(ConversionMode::kWired);  // stops with a message
   ASSERT_EQ(messages_.shown().size(), 1u);
   window_->SetMotionText("5+10\r\n5+30\r\n");
-  window_->cmdChange_Click(kWiredMode);
+  window_->cmdChange_Click(ConversionMode::kWired);
   const std::vector<PreviewWindow*> previews = PreviewWindows();
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_EQ(SeriesChannels(*previews[0]), (std::vector<int>{5})) << "the open preview follows";
@@ -130,7 +130,7 @@ TEST_F(PreviewMainWindowTest, BeforeAnyConversionThePreviewAsksForOne) {
 }
 
 TEST_F(PreviewMainWindowTest, ThePreviewGoesWithTheMainWindow) {
-  window_->cmdChange_Click(kWiredMode);
+  window_->cmdChange_Click(ConversionMode::kWired);
   ChoosePreviewFromMenuOf("txtResult");
   ASSERT_EQ(PreviewWindows().size(), 1u);
   const QPointer<PreviewWindow> preview = PreviewWindows()[0];

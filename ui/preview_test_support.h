@@ -26,7 +26,7 @@ inline RobotCalibration WaveCalibration() {
 }
 
 inline MotionPreview WavePreview() {
-  return BuildMotionPreview(ConvertMotion(kWaveScript, WaveCalibration(), kWiredMode));
+  return BuildMotionPreview(ConvertMotion(kWaveScript, WaveCalibration(), ConversionMode::kWired));
 }
 
 /// True when some pixel of image lies within tolerance of color in every component.

@@ -21,6 +21,9 @@ FUZZ_BUILD  ?= build-fuzz
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
+# Our own builds (these targets, and CI through `make test`) treat warnings as errors; a plain
+# cmake build, such as a packager's, does not.
+WARNINGS_AS_ERRORS := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -36,7 +39,7 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,12 +51,12 @@ test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_SANITIZE=ON -DKANBELOGEN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_SANITIZE=ON -DKANBELOGEN_BUILD_BENCH=OFF $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE slow
 
 test-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_FUZZ=ON -DKANBELOGEN_BUILD_UI=OFF -DKANBELOGEN_BUILD_TESTS=ON -DKANBELOGEN_BUILD_BENCH=OFF -DKANBELOGEN_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_FUZZ=ON -DKANBELOGEN_BUILD_UI=OFF -DKANBELOGEN_BUILD_TESTS=ON -DKANBELOGEN_BUILD_BENCH=OFF -DKANBELOGEN_FUZZ_SECONDS=$(FUZZ_SECONDS) $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kanbelogen_fuzzers
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -L fuzz
 

@@ -1,5 +1,5 @@
 #include "cli/command_line.h"
-#include "ui/preview_chart_export.h"
+#include "preview/preview_chart_export.h"
 #include "ui/run_main_window.h"
 
 // Without arguments the program opens the window; any argument is a subcommand or option of

@@ -10,8 +10,8 @@
 
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
-#include "ui/preview_chart_export.h"
-#include "ui/preview_chart_model.h"
+#include "preview/preview_chart_export.h"
+#include "preview/preview_chart_model.h"
 
 namespace kanbelogen {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/board.h"
-#include "cli/chart_export.h"
 #include "cli/sketch_options.h"
+#include "conversion/chart_export.h"
 
 namespace kanbelogen {
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cli/duration_text.h"
+#include "cli/error_report.h"
 #include "cli/motion_source.h"
 #include "cli/robot_folder_reading.h"
 #include "cli/table_size.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/chart_export.h"
 #include "cli/wave_robot_for_test.h"
+#include "conversion/chart_export.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
 #include "robot/fake_file_system.h"

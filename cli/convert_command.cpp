@@ -1,5 +1,6 @@
 #include "cli/convert_command.h"
 
+#include "cli/error_report.h"
 #include "cli/motion_source.h"
 #include "cli/sketch_writer.h"
 #include "conversion/conversion.h"

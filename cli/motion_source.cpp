@@ -1,5 +1,6 @@
 #include "cli/motion_source.h"
 
+#include "cli/error_report.h"
 #include "cli/robot_folder_reading.h"
 #include "robot/code_page.h"
 #include "robot/motion_loading.h"
@@ -88,23 +89,6 @@ bool MotionLinesCut(std::string_view bytes) {
     ++lineEnds;
   }
   return false;
-}
-
-void ReportError(Terminal& terminal, std::string_view name, std::string_view message) {
-  std::string text(name);
-  text += ": ";
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message.substr(i, 2) == "\r\n") {
-      text += '\n';
-      ++i;
-      continue;
-    }
-    // A motion line may carry any byte; control characters must not steer the terminal.
-    const auto byte = static_cast<unsigned char>(message[i]);
-    text += (byte < 0x20 && byte != '\t') || byte == 0x7f ? '?' : message[i];
-  }
-  text += '\n';
-  terminal.standardError += text;
 }
 
 std::optional<MotionInput> ReadMotionInput(const std::string& file,

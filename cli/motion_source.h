@@ -40,8 +40,4 @@ std::string TypedMotionText(std::string_view bytes);
 /// the 256th line end (CR LF, LF or CR).
 bool MotionLinesCut(std::string_view bytes);
 
-/// Writes "name: message" to standard error, one line of the message per line; control
-/// characters other than tabs (an escape sequence in a motion line) show as "?".
-void ReportError(Terminal& terminal, std::string_view name, std::string_view message);
-
 }  // namespace kanbelogen

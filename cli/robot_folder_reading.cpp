@@ -1,6 +1,6 @@
 #include "cli/robot_folder_reading.h"
 
-#include "cli/motion_source.h"
+#include "cli/error_report.h"
 #include "robot/folder_intake.h"
 
 namespace kanbelogen {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "cli/duration_text.h"
+#include "cli/error_report.h"
 #include "cli/motion_source.h"
 #include "cli/sketch_writer.h"
 #include "conversion/conversion.h"

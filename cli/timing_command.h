@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/arguments.h"
-#include "cli/chart_export.h"
 #include "cli/command_line.h"
+#include "conversion/chart_export.h"
 #include "robot/file_system.h"
 
 namespace kanbelogen {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "preview/preview_launcher.h"
 #include "robot/folder_intake.h"
 #include "robot/motion_loading.h"
 #include "ui/choice_list.h"
 #include "ui/drop_target_label.h"
 #include "ui/message_service.h"
-#include "ui/preview_launcher.h"
 #include "ui/shown_text.h"
 #include "ui/text_box.h"
 #include "ui/window_font.h"

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "preview/preview_chart_view.h"
+#include "preview/preview_test_support.h"
+#include "preview/preview_window.h"
 #include "ui/frm_main.h"
-#include "ui/preview_chart_view.h"
-#include "ui/preview_test_support.h"
-#include "ui/preview_window.h"
 #include "ui/scripted_message_service.h"
 
 namespace kanbelogen {

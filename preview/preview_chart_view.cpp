@@ -1,4 +1,4 @@
-#include "ui/preview_chart_view.h"
+#include "preview/preview_chart_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>

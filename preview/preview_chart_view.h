@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "ui/preview_chart_model.h"
-#include "ui/preview_chart_painter.h"
+#include "preview/preview_chart_model.h"
+#include "preview/preview_chart_painter.h"
 
 namespace kanbelogen {
 

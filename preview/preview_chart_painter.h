@@ -7,7 +7,7 @@
 #include <bitset>
 #include <vector>
 
-#include "ui/preview_chart_model.h"
+#include "preview/preview_chart_model.h"
 
 namespace kanbelogen {
 

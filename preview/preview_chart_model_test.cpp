@@ -1,4 +1,4 @@
-#include "ui/preview_chart_model.h"
+#include "preview/preview_chart_model.h"
 
 #include <gtest/gtest.h>
 

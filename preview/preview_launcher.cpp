@@ -1,4 +1,4 @@
-#include "ui/preview_launcher.h"
+#include "preview/preview_launcher.h"
 
 #include <QAction>
 #include <QMenu>
@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "ui/preview_window.h"
+#include "preview/preview_window.h"
 
 namespace kanbelogen {
 

@@ -10,8 +10,8 @@ namespace kanbelogen {
 /// The picture formats the timing chart can be written in.
 enum class ChartFormat { kSvg, kPng };
 
-/// Writes a motion's timing chart to a file. The command line knows no toolkit; the program
-/// hands it an implementation that draws with one.
+/// Writes a motion's timing chart to a file. The core knows no toolkit; the program that draws
+/// charts hands the command line an implementation that draws with one.
 class ChartExport {
  public:
   virtual ~ChartExport() = default;

@@ -1,4 +1,4 @@
-#include "ui/preview_window.h"
+#include "preview/preview_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/preview_chart_model.h"
-#include "ui/preview_chart_view.h"
+#include "preview/preview_chart_model.h"
+#include "preview/preview_chart_view.h"
 
 namespace kanbelogen {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/preview_window.h"
+#include "preview/preview_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "ui/preview_chart_view.h"
-#include "ui/preview_test_support.h"
+#include "preview/preview_chart_view.h"
+#include "preview/preview_test_support.h"
 
 namespace kanbelogen {
 namespace {

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "ui/preview_chart_export.h"
-#include "ui/preview_chart_painter.h"
-#include "ui/preview_test_support.h"
+#include "preview/preview_chart_export.h"
+#include "preview/preview_chart_painter.h"
+#include "preview/preview_test_support.h"
 
 namespace kanbelogen {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/preview_chart_export.h"
+#include "preview/preview_chart_export.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -9,7 +9,7 @@
 #include <QSvgGenerator>
 #include <memory>
 
-#include "ui/preview_chart_painter.h"
+#include "preview/preview_chart_painter.h"
 
 namespace kanbelogen {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/chart_export.h"
-#include "ui/preview_chart_model.h"
+#include "conversion/chart_export.h"
+#include "preview/preview_chart_model.h"
 
 namespace kanbelogen {
 

@@ -1,4 +1,4 @@
-#include "ui/preview_launcher.h"
+#include "preview/preview_launcher.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "ui/preview_chart_view.h"
-#include "ui/preview_test_support.h"
-#include "ui/preview_window.h"
+#include "preview/preview_chart_view.h"
+#include "preview/preview_test_support.h"
+#include "preview/preview_window.h"
 
 namespace kanbelogen {
 namespace {

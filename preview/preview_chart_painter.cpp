@@ -1,4 +1,4 @@
-#include "ui/preview_chart_painter.h"
+#include "preview/preview_chart_painter.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "ui/preview_chart_export.h"
+#include "preview/preview_chart_export.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
-#include "ui/preview_chart_painter.h"
-#include "ui/preview_test_support.h"
+#include "preview/preview_chart_painter.h"
+#include "preview/preview_test_support.h"
 
 namespace kanbelogen {
 namespace {

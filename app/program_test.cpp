@@ -78,11 +78,11 @@ class ProgramTest : public testing::Test {
   }
 
   /// The example folder's motion files, in the order the window lists them.
-  static RobotFolder Examples() {
+  static FolderIntake Examples() {
     Terminal terminal;
     auto folder = ReadRobotFolder(KANBELOGEN_EXAMPLES, terminal, RealFileSystem());
     EXPECT_TRUE(folder) << terminal.standardError;
-    return folder ? std::move(*folder) : RobotFolder{};
+    return folder ? std::move(*folder) : FolderIntake{};
   }
 
   fs::path scratch_;
@@ -113,9 +113,10 @@ TEST_F(ProgramTest, ConvertPrintsTheWindowsResultByteForByte) {
 }
 
 TEST_F(ProgramTest, ConvertOfEveryExampleMatchesTheCore) {
-  const RobotFolder examples = Examples();
-  ASSERT_GE(examples.motionNames.size(), 2u);
-  for (const std::string& path : examples.state.mstrMotionFile) {
+  const FolderIntake examples = Examples();
+  ASSERT_GE(examples.motions.size(), 2u);
+  for (const MotionEntry& motion : examples.motions) {
+    const std::string& path = motion.path;
     const std::string script = ReadMotionFile(RealFileSystem(), path).text;
     ASSERT_FALSE(script.empty()) << path;
     for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
@@ -123,7 +124,7 @@ TEST_F(ProgramTest, ConvertOfEveryExampleMatchesTheCore) {
       const Outcome outcome = Run(mode == ConversionMode::kWireless
                                       ? std::vector<std::string>{"convert", "--wireless", path}
                                       : std::vector<std::string>{"convert", path});
-      const ConversionResult expected = ConvertMotion(script, examples.state.calibration, mode);
+      const ConversionResult expected = ConvertMotion(script, examples.calibration, mode);
       ASSERT_FALSE(expected.failure) << expected.failure->message;
       EXPECT_EQ(outcome.status, 0);
       EXPECT_EQ(outcome.standardError, "");
@@ -212,19 +213,18 @@ TEST_F(ProgramTest, StandardInputIsTakenWholeAndFilesAreCutAt256Lines) {
 }
 
 TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
-  const RobotFolder examples = Examples();
+  const FolderIntake examples = Examples();
   const Outcome outcome = Run({"check", KANBELOGEN_EXAMPLES});
   EXPECT_EQ(outcome.status, 0) << outcome.standardError;
   std::istringstream lines(outcome.standardOutput);
   std::string line;
   std::size_t k = 0;
   for (; std::getline(lines, line); ++k) {
-    ASSERT_LT(k, examples.motionNames.size()) << line;
-    const std::string script =
-        ReadMotionFile(RealFileSystem(), examples.state.mstrMotionFile[k]).text;
+    ASSERT_LT(k, examples.motions.size()) << line;
+    const std::string script = ReadMotionFile(RealFileSystem(), examples.motions[k].path).text;
     const ConversionResult result =
-        ConvertMotion(script, examples.state.calibration, ConversionMode::kWired);
-    EXPECT_EQ(line.rfind(examples.motionNames[k] + ": ポーズ " +
+        ConvertMotion(script, examples.calibration, ConversionMode::kWired);
+    EXPECT_EQ(line.rfind(examples.motions[k].name + ": ポーズ " +
                              std::to_string(result.servoFrames.size()) + "、デジタル " +
                              std::to_string(result.digitalFrames.size()) + "、",
                          0),
@@ -232,18 +232,19 @@ TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
         << line;
     EXPECT_NE(line.find("(uno のRAM 2048 B)"), std::string::npos) << line;
   }
-  EXPECT_EQ(k, examples.motionNames.size());
+  EXPECT_EQ(k, examples.motions.size());
 }
 
 TEST_F(ProgramTest, TimingListsEveryPlayedLineOfAnExample) {
-  const RobotFolder examples = Examples();
-  for (const std::string& path : examples.state.mstrMotionFile) {
+  const FolderIntake examples = Examples();
+  for (const MotionEntry& motion : examples.motions) {
+    const std::string& path = motion.path;
     SCOPED_TRACE(path);
     const Outcome outcome = Run({"timing", path});
     EXPECT_EQ(outcome.status, 0) << outcome.standardError;
     const std::string script = ReadMotionFile(RealFileSystem(), path).text;
-    const MotionPreview preview = BuildMotionPreview(
-        ConvertMotion(script, examples.state.calibration, ConversionMode::kWired));
+    const MotionPreview preview =
+        BuildMotionPreview(ConvertMotion(script, examples.calibration, ConversionMode::kWired));
     std::vector<std::string> rows;
     std::istringstream lines(outcome.standardOutput);
     for (std::string line; std::getline(lines, line);) rows.push_back(line);

@@ -1,7 +1,8 @@
-// The robot folder intake reads forty calibration values with KeyReadF, each read taking in the
-// whole INI file; and motion files up to 8 MiB are decoded from Shift-JIS. Targets: the forty
-// reads of a robot's INI file within 5 ms, of the largest INI file taken (1 MiB) within 200 ms,
-// and the decoding of 8 MiB of Japanese Shift-JIS text within 100 ms.
+// Forty KeyReadF reads of a robot's calibration, each read taking in the whole INI file (the
+// folder intake reads the file once: bench_intake); and motion files up to 8 MiB are decoded
+// from Shift-JIS. Targets: the forty reads of a robot's INI file within 5 ms, of the largest INI
+// file taken (1 MiB) within 200 ms, and the decoding of 8 MiB of Japanese Shift-JIS text within
+// 100 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

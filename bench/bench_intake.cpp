@@ -1,6 +1,7 @@
-// Taking in a robot folder of 40,000 files on the machine's file system: listing, sorting,
-// recognising the motion files, reading the calibration and loading the first motion file. The
-// whole intake should stay well under one second.
+// Taking in a robot folder on the machine's file system: listing, sorting, recognising the motion
+// files, reading the calibration and loading the first motion file. A folder of 40,000 files
+// should stay well under one second; a folder whose INI file is the largest taken (just under
+// 1 MiB, the calibration at its end) under 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "robot/folder_intake.h"
-#include "robot/recording_intake_window.h"
+#include "robot/motion_loading.h"
 
 namespace kanbelogen {
 namespace {
@@ -59,18 +60,54 @@ const fs::path& BenchFolder() {
 void BM_TakeInFolderOf40000Files(benchmark::State& benchState) {
   const std::u8string folder = BenchFolder().u8string();
   const std::vector<std::string> drop = {std::string(folder.begin(), folder.end())};
-  RobotFolderState state;
-  RecordingIntakeWindow window(state, RealFileSystem());
+  FolderIntake intake;
+  std::string firstMotion;
   for (auto _ : benchState) {
-    TakeInRobotFolder(drop, state, window, RealFileSystem());
-    benchmark::DoNotOptimize(window.motionText.data());
+    intake = TakeInRobotFolder(drop, intake.calibration, RealFileSystem());
+    if (intake.motions.empty()) break;
+    firstMotion = ReadMotionFile(RealFileSystem(), intake.motions.front().path).text;
+    benchmark::DoNotOptimize(firstMotion.data());
   }
-  if (!window.messages.empty() || window.list.size() != 30000 || window.motionText.empty()) {
+  if (intake.failure || intake.motions.size() != 30000 || firstMotion.empty()) {
     benchState.SkipWithError("the bench folder was not taken in as expected");
   }
-  benchState.counters["listed"] = static_cast<double>(window.list.size());
+  benchState.counters["listed"] = static_cast<double>(intake.motions.size());
 }
 BENCHMARK(BM_TakeInFolderOf40000Files)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+fs::path LargestIniFolderPath() {
+  return fs::temp_directory_path() / "kanbelogen-bench-intake-ini";
+}
+
+void RemoveLargestIniFolder() {
+  std::error_code ignored;
+  fs::remove_all(LargestIniFolderPath(), ignored);
+}
+
+void BM_TakeInFolderWithTheLargestIniFile(benchmark::State& benchState) {
+  const fs::path path = LargestIniFolderPath();
+  fs::remove_all(path);
+  fs::create_directories(path);
+  std::atexit(RemoveLargestIniFolder);
+  std::string ini;
+  const std::string calibration = Calibration();
+  const std::string comment = "; padding line of a robot's settings file\r\n";
+  while (ini.size() + comment.size() + calibration.size() < 1024 * 1024) ini += comment;
+  std::ofstream(path / "robot.ini", std::ios::binary) << ini + calibration;
+  std::ofstream(path / "walk.msf", std::ios::binary) << ";walk\r\nS10\r\n0+10\r\nE\r\n";
+
+  const std::u8string folder = path.u8string();
+  const std::vector<std::string> drop = {std::string(folder.begin(), folder.end())};
+  FolderIntake intake;
+  for (auto _ : benchState) {
+    intake = TakeInRobotFolder(drop, RobotCalibration{}, RealFileSystem());
+    benchmark::DoNotOptimize(ReadMotionFile(RealFileSystem(), intake.motions.front().path));
+  }
+  if (intake.failure || intake.calibration.direction[19] != "+") {
+    benchState.SkipWithError("the folder was not taken in as expected");
+  }
+}
+BENCHMARK(BM_TakeInFolderWithTheLargestIniFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kanbelogen

@@ -14,9 +14,10 @@ namespace kanbelogen {
 namespace {
 
 /// Converts one motion file in both modes and writes its line; false when it fails.
-bool CheckMotion(const std::string& name, const std::string& path, const RobotFolder& folder,
+bool CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
                  const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
-  const auto script = LoadMotionFileText(path, terminal, fileSystem);
+  const std::string& name = motion.name;
+  const auto script = LoadMotionFileText(motion.path, terminal, fileSystem);
   if (!script) {
     terminal.standardOutput += name + ": 読み込めません\n";
     return false;
@@ -25,7 +26,7 @@ bool CheckMotion(const std::string& name, const std::string& path, const RobotFo
   std::array<std::size_t, 2> bytes{};
   ConversionResult wired;
   for (std::size_t i = 0; i < modes.size(); ++i) {
-    ConversionResult result = ConvertMotion(*script, folder.state.calibration, modes[i]);
+    ConversionResult result = ConvertMotion(*script, calibration, modes[i]);
     if (result.failure) {
       ReportError(terminal, name, result.failure->message);
       terminal.standardOutput += name + ": 変換できません\n";
@@ -58,14 +59,12 @@ bool CheckMotion(const std::string& name, const std::string& path, const RobotFo
 int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
   const auto folder = ReadRobotFolder(arguments.folder, terminal, fileSystem);
   if (!folder) return kExitFailure;
-  if (folder->motionNames.empty()) {
+  if (folder->motions.empty()) {
     terminal.standardError += arguments.folder + ": モーションファイルがありません\n";
   }
   bool allConverted = true;
-  for (std::size_t k = 0; k < folder->motionNames.size(); ++k) {
-    const std::string& path =
-        k < folder->state.mstrMotionFile.size() ? folder->state.mstrMotionFile[k] : "";
-    if (!CheckMotion(folder->motionNames[k], path, *folder, arguments, terminal, fileSystem)) {
+  for (const MotionEntry& motion : folder->motions) {
+    if (!CheckMotion(motion, folder->calibration, arguments, terminal, fileSystem)) {
       allConverted = false;
     }
   }

@@ -35,14 +35,14 @@ std::optional<RobotCalibration> ReadCalibration(const CalibrationSource& source,
     case CalibrationSource::Kind::kRobotFolder: {
       auto folder = ReadRobotFolder(source.folder, terminal, fileSystem);
       if (!folder) return std::nullopt;
-      return folder->state.calibration;
+      return folder->calibration;
     }
     case CalibrationSource::Kind::kMotionFolder:
       break;
   }
   auto folder = ReadRobotFolder(FolderOf(file), terminal, fileSystem, file);
   if (!folder) return std::nullopt;
-  return folder->state.calibration;
+  return folder->calibration;
 }
 
 }  // namespace

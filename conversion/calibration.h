@@ -17,6 +17,7 @@ inline constexpr int kDigitalOutputCount = 4;
 struct RobotCalibration {
   std::array<std::optional<std::string>, kChannelCount> home;
   std::array<std::optional<std::string>, kChannelCount> direction;
+  bool operator==(const RobotCalibration&) const = default;
 };
 
 }  // namespace kanbelogen

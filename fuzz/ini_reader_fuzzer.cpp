@@ -2,7 +2,8 @@
 // document, and checks: every value is UTF-8 and at most 1,023 bytes in the file's encoding;
 // names match ignoring ASCII case and the blanks around them; a section appended after the
 // arbitrary bytes is still found, a long value cut to 1,023 bytes; an existing file raises no
-// Error event.
+// Error event; the folder intake's one reading of the file gives the calibration and the failure
+// that forty KeyReadF reads give.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -11,14 +12,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "conversion/numeric_text.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/ini_text.h"
 #include "fuzz/utf8_validity.h"
 #include "robot/cls_ini_set.h"
 #include "robot/code_page.h"
 #include "robot/fake_file_system.h"
+#include "robot/folder_intake.h"
 #include "robot/ini_document.h"
 
 namespace kanbelogen::fuzz {
@@ -36,7 +40,7 @@ std::string Shouted(std::string_view text) {
   return shouted;
 }
 
-/// Reads probe through the class as the folder intake does; Value must change only on success.
+/// Reads probe through the settings class; Value must change only on success.
 std::string ReadThroughClass(FakeFileSystem& fileSystem, const IniProbe& probe) {
   clsIniSet iniSet(fileSystem, "/app");
   int errors = 0;
@@ -98,6 +102,36 @@ void CheckAppendedSection(std::string_view bytes, std::size_t valueLength) {
   Check(!document.Read(kAppendedSection, "missing", kValueBytes), "a missing key reads as none");
 }
 
+/// The calibration of forty KeyReadF reads from the file at kIniPath, each value judged as the
+/// intake judges it, up to the first that fails; and which section failed, if one did.
+std::pair<RobotCalibration, std::optional<IntakeFailure::Kind>> ReadCalibrationThroughClass(
+    FakeFileSystem& fileSystem) {
+  clsIniSet iniSet(fileSystem, "/app");
+  RobotCalibration calibration;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    std::string value;
+    iniSet.KeyReadF("HomePosition", "M" + std::to_string(channel), value, kIniPath);
+    if (!IsNumericText(value)) return {calibration, IntakeFailure::Kind::kBadHomePosition};
+    calibration.home[channel] = value;
+  }
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    std::string value;
+    iniSet.KeyReadF("Direction", "M" + std::to_string(channel), value, kIniPath);
+    if (value != "+" && value != "-") return {calibration, IntakeFailure::Kind::kBadDirection};
+    calibration.direction[channel] = value;
+  }
+  return {calibration, std::nullopt};
+}
+
+void CheckIntakeReading(FakeFileSystem& fileSystem) {
+  const auto [calibration, failure] = ReadCalibrationThroughClass(fileSystem);
+  const FolderIntake intake = TakeInRobotFolder({"/robot"}, RobotCalibration{}, fileSystem);
+  Check(intake.calibration == calibration,
+        "the intake's one reading gives the calibration of forty KeyReadF reads");
+  Check((intake.failure ? std::optional(intake.failure->kind) : std::nullopt) == failure,
+        "the intake fails where forty KeyReadF reads fail");
+}
+
 void FuzzOne(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   std::vector<IniProbe> probes;
@@ -116,6 +150,7 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   Check(document.Bytes() == bytes, "a document keeps the file's bytes");
   for (const IniProbe& probe : probes) CheckProbe(document, fileSystem, probe);
   CheckAppendedSection(bytes, valueLength);
+  CheckIntakeReading(fileSystem);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Fuzzes LoadMotion on arbitrary file contents, some reads failing part way, and checks: the box
-// ends with UTF-8 text of at most 256 lines, each ended by CR LF and no other line break; UTF-8
+// Fuzzes ReadMotionFile on arbitrary file contents, some reads failing part way, and checks: the
+// loaded text is UTF-8 of at most 256 lines, each ended by CR LF and no other line break; UTF-8
 // files load exactly their first lines; a failed read keeps the whole lines read before it and
-// shows one message with the failure; a successful load shows none.
+// gives the read's failure; a file read to its end gives none.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,22 +22,6 @@ namespace {
 
 constexpr char kMotionPath[] = "/robot/walk.msf";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-/// Records what LoadMotion does to the window.
-class RecordingWindow final : public MotionLoadingWindow {
- public:
-  void SetMotionText(const std::string& text) override { motionText = text; }
-  void ShowMessage(const std::string& text, const std::string& title) override {
-    messages.push_back(text);
-    titles.push_back(title);
-  }
-  int ListCount() const override { return 1; }
-  int ListPosition() const override { return 0; }
-
-  std::string motionText = "text before the load";
-  std::vector<std::string> messages;
-  std::vector<std::string> titles;
-};
 
 /// The first 256 lines of text (split at CR LF, LF or CR), each followed by CR LF.
 std::string FirstLines(std::string_view text) {
@@ -94,33 +78,33 @@ std::string_view WithoutMark(std::string_view bytes) {
   return bytes;
 }
 
-void CheckCompleteLoad(std::string_view bytes, const RecordingWindow& window) {
+void CheckCompleteLoad(std::string_view bytes, const MotionFileText& loaded) {
   bytes = WithoutMark(bytes);
-  CheckShape(window.motionText);
-  Check(window.messages.empty(), "a file that reads to its end shows no message");
-  Check(LineEnds(window.motionText) == LineEnds(FirstLines(bytes)),
-        "the box holds the file's first lines, at most 256");
+  CheckShape(loaded.text);
+  Check(!loaded.error, "a file that reads to its end gives no failure");
+  Check(LineEnds(loaded.text) == LineEnds(FirstLines(bytes)),
+        "the text holds the file's first lines, at most 256");
   std::string expected;
   if (ExpectedUtf8Text(bytes, expected)) {
-    Check(window.motionText == expected, "a UTF-8 file loads exactly its first lines");
+    Check(loaded.text == expected, "a UTF-8 file loads exactly its first lines");
   }
 }
 
 void CheckFailedLoad(std::string_view bytes, std::size_t delivered, const FileError& error,
-                     const RecordingWindow& window) {
-  CheckShape(window.motionText);
+                     const MotionFileText& loaded) {
+  CheckShape(loaded.text);
   const std::string_view read = WithoutMark(WholeLines(bytes.substr(0, delivered)));
   const bool reached256 = LineEnds(FirstLines(read)) == kMotionLineLimit;
   const bool wholeFile = delivered >= bytes.size();
   if (reached256 || wholeFile) return;  // the failure came after everything needed
-  Check(window.messages.size() == 1 && window.messages.front() == LoadFailureMessage(error) &&
-            window.titles.front() == kLoadFailureTitle,
-        "a read that fails part way shows its failure once, titled Kanbelogen");
-  Check(LineEnds(window.motionText) == LineEnds(FirstLines(read)),
+  Check(loaded.error && loaded.error->number == error.number &&
+            loaded.error->description == error.description,
+        "a read that fails part way gives the read's failure");
+  Check(LineEnds(loaded.text) == LineEnds(FirstLines(read)),
         "a failed load keeps the whole lines read before the failure");
   std::string expected;
   if (ExpectedUtf8Text(read, expected)) {
-    Check(window.motionText == expected, "a failed UTF-8 load keeps exactly the lines read");
+    Check(loaded.text == expected, "a failed UTF-8 load keeps exactly the lines read");
   }
 }
 
@@ -134,12 +118,11 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   fileSystem.AddFile(kMotionPath, bytes);
   const FileError error = DeviceIoError();
   if (fail) fileSystem.FailReading(kMotionPath, delivered, error);
-  RecordingWindow window;
-  LoadMotion(kMotionPath, window, fileSystem);
+  const MotionFileText loaded = ReadMotionFile(fileSystem, kMotionPath);
   if (fail) {
-    CheckFailedLoad(bytes, delivered, error, window);
+    CheckFailedLoad(bytes, delivered, error, loaded);
   } else {
-    CheckCompleteLoad(bytes, window);
+    CheckCompleteLoad(bytes, loaded);
   }
 }
 

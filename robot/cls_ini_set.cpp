@@ -3,15 +3,10 @@
 #include <utility>
 
 #include "robot/application_folder.h"
+#include "robot/ini_file_reading.h"
 
 namespace kanbelogen {
 namespace {
-
-// The read buffer of the classic profile functions: a value keeps at most one byte less.
-constexpr std::size_t kValueBufferBytes = 1024;
-// A robot's settings file holds a few kilobytes. A larger file is refused rather than read and
-// parsed whole on each of the intake's forty reads, which would stall the window.
-constexpr std::size_t kMaxIniFileBytes = 1024 * 1024;
 
 constexpr char kMissingFileMessage[] = "指定のINIファイルが見つかりません";
 
@@ -23,10 +18,6 @@ clsIniSet::clsIniSet(FileSystem& fileSystem, std::string applicationFolder)
     : fileSystem_(fileSystem), applicationFolder_(std::move(applicationFolder)) {}
 
 void clsIniSet::KeyDelete(std::string SecName, std::string KeyName) {
-  if (!fileSystem_.IsRegularFile(iniFullPathFileName_)) {
-    RaiseError(kMissingFileMessage);
-    return;
-  }
   std::optional<IniDocument> document = LoadCurrentFile();
   if (!document) return;
   if (!document->Delete(SecName, KeyName)) return;
@@ -39,13 +30,17 @@ void clsIniSet::KeyWrite(std::string SecName, std::string KeyName, std::string V
     RaiseError(InvalidArgumentError());
     return;
   }
-  const bool exists = fileSystem_.IsRegularFile(iniFullPathFileName_);
-  std::optional<IniDocument> document = exists ? LoadCurrentFile() : IniDocument("");
-  if (!document) return;
-  const std::string before = document->Bytes();
-  document->Write(SecName, KeyName, Value);
-  if (exists && document->Bytes() == before) return;
-  SaveCurrentFile(*document);
+  IniFileReading reading = ReadIniFile(fileSystem_, iniFullPathFileName_);
+  if (reading.error) {
+    RaiseError(*reading.error);
+    return;
+  }
+  // A missing file is created with the entry.
+  IniDocument document = reading.missing ? IniDocument("") : std::move(*reading.document);
+  const std::string before = document.Bytes();
+  document.Write(SecName, KeyName, Value);
+  if (!reading.missing && document.Bytes() == before) return;
+  SaveCurrentFile(document);
 }
 
 void clsIniSet::KeyRead(std::string SecName, std::string KeyName, std::string& Value) {
@@ -77,26 +72,19 @@ std::string clsIniSet::FormedPath() const {
 
 void clsIniSet::ReadAtCurrentPath(const std::string& SecName, const std::string& KeyName,
                                   std::string& Value) {
-  if (!fileSystem_.IsRegularFile(iniFullPathFileName_)) {
-    RaiseError(kMissingFileMessage);
-    return;
-  }
   const std::optional<IniDocument> document = LoadCurrentFile();
   if (!document) return;
-  Value = document->Read(SecName, KeyName, kValueBufferBytes - 1).value_or("");
+  Value = document->Read(SecName, KeyName, kIniValueMaxBytes).value_or("");
 }
 
 std::optional<IniDocument> clsIniSet::LoadCurrentFile() {
-  const FileBytes read = fileSystem_.ReadFile(iniFullPathFileName_, kMaxIniFileBytes);
-  if (read.error) {
-    RaiseError(*read.error);
-    return std::nullopt;
+  IniFileReading reading = ReadIniFile(fileSystem_, iniFullPathFileName_);
+  if (reading.missing) {
+    RaiseError(kMissingFileMessage);
+  } else if (reading.error) {
+    RaiseError(*reading.error);
   }
-  if (read.truncated) {
-    RaiseError(FileTooLargeError());
-    return std::nullopt;
-  }
-  return IniDocument(read.bytes);
+  return std::move(reading.document);
 }
 
 void clsIniSet::SaveCurrentFile(const IniDocument& document) {

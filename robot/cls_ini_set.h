@@ -61,10 +61,10 @@ class clsIniSet {
 
   // The application folder's path joined with gstrIniFileName.
   std::string FormedPath() const;
-  // Reads into Value from the file at the current INI path, after the existence test.
+  // Reads into Value from the file at the current INI path.
   void ReadAtCurrentPath(const std::string& SecName, const std::string& KeyName,
                          std::string& Value);
-  // The file at the current INI path, or nothing after raising Error.
+  // The file at the current INI path after the existence test, or nothing after raising Error.
   std::optional<IniDocument> LoadCurrentFile();
   // Writes document over the file at the current INI path, raising Error on a failure.
   void SaveCurrentFile(const IniDocument& document);

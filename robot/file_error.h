@@ -4,7 +4,7 @@
 
 namespace kanbelogen {
 
-/// A failed file-system operation as the window reports it: an error number and a Japanese
+/// A failed file-system operation as it is reported to the user: an error number and a Japanese
 /// description. A path that is not found has the number 76.
 struct FileError {
   int number = 0;

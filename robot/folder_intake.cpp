@@ -1,12 +1,15 @@
 #include "robot/folder_intake.h"
 
 #include <algorithm>
-#include <memory>
+#include <array>
 
 #include "conversion/numeric_text.h"
+#include "robot/ini_file_reading.h"
 
 namespace kanbelogen {
 namespace {
+
+using CalibrationEntries = std::array<std::optional<std::string>, kChannelCount>;
 
 char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -34,15 +37,13 @@ bool NameBefore(const FolderEntry& a, const FolderEntry& b) {
   return a.name < b.name;
 }
 
-void ResetFolderState(RobotFolderState& state) {
-  state.mstrIniFile.clear();
-  state.mstrMotionFile.assign(1, std::string());
-}
-
-void Fail(std::string_view message, RobotFolderState& state, FolderIntakeWindow& window) {
-  ResetFolderState(state);
-  window.ClearList();
-  window.ShowMessage(std::string(message), std::string(kIntakeErrorTitle));
+// Ends the intake with failure: the list and the INI file are dropped, the calibration keeps
+// what was stored before.
+FolderIntake Failed(FolderIntake intake, IntakeFailure::Kind kind, std::string_view message) {
+  intake.motions.clear();
+  intake.iniFile.clear();
+  intake.failure = IntakeFailure{kind, std::string(message)};
+  return intake;
 }
 
 std::string ChannelKey(int channel) {
@@ -53,17 +54,17 @@ bool IsDirectionText(const std::string& value) {
   return value == "+" || value == "-";
 }
 
-// Reads one calibration section channel by channel; each entry is stored as soon as it passes,
-// and the first value that fails stops the reading.
+// Takes one calibration section channel by channel from the INI file's lines (a file that could
+// not be read has no values); each entry is stored as soon as it passes, and the first value
+// that fails stops the reading.
 template <typename IsValid>
-bool ReadCalibrationSection(RobotFolderState& state, std::string_view section,
-                            std::array<std::optional<std::string>, kChannelCount>& entries,
-                            IsValid isValid) {
+bool ReadCalibrationSection(const std::optional<IniDocument>& ini, std::string_view section,
+                            CalibrationEntries& entries, IsValid isValid) {
   for (int channel = 0; channel < kChannelCount; ++channel) {
     std::string value;
-    state.mIniSet->KeyReadF(std::string(section), ChannelKey(channel), value, state.mstrIniFile);
+    if (ini) value = ini->Read(section, ChannelKey(channel), kIniValueMaxBytes).value_or("");
     if (!isValid(value)) return false;
-    entries[channel] = value;
+    entries[channel] = std::move(value);
   }
   return true;
 }
@@ -88,50 +89,39 @@ std::vector<FolderEntry> FilesInIntakeOrder(const std::vector<FolderEntry>& entr
   return files;
 }
 
-void TakeInRobotFolder(const std::vector<std::string>& droppedPaths, RobotFolderState& state,
-                       FolderIntakeWindow& window, FileSystem& fileSystem) {
-  ResetFolderState(state);
-  window.TakeFocus();
-  if (droppedPaths.empty()) return;
+FolderIntake TakeInRobotFolder(const std::vector<std::string>& droppedPaths,
+                               const RobotCalibration& calibration, FileSystem& fileSystem) {
+  FolderIntake intake;
+  intake.calibration = calibration;
+  if (droppedPaths.empty()) {
+    intake.listKept = true;
+    return intake;
+  }
 
   const FolderListing listing = fileSystem.ListFolder(droppedPaths.front());
   if (listing.error) {
-    Fail(kNotAFolderMessage, state, window);
-    return;
+    return Failed(std::move(intake), IntakeFailure::Kind::kNotAFolder, kNotAFolderMessage);
   }
   const std::vector<FolderEntry> files = FilesInIntakeOrder(listing.entries);
-
-  window.ClearList();
-  std::vector<std::string> motionPaths;
   for (const FolderEntry& file : files) {
-    if (!IsMotionFileName(file.name)) continue;
-    window.AppendListEntry(file.name);
-    motionPaths.push_back(file.path);
+    if (IsMotionFileName(file.name)) intake.motions.push_back({file.name, file.path});
+    if (IsIniFileName(file.name)) intake.iniFile = file.path;
   }
-  if (motionPaths.empty()) motionPaths.emplace_back();
-  state.mstrMotionFile = std::move(motionPaths);
-
-  for (const FolderEntry& file : files) {
-    if (IsIniFileName(file.name)) state.mstrIniFile = file.path;
-  }
-  if (state.mstrIniFile.empty()) {
-    Fail(kNoIniFileMessage, state, window);
-    return;
+  if (intake.iniFile.empty()) {
+    return Failed(std::move(intake), IntakeFailure::Kind::kNoIniFile, kNoIniFileMessage);
   }
 
-  if (!state.mIniSet) state.mIniSet = std::make_unique<clsIniSet>(fileSystem);
+  const std::optional<IniDocument> ini = ReadIniFile(fileSystem, intake.iniFile).document;
   const auto isNumeric = [](const std::string& value) { return IsNumericText(value); };
-  if (!ReadCalibrationSection(state, kHomePositionSection, state.calibration.home, isNumeric)) {
-    Fail(kBadHomePositionMessage, state, window);
-    return;
+  if (!ReadCalibrationSection(ini, kHomePositionSection, intake.calibration.home, isNumeric)) {
+    return Failed(std::move(intake), IntakeFailure::Kind::kBadHomePosition,
+                  kBadHomePositionMessage);
   }
-  if (!ReadCalibrationSection(state, kDirectionSection, state.calibration.direction,
+  if (!ReadCalibrationSection(ini, kDirectionSection, intake.calibration.direction,
                               IsDirectionText)) {
-    Fail(kBadDirectionMessage, state, window);
-    return;
+    return Failed(std::move(intake), IntakeFailure::Kind::kBadDirection, kBadDirectionMessage);
   }
-
-  if (window.ListCount() > 0) window.SelectListPosition(0);
+  return intake;
 }
 
 }  // namespace kanbelogen

@@ -1,17 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "conversion/calibration.h"
 #include "robot/file_system.h"
-#include "robot/motion_loading.h"
-#include "robot/robot_folder_state.h"
 
 namespace kanbelogen {
 
-/// Title of the intake's message boxes.
-inline constexpr std::string_view kIntakeErrorTitle = "エラー";
 /// The message when the folder holds no INI file.
 inline constexpr std::string_view kNoIniFileMessage =
     "有効なiniファイルが見つかりませんでした。\r\n"
@@ -27,22 +25,41 @@ inline constexpr std::string_view kBadDirectionMessage =
 /// The message when the dropped path is not a folder that can be listed.
 inline constexpr std::string_view kNotAFolderMessage = "有効なフォルダを指定してください。";
 
-/// The INI sections and the key prefix of the robot calibration.
+/// The INI sections of the robot calibration; their keys are "M0" to "M19".
 inline constexpr std::string_view kHomePositionSection = "HomePosition";
 inline constexpr std::string_view kDirectionSection = "Direction";
 
-/// The window's operations that the folder intake uses, besides those of the loading.
-class FolderIntakeWindow : public MotionLoadingWindow {
- public:
-  /// Empties Combo1: no entries and no selection afterwards.
-  virtual void ClearList() = 0;
-  /// Appends an entry to the end of Combo1 without selecting anything.
-  virtual void AppendListEntry(const std::string& text) = 0;
-  /// Selects position index of Combo1; the list's selection handler (LoadSelectedMotion) runs
-  /// before this returns, as for a choice by the user.
-  virtual void SelectListPosition(int index) = 0;
-  /// Gives the window the input focus.
-  virtual void TakeFocus() = 0;
+/// One motion script file of a robot folder.
+struct MotionEntry {
+  std::string name;  ///< file name with extension, as listed (UTF-8)
+  std::string path;  ///< full path, for loading
+  bool operator==(const MotionEntry&) const = default;
+};
+
+/// Why taking in a robot folder stopped, and the text that tells the user.
+struct IntakeFailure {
+  enum class Kind { kNotAFolder, kNoIniFile, kBadHomePosition, kBadDirection };
+  Kind kind = Kind::kNotAFolder;
+  std::string message;  ///< one of the four messages above, lines separated by CR LF
+  bool operator==(const IntakeFailure&) const = default;
+};
+
+/// What taking in a dropped robot folder gives.
+struct FolderIntake {
+  /// The folder's motion files in list order (by name ignoring ASCII letter case, then by exact
+  /// name); empty after any failure. The first one is the one to load after a success.
+  std::vector<MotionEntry> motions;
+  /// True only for a drop of no path: the motion list keeps showing its entries, but none of
+  /// them has a file any more (motions is empty). Otherwise the list shows motions.
+  bool listKept = false;
+  /// Full path of the INI file read (the last by name); empty when none, and after a failure.
+  std::string iniFile;
+  /// The calibration afterwards: the one given with every value read and judged valid replacing
+  /// its channel's entry. A failure keeps the values read before the failing one.
+  RobotCalibration calibration;
+  /// Set when the intake failed; the message is to be shown after the list is emptied.
+  std::optional<IntakeFailure> failure;
+  bool operator==(const FolderIntake&) const = default;
 };
 
 /// True when name is a motion script file's: its last three characters are "msf", ignoring
@@ -55,14 +72,13 @@ bool IsIniFileName(std::string_view name);
 /// walks them: by name ignoring ASCII letter case, then by exact name.
 std::vector<FolderEntry> FilesInIntakeOrder(const std::vector<FolderEntry>& entries);
 
-/// Takes in the robot folder dropped onto lblIniFile (only the first of droppedPaths counts):
-/// lists its motion files in Combo1 and their paths in state.mstrMotionFile, reads the 40
-/// calibration values of its INI file (the last by name) through state.mIniSet into
-/// state.calibration, and selects entry 0. Every failure shows its message titled "エラー"
-/// after emptying Combo1 and resetting mstrIniFile and mstrMotionFile (one empty entry); the
-/// calibration entries read before the failure keep their new values. An empty drop does nothing
-/// beyond the reset and the focus.
-void TakeInRobotFolder(const std::vector<std::string>& droppedPaths, RobotFolderState& state,
-                       FolderIntakeWindow& window, FileSystem& fileSystem);
+/// Takes in the robot folder of a drop: only the first of droppedPaths counts. Lists the
+/// folder's motion files, picks its INI file (the last by name), reads that file once and takes
+/// the 40 calibration values from it (section "HomePosition" keys M0 to M19, numeric text; then
+/// section "Direction", "+" or "-"), stopping at the first missing or invalid one. calibration
+/// is the calibration before the drop. A path that cannot be listed as a folder fails with
+/// kNotAFolderMessage; an INI file that cannot be read reads as one without values. Never throws.
+FolderIntake TakeInRobotFolder(const std::vector<std::string>& droppedPaths,
+                               const RobotCalibration& calibration, FileSystem& fileSystem);
 
 }  // namespace kanbelogen

@@ -13,15 +13,17 @@
 #include <vector>
 
 #include "conversion/conversion.h"
+#include "conversion/numeric_text.h"
+#include "robot/cls_ini_set.h"
 #include "robot/fake_file_system.h"
-#include "robot/recording_intake_window.h"
+#include "robot/motion_loading.h"
 
 namespace kanbelogen {
 namespace {
 
 namespace fs = std::filesystem;
 
-using Events = std::vector<std::string>;
+using Kind = IntakeFailure::Kind;
 
 // Per channel the value of its key, or std::nullopt for a key left out of the file.
 using ChannelValues = std::array<std::optional<std::string>, kChannelCount>;
@@ -52,92 +54,74 @@ std::string RobotIni(const ChannelValues& home, const ChannelValues& direction) 
          Section("Direction", direction);
 }
 
-class FolderIntakeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (int k = 0; k < kChannelCount; ++k) {
-      state.calibration.home[k] = "old";
-      state.calibration.direction[k] = "old";
-    }
-  }
+// The calibration of a robot whose INI file holds home and direction.
+RobotCalibration Calibration(const ChannelValues& home, const ChannelValues& direction) {
+  return {home, direction};
+}
 
-  void Drop(const std::vector<std::string>& paths) {
-    window.events.clear();
-    TakeInRobotFolder(paths, state, window, fileSystem);
-  }
+// A calibration that an earlier drop left: every entry "old".
+RobotCalibration Earlier() {
+  RobotCalibration calibration;
+  calibration.home.fill("old");
+  calibration.direction.fill("old");
+  return calibration;
+}
 
-  void ExpectResetAndEmptyList() {
-    EXPECT_EQ(state.mstrIniFile, "");
-    EXPECT_EQ(state.mstrMotionFile, std::vector<std::string>{""});
-    EXPECT_TRUE(window.list.empty());
-  }
+// What a failed intake gives: no motion files, no INI file, and calibration.
+FolderIntake Failure(Kind kind, std::string_view message, const RobotCalibration& calibration) {
+  FolderIntake intake;
+  intake.calibration = calibration;
+  intake.failure = IntakeFailure{kind, std::string(message)};
+  return intake;
+}
 
+std::vector<std::string> Names(const FolderIntake& intake) {
+  std::vector<std::string> names;
+  for (const MotionEntry& motion : intake.motions) names.push_back(motion.name);
+  return names;
+}
+
+TEST(FolderIntakeTest, ListsTheMotionFilesByNameAndReadsTheCalibrationFromOneReading) {
   FakeFileSystem fileSystem;
-  RobotFolderState state;
-  RecordingIntakeWindow window{state, fileSystem};
-};
-
-TEST_F(FolderIntakeTest, ListsTheMotionFilesByNameReadsTheCalibrationAndLoadsTheFirst) {
   fileSystem.AddFile("/robot/walk.msf", "WALK\r\n");
   fileSystem.AddFile("/robot/Bow.msf", "BOW\r\n");
   fileSystem.AddFile("/robot/kanbelo.ini", RobotIni(HomeValues(90), DirectionValues(3)));
   fileSystem.AddFile("/robot/readme.txt", "");
   fileSystem.AddFile("/robot/digital.msf", "DIGITAL\r\n");
-  Drop({"/robot"});
 
-  EXPECT_EQ(window.list, (std::vector<std::string>{"Bow.msf", "digital.msf", "walk.msf"}));
-  EXPECT_EQ(state.mstrMotionFile,
-            (std::vector<std::string>{"/robot/Bow.msf", "/robot/digital.msf", "/robot/walk.msf"}));
-  EXPECT_EQ(state.mstrIniFile, "/robot/kanbelo.ini");
-  for (int k = 0; k < kChannelCount; ++k) {
-    EXPECT_EQ(state.calibration.home[k], std::to_string(90 + k)) << k;
-    EXPECT_EQ(state.calibration.direction[k], k % 3 == 0 ? "-" : "+") << k;
-  }
-  EXPECT_EQ(window.events, (Events{"focus", "clear", "append:Bow.msf", "append:digital.msf",
-                                   "append:walk.msf", "select:0", "text:", "text:BOW\r\n"}));
-  ASSERT_TRUE(state.mIniSet);
-  EXPECT_EQ(state.mIniSet->IniFullPathFileName(), "/robot/kanbelo.ini");
+  FolderIntake expected;
+  expected.motions = {{"Bow.msf", "/robot/Bow.msf"},
+                      {"digital.msf", "/robot/digital.msf"},
+                      {"walk.msf", "/robot/walk.msf"}};
+  expected.iniFile = "/robot/kanbelo.ini";
+  expected.calibration = Calibration(HomeValues(90), DirectionValues(3));
+  EXPECT_EQ(TakeInRobotFolder({"/robot"}, Earlier(), fileSystem), expected);
+  EXPECT_EQ(fileSystem.ReadCount("/robot/kanbelo.ini"), 1);
+  EXPECT_EQ(fileSystem.ReadCount("/robot/Bow.msf"), 0) << "loading is the caller's";
 }
 
-TEST_F(FolderIntakeTest, ChoosingAnotherEntryLoadsItsFile) {
-  fileSystem.AddFile("/robot/a.msf", "A\r\n");
-  fileSystem.AddFile("/robot/b.msf", "B\r\n");
-  fileSystem.AddFile("/robot/robot.ini", RobotIni(HomeValues(90), DirectionValues(2)));
-  Drop({"/robot"});
-  window.SelectListPosition(1);
-  EXPECT_EQ(window.motionText, "B\r\n");
-}
-
-TEST_F(FolderIntakeTest, NoIniFileShowsItsMessageAndEmptiesTheList) {
+TEST(FolderIntakeTest, NoIniFileFailsWithItsMessageAndNoList) {
+  FakeFileSystem fileSystem;
   fileSystem.AddFile("/robot/walk.msf", "WALK\r\n");
   fileSystem.AddFolder("/robot/settings.ini");  // a folder is no INI file
-  window.motionText = "kept\r\n";
-  Drop({"/robot"});
-
-  ExpectResetAndEmptyList();
-  EXPECT_EQ(window.motionText, "kept\r\n");
-  EXPECT_EQ(window.events,
-            (Events{"focus", "clear", "append:walk.msf", "clear",
-                    "message[エラー]:有効なiniファイルが見つかりませんでした。\r\n"
-                    "カンベロ用のiniファイルが格納されているフォルダを指定してください。"}));
-  EXPECT_EQ(state.calibration.home[0], "old");
+  fileSystem.AddFile("/robot/robot.ini.bak", RobotIni(HomeValues(90), DirectionValues(2)));
+  EXPECT_EQ(TakeInRobotFolder({"/robot"}, Earlier(), fileSystem),
+            Failure(Kind::kNoIniFile,
+                    "有効なiniファイルが見つかりませんでした。\r\n"
+                    "カンベロ用のiniファイルが格納されているフォルダを指定してください。",
+                    Earlier()));
 }
 
-TEST_F(FolderIntakeTest, AnIniFileWithoutMotionFilesReadsTheCalibrationSilently) {
+TEST(FolderIntakeTest, AnIniFileWithoutMotionFilesReadsTheCalibrationSilently) {
+  FakeFileSystem fileSystem;
   fileSystem.AddFile("/robot/robot.ini", RobotIni(HomeValues(100), DirectionValues(2)));
-  window.motionText = "kept\r\n";
-  Drop({"/robot"});
-
-  EXPECT_EQ(window.events, (Events{"focus", "clear"}));
-  EXPECT_EQ(state.mstrMotionFile, std::vector<std::string>{""});
-  EXPECT_EQ(state.mstrIniFile, "/robot/robot.ini");
-  EXPECT_TRUE(window.list.empty());
-  EXPECT_EQ(window.motionText, "kept\r\n");
-  EXPECT_EQ(state.calibration.home[19], "119");
-  EXPECT_EQ(state.calibration.direction[19], "+");
+  FolderIntake expected;
+  expected.iniFile = "/robot/robot.ini";
+  expected.calibration = Calibration(HomeValues(100), DirectionValues(2));
+  EXPECT_EQ(TakeInRobotFolder({"/robot"}, Earlier(), fileSystem), expected);
 }
 
-TEST_F(FolderIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
+TEST(FolderIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
   const std::string valid = RobotIni(HomeValues(90), DirectionValues(2));
   const std::string invalid = RobotIni(HomeValues(90), ChannelValues{});
   struct Case {
@@ -155,21 +139,21 @@ TEST_F(FolderIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
       {"A.INI", valid, "b.Ini", invalid, false},
   };
   for (const Case& c : cases) {
-    FakeFileSystem caseFileSystem;
-    RobotFolderState caseState;
-    RecordingIntakeWindow caseWindow(caseState, caseFileSystem);
+    FakeFileSystem fileSystem;
     // Added last-first, so the listing's own order would pick the wrong one.
-    caseFileSystem.AddFile(std::string("/robot/") + c.last, c.lastText);
-    caseFileSystem.AddFile("/robot/walk.msf", "W\r\n");
-    caseFileSystem.AddFile(std::string("/robot/") + c.first, c.firstText);
-    TakeInRobotFolder({"/robot"}, caseState, caseWindow, caseFileSystem);
-    EXPECT_EQ(caseState.mstrIniFile, c.passes ? std::string("/robot/") + c.last : "") << c.last;
-    EXPECT_EQ(caseWindow.motionText, c.passes ? "W\r\n" : "") << c.last;
-    EXPECT_EQ(caseWindow.events.back().starts_with("message[エラー]:"), !c.passes) << c.last;
+    fileSystem.AddFile(std::string("/robot/") + c.last, c.lastText);
+    fileSystem.AddFile("/robot/walk.msf", "W\r\n");
+    fileSystem.AddFile(std::string("/robot/") + c.first, c.firstText);
+    const FolderIntake intake = TakeInRobotFolder({"/robot"}, Earlier(), fileSystem);
+    EXPECT_EQ(intake.iniFile, c.passes ? std::string("/robot/") + c.last : "") << c.last;
+    EXPECT_EQ(Names(intake),
+              c.passes ? std::vector<std::string>{"walk.msf"} : std::vector<std::string>{})
+        << c.last;
+    EXPECT_EQ(intake.failure.has_value(), !c.passes) << c.last;
   }
 }
 
-TEST_F(FolderIntakeTest, FileNameRules) {
+TEST(FolderIntakeTest, FileNameRules) {
   struct Case {
     const char* name;
     bool motion;
@@ -179,6 +163,7 @@ TEST_F(FolderIntakeTest, FileNameRules) {
       {"おじぎ.msf", true},   {"walk.msf.bak", false}, {"walk.ms", false},   {"sf", false},
       {"walk.ｍｓｆ", false}, {"walk.msf ", false},    {"robot.ini", false},
   };
+  FakeFileSystem fileSystem;
   for (const Case& c : cases) {
     EXPECT_EQ(IsMotionFileName(c.name), c.motion) << c.name;
     fileSystem.AddFile(std::string("/robot/") + c.name, "");
@@ -187,13 +172,14 @@ TEST_F(FolderIntakeTest, FileNameRules) {
   fileSystem.AddFolder("/robot/folder.msf");
   fileSystem.AddOther("/robot/fifo.msf");
   fileSystem.AddFile("/robot/sub/inner.msf", "");
-  Drop({"/robot"});
-  EXPECT_EQ(window.list,
+  const FolderIntake intake = TakeInRobotFolder({"/robot"}, Earlier(), fileSystem);
+  EXPECT_EQ(Names(intake),
             (std::vector<std::string>{"msf", "WALK.MSF", "walk.Msf", "walkmsf", "おじぎ.msf"}));
-  EXPECT_EQ(state.mstrMotionFile[4], "/robot/おじぎ.msf");
+  ASSERT_EQ(intake.motions.size(), 5u);
+  EXPECT_EQ(intake.motions[4].path, "/robot/おじぎ.msf");
 }
 
-TEST_F(FolderIntakeTest, IniFileNameRules) {
+TEST(FolderIntakeTest, IniFileNameRules) {
   for (const char* name : {"robot.ini", "ROBOT.INI", "robot.Ini", "robotini", "ini"}) {
     EXPECT_TRUE(IsIniFileName(name)) << name;
   }
@@ -202,17 +188,19 @@ TEST_F(FolderIntakeTest, IniFileNameRules) {
   }
 }
 
-TEST_F(FolderIntakeTest, OnlyTheFirstDroppedItemCounts) {
+TEST(FolderIntakeTest, OnlyTheFirstDroppedItemCounts) {
+  FakeFileSystem fileSystem;
   fileSystem.AddFile("/first/a.msf", "A\r\n");
   fileSystem.AddFile("/first/robot.ini", RobotIni(HomeValues(90), DirectionValues(2)));
   fileSystem.AddFile("/second/b.msf", "B\r\n");
-  fileSystem.AddFile("/second/robot.ini", RobotIni(HomeValues(90), DirectionValues(2)));
-  Drop({"/first", "/second"});
-  EXPECT_EQ(window.list, std::vector<std::string>{"a.msf"});
-  EXPECT_EQ(window.motionText, "A\r\n");
+  fileSystem.AddFile("/second/robot.ini", RobotIni(HomeValues(50), DirectionValues(2)));
+  const FolderIntake intake = TakeInRobotFolder({"/first", "/second"}, Earlier(), fileSystem);
+  EXPECT_EQ(intake.motions, (std::vector<MotionEntry>{{"a.msf", "/first/a.msf"}}));
+  EXPECT_EQ(intake.calibration.home[0], "90");
 }
 
-TEST_F(FolderIntakeTest, NotAFolderShowsItsMessageAndEmptiesTheList) {
+TEST(FolderIntakeTest, WhatIsNoFolderFailsWithTheFolderMessageAndKeepsTheCalibration) {
+  FakeFileSystem fileSystem;
   fileSystem.AddFile("/robot/a.msf", "A\r\n");
   fileSystem.AddFile("/robot/robot.ini", RobotIni(HomeValues(90), DirectionValues(2)));
   fileSystem.AddFile("/locked/a.msf", "A\r\n");
@@ -220,28 +208,19 @@ TEST_F(FolderIntakeTest, NotAFolderShowsItsMessageAndEmptiesTheList) {
   const std::vector<std::vector<std::string>> drops = {
       {"/robot/a.msf", "/robot"}, {"/missing"}, {""}, {"/locked"}};
   for (const auto& drop : drops) {
-    Drop({"/robot"});
-    ASSERT_EQ(window.list.size(), 1u);
-    window.motionText = "kept\r\n";
-    Drop(drop);
-    ExpectResetAndEmptyList();
-    EXPECT_EQ(window.motionText, "kept\r\n") << drop[0];
-    EXPECT_EQ(window.events,
-              (Events{"focus", "clear", "message[エラー]:有効なフォルダを指定してください。"}))
+    EXPECT_EQ(TakeInRobotFolder(drop, Earlier(), fileSystem),
+              Failure(Kind::kNotAFolder, "有効なフォルダを指定してください。", Earlier()))
         << drop[0];
-    // The calibration of the earlier folder stays.
-    EXPECT_EQ(state.calibration.home[5], "95") << drop[0];
   }
 }
 
-TEST_F(FolderIntakeTest, AnEmptyDropOnlyResetsThePaths) {
-  fileSystem.AddFile("/robot/a.msf", "A\r\n");
-  fileSystem.AddFile("/robot/robot.ini", RobotIni(HomeValues(90), DirectionValues(2)));
-  Drop({"/robot"});
-  Drop({});
-  EXPECT_EQ(window.events, Events{"focus"});
-  EXPECT_EQ(state.mstrIniFile, "");
-  EXPECT_EQ(state.mstrMotionFile, std::vector<std::string>{""});
+TEST(FolderIntakeTest, ADropOfNoPathKeepsTheListAndTheCalibration) {
+  FakeFileSystem fileSystem;
+  FolderIntake expected;
+  expected.listKept = true;
+  expected.calibration = Earlier();
+  EXPECT_EQ(TakeInRobotFolder({}, Earlier(), fileSystem), expected);
+  EXPECT_EQ(fileSystem.ListCount(), 0);
 }
 
 struct ValueCase {
@@ -250,7 +229,7 @@ struct ValueCase {
   std::optional<std::string> stored;  ///< what the channel then holds; std::nullopt: it fails
 };
 
-TEST_F(FolderIntakeTest, HomePositionValues) {
+TEST(FolderIntakeTest, HomePositionValuesAreNumericTextAndAFailureKeepsTheChannelsBefore) {
   const std::vector<ValueCase> cases = {
       {"negative", "-15", "-15"},
       {"blanks around", " 90 ", "90"},
@@ -263,33 +242,29 @@ TEST_F(FolderIntakeTest, HomePositionValues) {
       {"full-width digits", "９０", std::nullopt},
   };
   for (const ValueCase& c : cases) {
-    SetUp();
     ChannelValues home = HomeValues(90);
     home[7] = c.value;
+    FakeFileSystem fileSystem;
     fileSystem.AddFile("/robot/walk.msf", "WALK\r\n");
     fileSystem.AddFile("/robot/robot.ini", RobotIni(home, DirectionValues(2)));
-    window.motionText = "kept\r\n";
-    Drop({"/robot"});
+    const FolderIntake intake = TakeInRobotFolder({"/robot"}, Earlier(), fileSystem);
     if (c.stored) {
-      EXPECT_EQ(state.calibration.home[7], c.stored) << c.name;
-      EXPECT_EQ(window.motionText, "WALK\r\n") << c.name;
+      home[7] = c.stored;
+      EXPECT_FALSE(intake.failure.has_value()) << c.name;
+      EXPECT_EQ(intake.calibration, Calibration(home, DirectionValues(2))) << c.name;
       continue;
     }
-    ExpectResetAndEmptyList();
-    EXPECT_EQ(window.events.back(),
-              "message[エラー]:iniファイル内の値が不正でした。\r\n"
-              "「ホーム」データが不正もしくは見つかりませんでした。")
+    RobotCalibration kept = Earlier();
+    for (int k = 0; k < 7; ++k) kept.home[k] = std::to_string(90 + k);
+    EXPECT_EQ(intake, Failure(Kind::kBadHomePosition,
+                              "iniファイル内の値が不正でした。\r\n"
+                              "「ホーム」データが不正もしくは見つかりませんでした。",
+                              kept))
         << c.name;
-    EXPECT_EQ(window.motionText, "kept\r\n") << c.name;
-    for (int k = 0; k < kChannelCount; ++k) {
-      EXPECT_EQ(state.calibration.home[k], k < 7 ? std::to_string(90 + k) : "old")
-          << c.name << " channel " << k;
-      EXPECT_EQ(state.calibration.direction[k], "old") << c.name << " channel " << k;
-    }
   }
 }
 
-TEST_F(FolderIntakeTest, DirectionValues) {
+TEST(FolderIntakeTest, DirectionsArePlusOrMinusAndAFailureKeepsEveryHomeAndTheChannelsBefore) {
   const std::vector<ValueCase> cases = {
       {"plus", "+", "+"},
       {"minus", "-", "-"},
@@ -301,70 +276,122 @@ TEST_F(FolderIntakeTest, DirectionValues) {
       {"missing key", std::nullopt, std::nullopt},
   };
   for (const ValueCase& c : cases) {
-    SetUp();
     ChannelValues direction = DirectionValues(2);
     direction[12] = c.value;
+    FakeFileSystem fileSystem;
     fileSystem.AddFile("/robot/walk.msf", "WALK\r\n");
     fileSystem.AddFile("/robot/robot.ini", RobotIni(HomeValues(90), direction));
-    window.motionText = "kept\r\n";
-    Drop({"/robot"});
+    const FolderIntake intake = TakeInRobotFolder({"/robot"}, Earlier(), fileSystem);
     if (c.stored) {
-      EXPECT_EQ(state.calibration.direction[12], c.stored) << c.name;
-      EXPECT_EQ(window.motionText, "WALK\r\n") << c.name;
+      direction[12] = c.stored;
+      EXPECT_FALSE(intake.failure.has_value()) << c.name;
+      EXPECT_EQ(intake.calibration, Calibration(HomeValues(90), direction)) << c.name;
       continue;
     }
-    ExpectResetAndEmptyList();
-    EXPECT_EQ(window.events.back(),
-              "message[エラー]:iniファイル内の値が不正でした。\r\n"
-              "「回転方向」データが不正もしくは見つかりませんでした。")
+    RobotCalibration kept = Earlier();
+    kept.home = HomeValues(90);
+    for (int k = 0; k < 12; ++k) kept.direction[k] = DirectionValues(2)[k];
+    EXPECT_EQ(intake, Failure(Kind::kBadDirection,
+                              "iniファイル内の値が不正でした。\r\n"
+                              "「回転方向」データが不正もしくは見つかりませんでした。",
+                              kept))
         << c.name;
-    EXPECT_EQ(window.motionText, "kept\r\n") << c.name;
-    for (int k = 0; k < kChannelCount; ++k) {
-      EXPECT_EQ(state.calibration.home[k], std::to_string(90 + k)) << c.name << " channel " << k;
-      EXPECT_EQ(state.calibration.direction[k], k < 12 ? (k % 2 == 0 ? "-" : "+") : "old")
-          << c.name << " channel " << k;
-    }
   }
 }
 
-TEST_F(FolderIntakeTest, SectionAndKeyNamesMatchIgnoringLetterCase) {
-  const std::string ini =
-      Section("homeposition", HomeValues(80), "m") + Section("DIRECTION", DirectionValues(4), "M");
-  fileSystem.AddFile("/robot/robot.ini", ini);
-  Drop({"/robot"});
-  EXPECT_EQ(window.events, (Events{"focus", "clear"}));
-  EXPECT_EQ(state.calibration.home[3], "83");
-  EXPECT_EQ(state.calibration.direction[4], "-");
+TEST(FolderIntakeTest, AnIniFileThatCannotBeReadHasNoHomePositions) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile("/robot/walk.msf", "W\r\n");
+  fileSystem.AddFile("/robot/robot.ini", RobotIni(HomeValues(90), DirectionValues(2)));
+  fileSystem.FailReading("/robot/robot.ini", 40, DeviceIoError());
+  EXPECT_EQ(TakeInRobotFolder({"/robot"}, Earlier(), fileSystem),
+            Failure(Kind::kBadHomePosition, kBadHomePositionMessage, Earlier()));
 }
 
-TEST_F(FolderIntakeTest, ASecondDropReplacesTheFirstWholly) {
+// The calibration that forty reads through the settings class give, judged value by value as
+// the intake judges them, with the failure at the first value that does not pass.
+std::pair<RobotCalibration, std::optional<Kind>> ReadThroughSettingsClass(
+    FileSystem& fileSystem, const std::string& iniPath) {
+  clsIniSet iniSet(fileSystem, "/app");
+  RobotCalibration calibration = Earlier();
+  for (int k = 0; k < kChannelCount; ++k) {
+    std::string value;
+    iniSet.KeyReadF("HomePosition", "M" + std::to_string(k), value, iniPath);
+    if (!IsNumericText(value)) return {calibration, Kind::kBadHomePosition};
+    calibration.home[k] = value;
+  }
+  for (int k = 0; k < kChannelCount; ++k) {
+    std::string value;
+    iniSet.KeyReadF("Direction", "M" + std::to_string(k), value, iniPath);
+    if (value != "+" && value != "-") return {calibration, Kind::kBadDirection};
+    calibration.direction[k] = value;
+  }
+  return {calibration, std::nullopt};
+}
+
+// text with every from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST(FolderIntakeTest, TheOneReadingGivesWhatFortyReadsOfTheSettingsClassGive) {
+  const std::string valid = RobotIni(HomeValues(90), DirectionValues(3));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"valid", valid},
+      {"letter case and blanks in names",
+       Section(" homeposition ", HomeValues(80), " m") + Section("DIRECTION", DirectionValues(4))},
+      {"the first of two sections wins", Section("HomePosition", HomeValues(10)) +
+                                             Section("HomePosition", HomeValues(20)) +
+                                             Section("Direction", DirectionValues(2))},
+      {"the first of two keys wins",
+       Replaced(valid, "[HomePosition]\r\n", "[HomePosition]\r\nM3=33\r\n")},
+      {"quoted values", Replaced(Replaced(valid, "M0=90", "M0=\"7\""), "M1=91", "M1=' 8 '")},
+      {"a 2,000-digit value is cut to 1,023 digits",
+       Replaced(valid, "M4=94", "M4=" + std::string(2000, '7'))},
+      {"LF line ends", Replaced(valid, "\r\n", "\n")},
+      {"CR line ends", Replaced(valid, "\r\n", "\r")},
+      {"a UTF-8 file with a byte-order mark and Japanese comments",
+       "\xEF\xBB\xBF; カンベロ\r\n" + valid},
+      {"a Shift-JIS comment", "; \x83\x4A\x83\x93\x83\x78\x83\x8D\r\n" + valid},
+      {"keys outside their section", "M0=1\r\n[Other]\r\nM1=2\r\n" + valid},
+      {"the first section's missing key is not looked for in the second",
+       Section("HomePosition", ChannelValues{"1"}) + valid},
+      {"a missing direction", RobotIni(HomeValues(90), ChannelValues{})},
+      {"no sections at all", "M0=90\r\n"},
+      {"an empty file", ""},
+      {"over 1 MiB", std::string(1024 * 1024, ';') + "\r\n" + valid},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem fileSystem;
+    fileSystem.AddFile("/robot/robot.ini", c.bytes);
+    const auto [calibration, failure] = ReadThroughSettingsClass(fileSystem, "/robot/robot.ini");
+    const FolderIntake intake = TakeInRobotFolder({"/robot"}, Earlier(), fileSystem);
+    EXPECT_EQ(intake.calibration, calibration) << c.name;
+    EXPECT_EQ(intake.failure ? std::optional<Kind>(intake.failure->kind) : std::nullopt, failure)
+        << c.name;
+  }
+}
+
+TEST(FolderIntakeTest, ASecondDropStartsFromTheCalibrationOfTheFirstAndReplacesItWholly) {
+  FakeFileSystem fileSystem;
   fileSystem.AddFile("/one/a.msf", "A\r\n");
   fileSystem.AddFile("/one/b.msf", "B\r\n");
   fileSystem.AddFile("/one/one.ini", RobotIni(HomeValues(90), DirectionValues(2)));
   fileSystem.AddFile("/two/c.msf", "C\r\n");
   fileSystem.AddFile("/two/two.ini", RobotIni(HomeValues(110), DirectionValues(5)));
-  Drop({"/one"});
-  Drop({"/two"});
-  EXPECT_EQ(window.list, std::vector<std::string>{"c.msf"});
-  EXPECT_EQ(state.mstrMotionFile, std::vector<std::string>{"/two/c.msf"});
-  EXPECT_EQ(state.mstrIniFile, "/two/two.ini");
-  EXPECT_EQ(window.motionText, "C\r\n");
-  for (int k = 0; k < kChannelCount; ++k) {
-    EXPECT_EQ(state.calibration.home[k], std::to_string(110 + k)) << k;
-    EXPECT_EQ(state.calibration.direction[k], k % 5 == 0 ? "-" : "+") << k;
-  }
-}
-
-TEST_F(FolderIntakeTest, AFirstFileThatFailsToLoadStillEndsTheIntake) {
-  fileSystem.AddFile("/robot/a.msf", "A1\r\nA2\r\n");
-  fileSystem.AddFile("/robot/robot.ini", RobotIni(HomeValues(90), DirectionValues(2)));
-  fileSystem.FailReading("/robot/a.msf", 5, DeviceIoError());
-  Drop({"/robot"});
-  EXPECT_EQ(window.motionText, "A1\r\n");
-  EXPECT_EQ(window.events.back(),
-            "message[Kanbelogen]:下記のエラーが発生しました。\r\nデバイス I/O エラーです。");
-  EXPECT_EQ(state.mstrIniFile, "/robot/robot.ini");
-  EXPECT_EQ(window.list.size(), 1u);
+  const FolderIntake first = TakeInRobotFolder({"/one"}, Earlier(), fileSystem);
+  FolderIntake expected;
+  expected.motions = {{"c.msf", "/two/c.msf"}};
+  expected.iniFile = "/two/two.ini";
+  expected.calibration = Calibration(HomeValues(110), DirectionValues(5));
+  EXPECT_EQ(TakeInRobotFolder({"/two"}, first.calibration, fileSystem), expected);
 }
 
 // The machine's file system, on a folder made for each test.
@@ -388,8 +415,6 @@ class FolderIntakeOnDiskTest : public ::testing::Test {
   }
 
   fs::path folder;
-  RobotFolderState state;
-  RecordingIntakeWindow window{state, RealFileSystem()};
 };
 
 #ifndef _WIN32
@@ -404,36 +429,37 @@ TEST_F(FolderIntakeOnDiskTest, LinksToRegularFilesCountAndOtherKindsDoNot) {
   ASSERT_EQ(::mkfifo((folder / "fifo.msf").c_str(), 0600), 0);
   Write(folder / "\xE6\xAD\xA9\xE3\x81\x8F.msf", "WALK\r\n");  // 歩く.msf
 
-  TakeInRobotFolder({PathText(folder)}, state, window, RealFileSystem());
-  EXPECT_EQ(window.list, (std::vector<std::string>{"a_link.msf", "\xE6\xAD\xA9\xE3\x81\x8F.msf"}));
-  EXPECT_EQ(state.mstrIniFile, PathText(folder / "robot.ini"));
-  EXPECT_EQ(window.motionText, "REAL\r\n");
-  EXPECT_EQ(state.calibration.home[1], "91");
-  window.SelectListPosition(1);
-  EXPECT_EQ(window.motionText, "WALK\r\n");
+  const FolderIntake intake = TakeInRobotFolder({PathText(folder)}, Earlier(), RealFileSystem());
+  EXPECT_EQ(intake.motions,
+            (std::vector<MotionEntry>{{"a_link.msf", PathText(folder / "a_link.msf")},
+                                      {"\xE6\xAD\xA9\xE3\x81\x8F.msf",
+                                       PathText(folder / "\xE6\xAD\xA9\xE3\x81\x8F.msf")}}));
+  EXPECT_EQ(intake.iniFile, PathText(folder / "robot.ini"));
+  EXPECT_EQ(intake.calibration, Calibration(HomeValues(90), DirectionValues(2)));
+  EXPECT_EQ(ReadMotionFile(RealFileSystem(), intake.motions[0].path).text, "REAL\r\n");
 }
 #endif
 
 TEST_F(FolderIntakeOnDiskTest, TheExampleFolderTakesInAndEveryMotionConverts) {
-  TakeInRobotFolder({KANBELOGEN_EXAMPLES_DIR}, state, window, RealFileSystem());
-  for (const std::string& event : window.events) {
-    EXPECT_FALSE(event.starts_with("message")) << event;
-  }
-  EXPECT_EQ(window.list,
+  const FolderIntake intake =
+      TakeInRobotFolder({KANBELOGEN_EXAMPLES_DIR}, RobotCalibration{}, RealFileSystem());
+  ASSERT_FALSE(intake.failure.has_value()) << intake.failure->message;
+  EXPECT_EQ(Names(intake),
             (std::vector<std::string>{"bow.msf", "digital_demo.msf", "walk.msf", "手を振る.msf"}));
-  EXPECT_TRUE(window.motionText.starts_with(";おじぎ（挨拶）\r\n"));
-  EXPECT_EQ(state.calibration.home[0], "98");
-  EXPECT_EQ(state.calibration.direction[3], "-");
-  for (int position = 0; position < window.ListCount(); ++position) {
-    window.SelectListPosition(position);
+  EXPECT_EQ(intake.calibration.home[0], "98");
+  EXPECT_EQ(intake.calibration.direction[3], "-");
+  for (const MotionEntry& motion : intake.motions) {
+    const MotionFileText loaded = ReadMotionFile(RealFileSystem(), motion.path);
+    EXPECT_FALSE(loaded.error.has_value()) << motion.name;
     for (const ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
-      const ConversionResult result = ConvertMotion(window.motionText, state.calibration, mode);
-      EXPECT_FALSE(result.failure.has_value())
-          << window.list[position] << ": " << result.failure->message;
-      EXPECT_FALSE(result.servoFrames.empty()) << window.list[position];
-      EXPECT_FALSE(result.playback.empty()) << window.list[position];
+      const ConversionResult result = ConvertMotion(loaded.text, intake.calibration, mode);
+      EXPECT_FALSE(result.failure.has_value()) << motion.name << ": " << result.failure->message;
+      EXPECT_FALSE(result.servoFrames.empty()) << motion.name;
+      EXPECT_FALSE(result.playback.empty()) << motion.name;
     }
   }
+  EXPECT_TRUE(ReadMotionFile(RealFileSystem(), intake.motions[0].path)
+                  .text.starts_with(";おじぎ（挨拶）\r\n"));
 }
 
 }  // namespace

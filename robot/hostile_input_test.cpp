@@ -1,8 +1,8 @@
 // Robot folders and files on the real disk that no robot's tools write but a user can drop:
 // broken encodings, NUL bytes, huge files, entries that are no regular file, a file that vanishes,
 // an INI of 100,000 sections, 40,000 files, names full of Japanese and shell metacharacters.
-// Each case states what the user sees (list, txtMotion, message box) and that nothing else
-// changed.
+// Each case states what the intake and the loading give (the motion list, the calibration, the
+// loaded text, the failure and its message) and that nothing else changed.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,8 +20,6 @@
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
 #include "robot/motion_loading.h"
-#include "robot/recording_intake_window.h"
-#include "robot/robot_folder_state.h"
 
 namespace kanbelogen {
 namespace {
@@ -45,8 +43,14 @@ std::string CalibrationIni() {
 }
 
 std::string LoadFailure(std::string_view description) {
-  return std::string(kLoadFailureTitle) + "|下記のエラーが発生しました。\r\n" +
-         std::string(description);
+  return "下記のエラーが発生しました。\r\n" + std::string(description);
+}
+
+/// The names of the motion files an intake lists.
+std::vector<std::string> Names(const FolderIntake& intake) {
+  std::vector<std::string> names;
+  for (const MotionEntry& motion : intake.motions) names.push_back(motion.name);
+  return names;
 }
 
 class HostileFolder : public ::testing::Test {
@@ -69,22 +73,23 @@ class HostileFolder : public ::testing::Test {
     ASSERT_TRUE(out.good()) << name;
   }
 
-  /// Loads the file at path as the list's selection does and returns the window afterwards.
-  RecordingIntakeWindow Load(const std::string& path) {
-    RecordingIntakeWindow window(state_, fileSystem_, "text the user typed");
-    LoadMotion(path, window, fileSystem_);
-    return window;
+  MotionFileText Load(const std::string& path) { return ReadMotionFile(fileSystem_, path); }
+
+  /// Takes in the folder at path, starting from the calibration of the drops before it.
+  FolderIntake Drop(const std::string& path) {
+    FolderIntake intake = TakeInRobotFolder({path}, calibration_, fileSystem_);
+    calibration_ = intake.calibration;
+    return intake;
   }
 
-  RecordingIntakeWindow Drop(const std::string& path) {
-    RecordingIntakeWindow window(state_, fileSystem_, "text the user typed");
-    TakeInRobotFolder({path}, state_, window, fileSystem_);
-    return window;
+  /// The text the first listed motion file loads to.
+  std::string FirstMotionText(const FolderIntake& intake) {
+    return intake.motions.empty() ? "" : Load(intake.motions.front().path).text;
   }
 
   fs::path root_;
   FileSystem& fileSystem_ = RealFileSystem();
-  RobotFolderState state_;
+  RobotCalibration calibration_;
 };
 
 // --- What a motion file holds -------------------------------------------------------------------
@@ -92,17 +97,17 @@ class HostileFolder : public ::testing::Test {
 struct ContentCase {
   const char* name;
   std::string bytes;
-  std::string shown;  ///< the text of txtMotion after the load; no message is shown
+  std::string shown;  ///< the loaded text; the load does not fail
 };
 
 class MotionFileContent : public HostileFolder,
                           public ::testing::WithParamInterface<ContentCase> {};
 
-TEST_P(MotionFileContent, LoadsWithoutMessageAsTheUserSeesIt) {
+TEST_P(MotionFileContent, LoadsWithoutFailure) {
   Write("x.msf", GetParam().bytes);
-  const RecordingIntakeWindow window = Load(Path("x.msf"));
-  EXPECT_EQ(window.motionText, GetParam().shown);
-  EXPECT_TRUE(window.messages.empty());
+  const MotionFileText loaded = Load(Path("x.msf"));
+  EXPECT_EQ(loaded.text, GetParam().shown);
+  EXPECT_FALSE(loaded.error.has_value());
 }
 
 std::string Bytes(std::string_view text) {
@@ -134,17 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
                            16})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A 10 MB line is no motion script: the user sees the load failure with its plain description
-// and an empty box.
-TEST_F(HostileFolder, A10MegabyteSingleLineShowsTheTooLargeFailure) {
+// A 10 MB line is no motion script: the load fails with its plain description and no text.
+TEST_F(HostileFolder, A10MegabyteSingleLineFailsAsTooLarge) {
   Write("big.msf", std::string(kTenMegabytes, '0'));
-  const RecordingIntakeWindow window = Load(Path("big.msf"));
-  EXPECT_EQ(window.motionText, "");
-  ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0], LoadFailure(MotionFileTooLargeError().description));
+  const MotionFileText loaded = Load(Path("big.msf"));
+  EXPECT_EQ(loaded.text, "");
+  ASSERT_TRUE(loaded.error.has_value());
+  EXPECT_EQ(LoadFailureMessage(*loaded.error), LoadFailure(MotionFileTooLargeError().description));
 }
 
-// 32,767 and 40,000 lines load their first 256 lines only, without a message.
+// 32,767 and 40,000 lines load their first 256 lines only, without a failure.
 TEST_F(HostileFolder, LongMotionFilesLoadTheirFirst256Lines) {
   for (int lines : {32767, 40000}) {
     std::string bytes;
@@ -155,17 +159,17 @@ TEST_F(HostileFolder, LongMotionFilesLoadTheirFirst256Lines) {
       if (index < kMotionLineLimit) expected += line + "\r\n";
     }
     Write("long.msf", bytes);
-    const RecordingIntakeWindow window = Load(Path("long.msf"));
-    EXPECT_EQ(window.motionText, expected) << lines;
-    EXPECT_TRUE(window.messages.empty()) << lines;
+    const MotionFileText loaded = Load(Path("long.msf"));
+    EXPECT_EQ(loaded.text, expected) << lines;
+    EXPECT_FALSE(loaded.error.has_value()) << lines;
   }
 }
 
 // --- Entries that are no regular file -----------------------------------------------------------
 
 // A folder, a FIFO and a symbolic-link loop named like motion and INI files are no motion or INI
-// files: the list shows only the real one, the calibration comes from the real INI file, and
-// loading any of them empties the box without a message and without waiting on the FIFO.
+// files: only the real one is listed, the calibration comes from the real INI file, and loading
+// any of them gives the empty text without a failure and without waiting on the FIFO.
 TEST_F(HostileFolder, EntriesThatAreNoRegularFileAreNeitherListedNorRead) {
   Write("real.msf", "0+5\r\nE\r\n");
   Write("robot.ini", CalibrationIni());
@@ -177,56 +181,53 @@ TEST_F(HostileFolder, EntriesThatAreNoRegularFileAreNeitherListedNorRead) {
   fs::create_symlink(Path("loop_a.msf"), Path("loop_b.msf"));
   fs::create_symlink(Path("zzzz_loop.ini"), Path("zzzz_loop.ini"));
 
-  const RecordingIntakeWindow window = Drop(root_.string());
-  EXPECT_EQ(window.list, std::vector<std::string>{"real.msf"});
-  EXPECT_EQ(window.motionText, "0+5\r\nE\r\n");
-  EXPECT_TRUE(window.messages.empty());
-  EXPECT_EQ(state_.mstrIniFile, Path("robot.ini"));
-  EXPECT_EQ(state_.calibration.home[19], "109");
-  EXPECT_EQ(state_.calibration.direction[19], "-");
+  const FolderIntake intake = Drop(root_.string());
+  EXPECT_EQ(Names(intake), std::vector<std::string>{"real.msf"});
+  EXPECT_EQ(FirstMotionText(intake), "0+5\r\nE\r\n");
+  EXPECT_FALSE(intake.failure.has_value());
+  EXPECT_EQ(intake.iniFile, Path("robot.ini"));
+  EXPECT_EQ(intake.calibration.home[19], "109");
+  EXPECT_EQ(intake.calibration.direction[19], "-");
 
   for (const char* name : {"folder.msf", "fifo.msf", "loop_a.msf"}) {
-    const RecordingIntakeWindow loaded = Load(Path(name));
-    EXPECT_EQ(loaded.motionText, "") << name;
-    EXPECT_TRUE(loaded.messages.empty()) << name;
+    const MotionFileText loaded = Load(Path(name));
+    EXPECT_EQ(loaded.text, "") << name;
+    EXPECT_FALSE(loaded.error.has_value()) << name;
   }
 }
 
-// Dropping a FIFO, a symbolic-link loop or a file instead of a folder: the user sees
-// "有効なフォルダを指定してください。" titled "エラー", the list is emptied and txtMotion keeps its
-// text.
-TEST_F(HostileFolder, DroppingWhatIsNoFolderShowsTheFolderMessage) {
+// Dropping a FIFO, a symbolic-link loop or a file instead of a folder fails with
+// "有効なフォルダを指定してください。" and lists nothing.
+TEST_F(HostileFolder, DroppingWhatIsNoFolderFailsWithTheFolderMessage) {
   ASSERT_EQ(::mkfifo(Path("fifo.msf").c_str(), 0600), 0);
   fs::create_symlink(Path("loop"), Path("loop"));
   Write("file.msf", "0+1");
   for (const char* name : {"fifo.msf", "loop", "file.msf", "missing"}) {
-    const RecordingIntakeWindow window = Drop(Path(name));
-    ASSERT_EQ(window.messages.size(), 1u) << name;
-    EXPECT_EQ(window.messages[0], "エラー|有効なフォルダを指定してください。") << name;
-    EXPECT_TRUE(window.list.empty()) << name;
-    EXPECT_EQ(window.motionText, "text the user typed") << name;
-    EXPECT_EQ(state_.mstrIniFile, "") << name;
-    EXPECT_EQ(state_.mstrMotionFile, std::vector<std::string>{""}) << name;
+    const FolderIntake intake = Drop(Path(name));
+    ASSERT_TRUE(intake.failure.has_value()) << name;
+    EXPECT_EQ(intake.failure->message, "有効なフォルダを指定してください。") << name;
+    EXPECT_TRUE(intake.motions.empty()) << name;
+    EXPECT_FALSE(intake.listKept) << name;
+    EXPECT_EQ(intake.iniFile, "") << name;
   }
 }
 
 // --- A motion file that vanishes ----------------------------------------------------------------
 
-// Deleted after the listing: choosing it empties the box and shows nothing, as for any path
+// Deleted after the listing: loading it gives the empty text without a failure, as for any path
 // without a file; the other entries still load.
 TEST_F(HostileFolder, AMotionFileDeletedAfterTheListingLoadsNothing) {
   Write("a.msf", "0+1\r\n");
   Write("b.msf", "0+2\r\n");
   Write("robot.ini", CalibrationIni());
-  RecordingIntakeWindow window = Drop(root_.string());
-  ASSERT_EQ(window.list, (std::vector<std::string>{"a.msf", "b.msf"}));
+  const FolderIntake intake = Drop(root_.string());
+  ASSERT_EQ(Names(intake), (std::vector<std::string>{"a.msf", "b.msf"}));
   fs::remove(Path("b.msf"));
 
-  window.SelectListPosition(1);
-  EXPECT_EQ(window.motionText, "");
-  EXPECT_TRUE(window.messages.empty());
-  window.SelectListPosition(0);
-  EXPECT_EQ(window.motionText, "0+1\r\n");
+  const MotionFileText deleted = ReadListedMotion(intake.motions, 1, fileSystem_);
+  EXPECT_EQ(deleted.text, "");
+  EXPECT_FALSE(deleted.error.has_value());
+  EXPECT_EQ(ReadListedMotion(intake.motions, 0, fileSystem_).text, "0+1\r\n");
 }
 
 /// The machine's file system, except that the file vanishes right after its existence test.
@@ -251,16 +252,15 @@ class VanishingFileSystem final : public FileSystem {
   FileSystem& real_ = RealFileSystem();
 };
 
-// Deleted between the existence test and the read: the user sees the load failure naming the
-// missing file, titled "Kanbelogen", and an empty box.
-TEST_F(HostileFolder, AMotionFileDeletedBeforeItsReadShowsTheLoadFailure) {
+// Deleted between the existence test and the read: the load fails naming the missing file, with
+// no text.
+TEST_F(HostileFolder, AMotionFileDeletedBeforeItsReadFailsToLoad) {
   Write("walk.msf", "0+1\r\n");
   VanishingFileSystem vanishing;
-  RecordingIntakeWindow window(state_, vanishing, "text the user typed");
-  LoadMotion(Path("walk.msf"), window, vanishing);
-  EXPECT_EQ(window.motionText, "");
-  ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0], LoadFailure("ファイルが見つかりません。"));
+  const MotionFileText loaded = ReadMotionFile(vanishing, Path("walk.msf"));
+  EXPECT_EQ(loaded.text, "");
+  ASSERT_TRUE(loaded.error.has_value());
+  EXPECT_EQ(LoadFailureMessage(*loaded.error), LoadFailure("ファイルが見つかりません。"));
 }
 
 // --- A huge INI file ----------------------------------------------------------------------------
@@ -275,16 +275,15 @@ std::string IniOf100000Sections() {
   return ini + CalibrationIni();
 }
 
-// The intake finds the calibration after 100,000 sections; the list and the first file load.
+// The intake finds the calibration after 100,000 sections and lists the motion file.
 TEST_F(HostileFolder, AnIniOf100000SectionsIsTakenIn) {
   Write("robot.ini", IniOf100000Sections());
   Write("walk.msf", "0+1\r\n");
-  const RecordingIntakeWindow window = Drop(root_.string());
-  EXPECT_TRUE(window.messages.empty());
-  EXPECT_EQ(window.list, std::vector<std::string>{"walk.msf"});
-  EXPECT_EQ(window.motionText, "0+1\r\n");
-  EXPECT_EQ(state_.calibration.home[0], "90");
-  EXPECT_EQ(state_.calibration.direction[1], "-");
+  const FolderIntake intake = Drop(root_.string());
+  EXPECT_FALSE(intake.failure.has_value());
+  EXPECT_EQ(Names(intake), std::vector<std::string>{"walk.msf"});
+  EXPECT_EQ(intake.calibration.home[0], "90");
+  EXPECT_EQ(intake.calibration.direction[1], "-");
 }
 
 // The 5,000-byte value reads as its first 1,023 bytes; a write to the last section changes that
@@ -310,50 +309,48 @@ TEST_F(HostileFolder, AnIniOf100000SectionsReadsAndWritesOneValue) {
   EXPECT_TRUE(written == expected) << "the file changed beyond the one line";
 }
 
-// An INI file over 1 MiB is no robot's settings file: the user sees the home-position message,
-// the list is emptied and the calibration keeps what it held.
-TEST_F(HostileFolder, AnIniOverOneMebibyteShowsTheHomePositionMessage) {
+// An INI file over 1 MiB is no robot's settings file: the intake fails with the home-position
+// message, lists nothing and the calibration keeps what it held.
+TEST_F(HostileFolder, AnIniOverOneMebibyteFailsWithTheHomePositionMessage) {
   std::string ini;
   for (int section = 0; section < 100000; ++section) {
     ini += "[section" + std::to_string(section) + "]\r\nkey=value\r\n";
   }
   Write("robot.ini", ini + CalibrationIni());
   Write("walk.msf", "0+1\r\n");
-  state_.calibration.home[0] = "12.5";
-  const RecordingIntakeWindow window = Drop(root_.string());
-  ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0], "エラー|" + std::string(kBadHomePositionMessage));
-  EXPECT_TRUE(window.list.empty());
-  EXPECT_EQ(window.motionText, "text the user typed");
-  EXPECT_EQ(state_.calibration.home[0], "12.5");
-  EXPECT_EQ(state_.mstrIniFile, "");
+  calibration_.home[0] = "12.5";
+  const FolderIntake intake = Drop(root_.string());
+  ASSERT_TRUE(intake.failure.has_value());
+  EXPECT_EQ(intake.failure->message, kBadHomePositionMessage);
+  EXPECT_TRUE(intake.motions.empty());
+  EXPECT_EQ(intake.calibration.home[0], "12.5");
+  EXPECT_EQ(intake.iniFile, "");
 }
 
 // NUL bytes and broken Shift-JIS in the INI file's comments and other sections do not keep the
-// intake from the calibration: no message, the list and the first file as usual.
+// intake from the calibration: no failure, the list as usual.
 TEST_F(HostileFolder, BrokenBytesAroundTheCalibrationAreHarmless) {
   const std::string noise = std::string("; \x82\r\n[\x81]\r\nkey=\0\xFF\xFE\r\n\0\0\r\n", 23);
   Write("robot.ini", noise + CalibrationIni() + noise);
   Write("walk.msf", "0+1\r\n");
-  const RecordingIntakeWindow window = Drop(root_.string());
-  EXPECT_TRUE(window.messages.empty());
-  EXPECT_EQ(window.list, std::vector<std::string>{"walk.msf"});
-  EXPECT_EQ(state_.calibration.home[7], "97");
-  EXPECT_EQ(state_.calibration.direction[7], "-");
+  const FolderIntake intake = Drop(root_.string());
+  EXPECT_FALSE(intake.failure.has_value());
+  EXPECT_EQ(Names(intake), std::vector<std::string>{"walk.msf"});
+  EXPECT_EQ(intake.calibration.home[7], "97");
+  EXPECT_EQ(intake.calibration.direction[7], "-");
 }
 
-// A UTF-16 INI file holds no section the intake can read: the user sees the home-position message,
-// the list is emptied and txtMotion keeps its text.
-TEST_F(HostileFolder, AUtf16IniShowsTheHomePositionMessage) {
+// A UTF-16 INI file holds no section the intake can read: it fails with the home-position message
+// and lists nothing.
+TEST_F(HostileFolder, AUtf16IniFailsWithTheHomePositionMessage) {
   std::string utf16 = "\xFF\xFE";
   for (char c : CalibrationIni()) utf16 += std::string{c, '\0'};
   Write("robot.ini", utf16);
   Write("walk.msf", "0+1\r\n");
-  const RecordingIntakeWindow window = Drop(root_.string());
-  ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0], "エラー|" + std::string(kBadHomePositionMessage));
-  EXPECT_TRUE(window.list.empty());
-  EXPECT_EQ(window.motionText, "text the user typed");
+  const FolderIntake intake = Drop(root_.string());
+  ASSERT_TRUE(intake.failure.has_value());
+  EXPECT_EQ(intake.failure->message, kBadHomePositionMessage);
+  EXPECT_TRUE(intake.motions.empty());
 }
 
 // --- Many files and odd names -------------------------------------------------------------------
@@ -365,17 +362,18 @@ TEST_F(HostileFolder, AFolderOf40000FilesIsListedWhole) {
     const std::string name = "m" + std::to_string(100000 + file) + ".msf";
     std::ofstream(Path(name)) << file;
   }
-  const RecordingIntakeWindow window = Drop(root_.string());
-  EXPECT_TRUE(window.messages.empty());
-  ASSERT_EQ(window.list.size(), 40000u);
-  EXPECT_EQ(window.list.front(), "m100000.msf");
-  EXPECT_EQ(window.list.back(), "m139999.msf");
-  EXPECT_EQ(window.motionText, "0\r\n");
-  EXPECT_EQ(state_.mstrMotionFile.size(), 40000u);
+  const FolderIntake intake = Drop(root_.string());
+  EXPECT_FALSE(intake.failure.has_value());
+  const std::vector<std::string> names = Names(intake);
+  ASSERT_EQ(names.size(), 40000u);
+  EXPECT_EQ(names.front(), "m100000.msf");
+  EXPECT_EQ(names.back(), "m139999.msf");
+  EXPECT_EQ(intake.motions.back().path, Path("m139999.msf"));
+  EXPECT_EQ(FirstMotionText(intake), "0\r\n");
 }
 
-// Japanese and shell metacharacters in the folder and file names are just characters: the list
-// shows the names exactly, and the files are read, none of the names run as a command.
+// Japanese and shell metacharacters in the folder and file names are just characters: the names
+// are listed exactly, and the files are read, none of the names run as a command.
 TEST_F(HostileFolder, JapaneseAndShellMetacharactersInPathsAreJustCharacters) {
   const std::string folder = "ロボット $(touch pwned) `id` ; & | > * ? 'q' \"dq\" \\ (1)";
   fs::create_directory(Path(folder));
@@ -384,12 +382,12 @@ TEST_F(HostileFolder, JapaneseAndShellMetacharactersInPathsAreJustCharacters) {
   Write(inside + "歩く; rm -rf x.msf", "0+3\r\n");
   Write(inside + "手を振る|<>.msf", "0+4\r\n");
 
-  const RecordingIntakeWindow window = Drop(Path(folder));
-  EXPECT_TRUE(window.messages.empty());
-  EXPECT_EQ(window.list, (std::vector<std::string>{"手を振る|<>.msf", "歩く; rm -rf x.msf"}));
-  EXPECT_EQ(window.motionText, "0+4\r\n");
-  EXPECT_EQ(state_.mstrIniFile, Path(inside + "設定 $HOME.ini"));
-  EXPECT_EQ(state_.calibration.home[3], "93");
+  const FolderIntake intake = Drop(Path(folder));
+  EXPECT_FALSE(intake.failure.has_value());
+  EXPECT_EQ(Names(intake), (std::vector<std::string>{"手を振る|<>.msf", "歩く; rm -rf x.msf"}));
+  EXPECT_EQ(FirstMotionText(intake), "0+4\r\n");
+  EXPECT_EQ(intake.iniFile, Path(inside + "設定 $HOME.ini"));
+  EXPECT_EQ(intake.calibration.home[3], "93");
   EXPECT_FALSE(fs::exists(Path(folder + "/pwned")));
   EXPECT_FALSE(fs::exists("pwned"));
 }

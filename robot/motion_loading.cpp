@@ -83,22 +83,10 @@ MotionFileText ReadMotionFile(FileSystem& fileSystem, const std::string& path) {
   return result;
 }
 
-void LoadMotion(std::string FullPathFileName, MotionLoadingWindow& window, FileSystem& fileSystem) {
-  window.SetMotionText("");
-  MotionFileText loaded = ReadMotionFile(fileSystem, FullPathFileName);
-  if (!loaded.text.empty()) window.SetMotionText(loaded.text);
-  if (loaded.error) {
-    window.ShowMessage(LoadFailureMessage(*loaded.error), std::string(kLoadFailureTitle));
-  }
-}
-
-void LoadSelectedMotion(const RobotFolderState& state, MotionLoadingWindow& window,
-                        FileSystem& fileSystem) {
-  if (window.ListCount() <= 0) return;
-  const int position = window.ListPosition();
-  const bool hasEntry =
-      position >= 0 && static_cast<std::size_t>(position) < state.mstrMotionFile.size();
-  LoadMotion(hasEntry ? state.mstrMotionFile[position] : std::string(), window, fileSystem);
+MotionFileText ReadListedMotion(const std::vector<MotionEntry>& motions, int position,
+                                FileSystem& fileSystem) {
+  const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions.size();
+  return ReadMotionFile(fileSystem, hasEntry ? motions[position].path : std::string());
 }
 
 }  // namespace kanbelogen

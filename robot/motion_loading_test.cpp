@@ -12,25 +12,6 @@ namespace {
 
 const std::string kFile = "/robot/walk.msf";
 
-// txtMotion, the list's count and position, and the message boxes, as the loading sees them.
-class RecordingBox final : public MotionLoadingWindow {
- public:
-  void SetMotionText(const std::string& text) override {
-    motionText = text;
-    events.push_back("text:" + text);
-  }
-  void ShowMessage(const std::string& text, const std::string& title) override {
-    events.push_back("message[" + title + "]:" + text);
-  }
-  int ListCount() const override { return count; }
-  int ListPosition() const override { return position; }
-
-  std::string motionText = "edited by the user\r\n";
-  int count = 0;
-  int position = -1;
-  std::vector<std::string> events;
-};
-
 // "line 1" CR LF ... "line n" CR LF.
 std::string NumberedLines(int count, std::string_view lineEnd = "\r\n") {
   std::string text;
@@ -187,94 +168,37 @@ TEST(ReadMotionFileTest, BrokenShiftJisBeforeALineEndKeepsTheLines) {
   EXPECT_EQ(text, "A\xEF\xBF\xBD\r\nB\xEF\xBF\xBD\r\nC\xEF\xBF\xBD\r\nD\r\n");
 }
 
-TEST(LoadMotionTest, EmptiesTheBoxThenSetsTheLinesRead) {
-  FakeFileSystem fileSystem;
-  fileSystem.AddFile(kFile, "TITLE\nE");
-  RecordingBox box;
-  LoadMotion(kFile, box, fileSystem);
-  EXPECT_EQ(box.events, (std::vector<std::string>{"text:", "text:TITLE\r\nE\r\n"}));
+TEST(LoadFailureMessageTest, IsTheFixedLineThenTheDescription) {
+  EXPECT_EQ(LoadFailureMessage(DeviceIoError()),
+            "下記のエラーが発生しました。\r\nデバイス I/O エラーです。");
+  EXPECT_EQ(LoadFailureMessage(MotionFileTooLargeError()),
+            "下記のエラーが発生しました。\r\n" + MotionFileTooLargeError().description);
 }
 
-TEST(LoadMotionTest, MissingOrEmptyFileLeavesTheBoxEmptyWithoutMessage) {
-  FakeFileSystem fileSystem;
-  fileSystem.AddFile("/robot/empty.msf", "");
-  for (const std::string path : {"", "/robot/missing.msf", "/robot/empty.msf", "/robot"}) {
-    RecordingBox box;
-    LoadMotion(path, box, fileSystem);
-    EXPECT_EQ(box.motionText, "") << path;
-    EXPECT_EQ(box.events, std::vector<std::string>{"text:"}) << path;
-  }
-}
-
-TEST(LoadMotionTest, AFailedLoadShowsTheLinesReadThenTheMessage) {
-  FakeFileSystem fileSystem;
-  fileSystem.AddFile(kFile, "TITLE\r\nS10\r\nE\r\n");
-  fileSystem.FailReading(kFile, 9, DeviceIoError());
-  RecordingBox box;
-  LoadMotion(kFile, box, fileSystem);
-  EXPECT_EQ(box.events,
-            (std::vector<std::string>{
-                "text:", "text:TITLE\r\n",
-                "message[Kanbelogen]:下記のエラーが発生しました。\r\nデバイス I/O エラーです。"}));
-}
-
-TEST(LoadMotionTest, ATooLargeFileShowsAPlainDescription) {
-  FakeFileSystem fileSystem;
-  fileSystem.AddFile(kFile, std::string(kMotionByteLimit + 1, '\0'));
-  RecordingBox box;
-  LoadMotion(kFile, box, fileSystem);
-  ASSERT_EQ(box.events.size(), 2u);
-  EXPECT_EQ(box.events[1], "message[Kanbelogen]:下記のエラーが発生しました。\r\n" +
-                               MotionFileTooLargeError().description);
-  EXPECT_EQ(box.motionText, "");
-}
-
-TEST(LoadSelectedMotionTest, LoadsTheEntryAtTheListsPosition) {
+TEST(ReadListedMotionTest, ReadsTheEntryAtThePositionAndNothingForAPositionWithoutOne) {
   FakeFileSystem fileSystem;
   fileSystem.AddFile("/robot/a.msf", "A\r\n");
   fileSystem.AddFile("/robot/b.msf", "B\r\n");
-  RobotFolderState state;
-  state.mstrMotionFile = {"/robot/a.msf", "/robot/b.msf"};
-  RecordingBox box;
-  box.count = 2;
-  box.position = 1;
-  LoadSelectedMotion(state, box, fileSystem);
-  EXPECT_EQ(box.motionText, "B\r\n");
-  box.position = 0;
-  LoadSelectedMotion(state, box, fileSystem);
-  EXPECT_EQ(box.motionText, "A\r\n");
-}
-
-TEST(LoadSelectedMotionTest, AnEmptyListLoadsNothing) {
-  FakeFileSystem fileSystem;
-  fileSystem.AddFile("/robot/a.msf", "A\r\n");
-  RobotFolderState state;
-  state.mstrMotionFile = {"/robot/a.msf"};
-  RecordingBox box;
-  box.count = 0;
-  box.position = 0;
-  LoadSelectedMotion(state, box, fileSystem);
-  EXPECT_TRUE(box.events.empty());
-  EXPECT_EQ(box.motionText, "edited by the user\r\n");
-}
-
-TEST(LoadSelectedMotionTest, APositionWithoutAPathEmptiesTheBoxAndReadsNothing) {
-  FakeFileSystem fileSystem;
-  RobotFolderState state;
-  state.mstrMotionFile = {""};  // the reset form
-  for (const int position : {0, 1, 5, -1}) {
-    RecordingBox box;
-    box.count = 6;
-    box.position = position;
-    LoadSelectedMotion(state, box, fileSystem);
-    EXPECT_EQ(box.events, std::vector<std::string>{"text:"}) << position;
+  const std::vector<MotionEntry> listed = {{"a.msf", "/robot/a.msf"}, {"b.msf", "/robot/b.msf"}};
+  const struct {
+    std::vector<MotionEntry> motions;
+    int position;
+    std::string text;
+  } cases[] = {
+      {listed, 0, "A\r\n"},
+      {listed, 1, "B\r\n"},
+      {listed, 2, ""},
+      {listed, -1, ""},
+      // The list may still show entries that a failed drop left without files.
+      {{}, 0, ""},
+      {{}, 5, ""},
+  };
+  for (const auto& c : cases) {
+    const MotionFileText loaded = ReadListedMotion(c.motions, c.position, fileSystem);
+    EXPECT_EQ(loaded.text, c.text) << c.position;
+    EXPECT_FALSE(loaded.error.has_value()) << c.position;
   }
-  state.mstrMotionFile.clear();  // before the first drop
-  RecordingBox box;
-  box.count = 1;
-  box.position = 0;
-  LoadSelectedMotion(state, box, fileSystem);
-  EXPECT_EQ(box.events, std::vector<std::string>{"text:"});
+  EXPECT_EQ(fileSystem.ReadCount(""), 0);
 }
 
 }  // namespace

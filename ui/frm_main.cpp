@@ -68,26 +68,6 @@ QPlainTextEdit* NewTextBox(QWidget* parent, const char* name, const TwipRect& at
   return box;
 }
 
-// The window as the folder intake and the motion file loading see it.
-class IntakeWindow final : public FolderIntakeWindow {
- public:
-  explicit IntakeWindow(frmMain& window) : window_(window) {}
-
-  void SetMotionText(const std::string& text) override { window_.SetMotionText(text); }
-  void ShowMessage(const std::string& text, const std::string& title) override {
-    window_.ShowMessage(text, title);
-  }
-  int ListCount() const override { return window_.ListCount(); }
-  int ListPosition() const override { return window_.ListPosition(); }
-  void ClearList() override { window_.ClearList(); }
-  void AppendListEntry(const std::string& text) override { window_.AppendListEntry(text); }
-  void SelectListPosition(int index) override { window_.SelectListPosition(index); }
-  void TakeFocus() override { window_.TakeFocus(); }
-
- private:
-  frmMain& window_;
-};
-
 }  // namespace
 
 frmMain::frmMain(MessageService& messages, QWidget* parent)
@@ -136,7 +116,7 @@ void frmMain::CreateControls() {
   Combo1 = new ChoiceList(this);
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Place(*Combo1, kCombo1);
-  connect(Combo1, &ChoiceList::Chosen, this, [this] { Combo1_Click(); });
+  connect(Combo1, &ChoiceList::Chosen, this, &frmMain::Combo1_Click);
 
   txtMotion = NewTextBox(this, "txtMotion", kTxtMotion);
 
@@ -191,38 +171,13 @@ void frmMain::ShowMessage(const std::string& text, const std::string& title) {
   messages_.ShowMessage(this, text, MessageButtons::kOk, title);
 }
 
-void frmMain::ClearList() {
-  Combo1->Clear();
-}
-void frmMain::AppendListEntry(const std::string& text) {
-  Combo1->Append(text);
-}
-int frmMain::ListCount() const {
-  return Combo1->Count();
-}
-int frmMain::ListPosition() const {
-  return Combo1->Position();
-}
-void frmMain::SelectListPosition(int index) {
-  Combo1->Select(index);
-}
-
-void frmMain::TakeFocus() {
-  raise();
-  activateWindow();
-}
-
 void frmMain::cmdChange_Click(ConversionMode mode) {
   const std::string script = MotionText();
-  ConversionResult result = ConvertMotion(script, mRobotFolder.calibration, mode);
+  const ConversionResult result = ConvertMotion(script, calibration_, mode);
   mPreview->Remember(result, PreviewTitle(script, Combo1->currentText()));
   SetResultText(result.resultText);
-  if (result.tablesReplaced) {
-    mstrPoseData = std::move(result.poseData);
-    mintPoseSpeed = std::move(result.poseSpeed);
-  }
   if (!result.failure) return;
-  ShowMessage(result.failure->message, kConversionErrorTitle);
+  ShowMessage(result.failure->message, kErrorTitle);
   SelectMotionLine(result.failure->lineIndex);
 }
 
@@ -260,16 +215,29 @@ void frmMain::cmdEND_Click() {
 }
 
 void frmMain::lblIniFile_OLEDragDrop(const QStringList& paths) {
+  raise();
+  activateWindow();
   std::vector<std::string> droppedPaths;
   droppedPaths.reserve(static_cast<std::size_t>(paths.size()));
   for (const QString& path : paths) droppedPaths.push_back(path.toStdString());
-  IntakeWindow window(*this);
-  TakeInRobotFolder(droppedPaths, mRobotFolder, window, fileSystem_);
+  FolderIntake intake = TakeInRobotFolder(droppedPaths, calibration_, fileSystem_);
+  calibration_ = std::move(intake.calibration);
+  motions_ = std::move(intake.motions);
+  if (intake.listKept) return;
+  Combo1->Clear();
+  for (const MotionEntry& motion : motions_) Combo1->Append(motion.name);
+  if (intake.failure) {
+    ShowMessage(intake.failure->message, kErrorTitle);
+    return;
+  }
+  // Selecting loads the first motion file; an empty list selects nothing.
+  Combo1->Select(0);
 }
 
-void frmMain::Combo1_Click() {
-  IntakeWindow window(*this);
-  LoadSelectedMotion(mRobotFolder, window, fileSystem_);
+void frmMain::Combo1_Click(int position) {
+  const MotionFileText loaded = ReadListedMotion(motions_, position, fileSystem_);
+  SetMotionText(loaded.text);
+  if (loaded.error) ShowMessage(LoadFailureMessage(*loaded.error), std::string(kApplicationTitle));
 }
 
 }  // namespace kanbelogen

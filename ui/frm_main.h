@@ -3,12 +3,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "conversion/calibration.h"
 #include "conversion/conversion.h"
 #include "robot/file_system.h"
-#include "robot/robot_folder_state.h"
+#include "robot/folder_intake.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -33,8 +34,8 @@ inline constexpr char kDropPrompt[] =
     "  \r\n"
     "ここに モーションスクリプトファイル[msf]の入っている\r\n"
     "フォルダをドラック＆ドロップしてください";
-/// The title of the box that reports a malformed line.
-inline constexpr char kConversionErrorTitle[] = "エラー";
+/// The title of the boxes that report a malformed line or a robot folder that cannot be taken in.
+inline constexpr char kErrorTitle[] = "エラー";
 /// The notice after a copy, and how long it stays open.
 inline constexpr char kCopiedNotice[] = "変換データをクリップボードにコピーしました。";
 inline constexpr char kCopiedNoticeTitle[] = "インフォメーション";
@@ -46,8 +47,8 @@ inline constexpr char kExitQuestionTitle[] = "ソフトウェアの終了";
 
 /// The main window: the motion script and the sketch text side by side, the robot folder's drop
 /// target and motion list, and the buttons that convert, clear, copy and exit. It owns the
-/// robot folder state and the tables of the last conversion. Every modal box goes through the
-/// message service, which must outlive the window; every file goes through the file system.
+/// listed motion files and the robot calibration. Every modal box goes through the message
+/// service, which must outlive the window; every file goes through the file system.
 class frmMain : public QWidget {
   Q_OBJECT
 
@@ -64,33 +65,8 @@ class frmMain : public QWidget {
   void SetMotionText(const std::string& text);
   void SetResultText(const std::string& text);
 
-  /// Shows a modal box with one OK button and no icon; an empty title shows "Kanbelogen".
-  void ShowMessage(const std::string& text, const std::string& title);
-
-  /// Empties Combo1: no entries and no selection afterwards.
-  void ClearList();
-  /// Appends an entry to the end of Combo1 without selecting anything.
-  void AppendListEntry(const std::string& text);
-  /// The number of entries of Combo1.
-  int ListCount() const;
-  /// The position, counted from 0, of the selected entry of Combo1; -1 when none is selected.
-  int ListPosition() const;
-  /// Selects position index of Combo1; Combo1_Click runs once before this returns. An index
-  /// outside the list does nothing.
-  void SelectListPosition(int index);
-  /// Makes the window the active one.
-  void TakeFocus();
-
-  /// The robot folder, its calibration (mvarHome, mvarDirection) and its INI access.
-  RobotFolderState& robotFolder() { return mRobotFolder; }
-  const RobotFolderState& robotFolder() const { return mRobotFolder; }
-  /// The pose table and pose speed list of the last conversion that replaced them.
-  const PoseTable& poseData() const { return mstrPoseData; }
-  const PoseSpeedList& poseSpeed() const { return mintPoseSpeed; }
-
-  /// Converts txtMotion with the current calibration in the given mode
-  /// otherwise: sets txtResult, replaces the tables when the conversion got that far, and for a
-  /// malformed line shows its message and then selects that line of txtMotion.
+  /// Converts txtMotion with the current calibration in the given mode: sets txtResult, and for
+  /// a malformed line shows its message and then selects that line of txtMotion.
   void cmdChange_Click(ConversionMode mode);
   /// Empties txtResult; nothing else changes.
   void cmdClear_Click();
@@ -99,18 +75,21 @@ class frmMain : public QWidget {
   void cmdClipBoard_Click();
   /// Closes the window, after asking when txtResult holds text; Cancel keeps it open.
   void cmdEND_Click();
-  /// The robot folder dropped on lblIniFile, the first dropped item first: takes it in (lists
-  /// its motion files, reads its calibration, loads the first motion file).
+  /// The robot folder dropped on lblIniFile, the first dropped item first: takes the window to
+  /// the front, takes the folder in, fills Combo1 with its motion files and selects the first,
+  /// which loads it; a failure empties Combo1 and shows its message titled "エラー".
   void lblIniFile_OLEDragDrop(const QStringList& paths);
-  /// An entry of Combo1 became selected, by the user or by SelectListPosition: loads its motion
-  /// file into txtMotion.
-  void Combo1_Click();
 
  private:
   void CreateControls();
   void SetTabOrder();
   void Form_Load();
   void SelectMotionLine(int lineIndex);
+  /// Shows a modal box with one OK button and no icon.
+  void ShowMessage(const std::string& text, const std::string& title);
+  /// The entry at position of Combo1 became selected, by the user or by the program: loads its
+  /// motion file into txtMotion, and shows a failed load's message titled "Kanbelogen".
+  void Combo1_Click(int position);
 
   MessageService& messages_;
   FileSystem& fileSystem_;
@@ -126,9 +105,10 @@ class frmMain : public QWidget {
   QPushButton* cmdClear = nullptr;
   std::array<QPushButton*, 2> cmdChange{};
 
-  RobotFolderState mRobotFolder;
-  PoseTable mstrPoseData;
-  PoseSpeedList mintPoseSpeed;
+  /// The motion files that Combo1 lists, by position; empty when its entries have no files.
+  std::vector<MotionEntry> motions_;
+  /// The robot calibration that conversions use, as the drops left it.
+  RobotCalibration calibration_;
   /// The motion preview: its command in the text boxes' menus and Ctrl+P, and the last
   /// successful conversion it shows.
   PreviewLauncher* mPreview = nullptr;

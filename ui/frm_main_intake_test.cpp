@@ -69,6 +69,17 @@ std::string Ini(const ChannelValues& home = Homes(90),
   return Section("HomePosition", home) + Section("Direction", direction);
 }
 
+// The calibration of a robot whose INI file holds home and direction.
+RobotCalibration Robot(const ChannelValues& home = Homes(90),
+                       const ChannelValues& direction = Directions(3)) {
+  return {home, direction};
+}
+
+// A script whose converted tables show every channel's home position and direction.
+const std::string kEveryChannel =
+    "0+1,1+1,2+1,3+1,4+1,5+1,6+1,7+1,8+1,9+1,10+1,11+1,12+1,13+1,14+1,15+1,16+1,17+1,18+1,"
+    "19+1\r\nE\r\n";
+
 // "line 1" CR LF ... "line n" CR LF.
 std::string Lines(int count) {
   std::string text;
@@ -140,11 +151,22 @@ class FrmMainIntakeTest : public ::testing::Test {
     return titles;
   }
 
+  // Converts a script that moves every channel, replacing the motion and the result: what the
+  // user sees of the calibration that the window holds.
+  std::string ConvertEveryChannel() {
+    window_->SetMotionText(kEveryChannel);
+    window_->cmdChange_Click(ConversionMode::kWired);
+    return window_->ResultText();
+  }
+  // What ConvertEveryChannel shows with calibration.
+  static std::string EveryChannelWith(const RobotCalibration& calibration) {
+    return ConvertMotion(kEveryChannel, calibration, ConversionMode::kWired).resultText;
+  }
+
   ChoiceList* combo() const { return window_->findChild<ChoiceList*>(QStringLiteral("Combo1")); }
   QPlainTextEdit* txtMotion() const {
     return window_->findChild<QPlainTextEdit*>(QStringLiteral("txtMotion"));
   }
-  const RobotFolderState& state() const { return window_->robotFolder(); }
 
   fs::path root_;
   ScriptedMessageService messages_;
@@ -163,10 +185,9 @@ TEST_F(FrmMainIntakeTest, ADropListsTheMotionFilesAndLoadsTheFirst) {
   EXPECT_EQ(ListEntries(), (std::vector<std::string>{"bow.msf", "Dance.MSF", "歩く.msf"}));
   EXPECT_EQ(combo()->currentIndex(), 0);
   EXPECT_EQ(window_->MotionText(), ";おじぎ\r\nS10\r\n");
-  EXPECT_EQ(state().mstrIniFile, Utf8(robot / "kanbelo.ini"));
-  EXPECT_EQ(state().mstrMotionFile[2], Utf8(robot / fs::path(u8"歩く.msf")));
-  EXPECT_EQ(state().calibration.home[19], "109");
-  EXPECT_EQ(state().calibration.direction[3], "-");
+  combo()->Select(2);
+  EXPECT_EQ(window_->MotionText(), "WALK\r\n");
+  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot()));
 }
 
 TEST_F(FrmMainIntakeTest, AFolderDroppedFromTheDesktopShellIsTakenIn) {
@@ -188,8 +209,7 @@ TEST_F(FrmMainIntakeTest, ConversionsUseTheCalibrationTakenIn) {
   const fs::path robot = Folder("robot", {{"wave.msf", script}, {"robot.ini", Ini()}});
   Drop({robot});
   window_->cmdChange_Click(ConversionMode::kWired);
-  const std::string expected =
-      ConvertMotion(script, state().calibration, ConversionMode::kWired).resultText;
+  const std::string expected = ConvertMotion(script, Robot(), ConversionMode::kWired).resultText;
   EXPECT_EQ(window_->ResultText(), expected);
   EXPECT_NE(expected, ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
 }
@@ -199,13 +219,19 @@ TEST_F(FrmMainIntakeTest, NoIniFileShowsItsMessageAndLeavesTheBoxes) {
   fs::create_directories(robot / "folder.ini");
   window_->SetMotionText("typed\r\n");
   window_->SetResultText("result\r\n");
+  int listedWhileOpen = -1;
+  std::string motionWhileOpen;
+  messages_.WhileOpen([&](const ScriptedMessageService::Shown&) {
+    listedWhileOpen = combo()->count();
+    motionWhileOpen = window_->MotionText();
+  });
   Drop({robot});
+  EXPECT_EQ(listedWhileOpen, 0) << "the list is emptied before the message";
+  EXPECT_EQ(motionWhileOpen, "typed\r\n");
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNoIni});
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"エラー"});
   EXPECT_EQ(combo()->count(), 0);
   EXPECT_EQ(combo()->currentIndex(), -1);
-  EXPECT_EQ(state().mstrIniFile, "");
-  EXPECT_EQ(state().mstrMotionFile, std::vector<std::string>{""});
   EXPECT_EQ(window_->MotionText(), "typed\r\n");
   EXPECT_EQ(window_->ResultText(), "result\r\n");
 }
@@ -217,8 +243,7 @@ TEST_F(FrmMainIntakeTest, AnIniWithoutMotionFilesReadsTheCalibrationSilently) {
   EXPECT_TRUE(messages_.shown().empty());
   EXPECT_EQ(combo()->count(), 0);
   EXPECT_EQ(window_->MotionText(), "typed\r\n");
-  EXPECT_EQ(state().calibration.home[0], "100");
-  EXPECT_EQ(state().mstrIniFile, Utf8(robot / "robot.ini"));
+  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(100))));
 }
 
 TEST_F(FrmMainIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
@@ -232,9 +257,8 @@ TEST_F(FrmMainIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
       "two", {{"walk.msf", "W\r\n"}, {"a.ini", Ini(ChannelValues{})}, {"B.ini", Ini(Homes(70))}});
   Drop({lastValid});
   EXPECT_EQ(messages_.shown().size(), 1u);
-  EXPECT_EQ(state().mstrIniFile, Utf8(lastValid / "B.ini"));
-  EXPECT_EQ(state().calibration.home[0], "70");
   EXPECT_EQ(window_->MotionText(), "W\r\n");
+  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(70))));
 }
 
 TEST_F(FrmMainIntakeTest, FileNameRules) {
@@ -259,14 +283,17 @@ TEST_F(FrmMainIntakeTest, OnlyTheFirstDroppedItemCounts) {
 
   // A file first: not a folder, even though a folder follows it.
   window_->SetMotionText("typed\r\n");
+  int listedWhileOpen = -1;
+  messages_.WhileOpen(
+      [&](const ScriptedMessageService::Shown&) { listedWhileOpen = combo()->count(); });
   Drop({first / "a.msf", second});
+  EXPECT_EQ(listedWhileOpen, 0) << "the list is emptied before the message";
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotAFolder});
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"エラー"});
   EXPECT_EQ(combo()->count(), 0);
-  EXPECT_EQ(state().mstrMotionFile, std::vector<std::string>{""});
   EXPECT_EQ(window_->MotionText(), "typed\r\n");
   // The calibration of the first folder stays.
-  EXPECT_EQ(state().calibration.home[1], "91");
+  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot()));
 }
 
 TEST_F(FrmMainIntakeTest, BadAndMissingHomeValuesKeepTheChannelsBeforeThem) {
@@ -290,14 +317,11 @@ TEST_F(FrmMainIntakeTest, BadAndMissingHomeValuesKeepTheChannelsBeforeThem) {
     EXPECT_EQ(messages_.shown().back().text, kBadHome) << c.name;
     EXPECT_EQ(messages_.shown().back().title, "エラー") << c.name;
     EXPECT_EQ(combo()->count(), 0) << c.name;
-    EXPECT_EQ(state().mstrIniFile, "") << c.name;
     EXPECT_EQ(window_->MotionText(), "typed\r\n") << c.name;
     EXPECT_EQ(window_->ResultText(), "result\r\n") << c.name;
-    for (int k = 0; k < kChannelCount; ++k) {
-      EXPECT_EQ(state().calibration.home[k], std::to_string((k < 7 ? 90 : 50) + k))
-          << c.name << " channel " << k;
-      EXPECT_EQ(state().calibration.direction[k], k % 3 == 0 ? "-" : "+");
-    }
+    ChannelValues kept = Homes(50);
+    for (int k = 0; k < 7; ++k) kept[k] = std::to_string(90 + k);
+    EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(kept))) << c.name;
   }
 }
 
@@ -309,9 +333,9 @@ TEST_F(FrmMainIntakeTest, GoodHomeValuesPass) {
   const fs::path robot = Folder("robot", {{"w.msf", "W\r\n"}, {"robot.ini", Ini(home)}});
   Drop({robot});
   EXPECT_TRUE(messages_.shown().empty());
-  EXPECT_EQ(state().calibration.home[1], "-15");
-  EXPECT_EQ(state().calibration.home[2], "90");
-  EXPECT_EQ(state().calibration.home[3], "12.5");
+  home[2] = "90";
+  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(home)));
+  EXPECT_NE(ConvertEveryChannel(), EveryChannelWith(Robot()));
 }
 
 TEST_F(FrmMainIntakeTest, BadAndMissingDirectionsKeepAllHomesAndTheDirectionsBeforeThem) {
@@ -332,11 +356,9 @@ TEST_F(FrmMainIntakeTest, BadAndMissingDirectionsKeepAllHomesAndTheDirectionsBef
     EXPECT_EQ(messages_.shown().back().text, kBadDirection) << name;
     EXPECT_EQ(combo()->count(), 0) << name;
     EXPECT_EQ(window_->MotionText(), "typed\r\n") << name;
-    for (int k = 0; k < kChannelCount; ++k) {
-      EXPECT_EQ(state().calibration.home[k], std::to_string(90 + k)) << name << " channel " << k;
-      EXPECT_EQ(state().calibration.direction[k], k < 12 && k % 2 != 0 ? "+" : "-")
-          << name << " channel " << k;
-    }
+    ChannelValues kept = Directions(1);
+    for (int k = 0; k < 12; ++k) kept[k] = Directions(2)[k];
+    EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(90), kept))) << name;
   }
 }
 
@@ -346,8 +368,7 @@ TEST_F(FrmMainIntakeTest, SectionAndKeyNamesIgnoreLetterCase) {
   const fs::path robot = Folder("robot", {{"w.msf", "W\r\n"}, {"robot.ini", ini}});
   Drop({robot});
   EXPECT_TRUE(messages_.shown().empty());
-  EXPECT_EQ(state().calibration.home[3], "83");
-  EXPECT_EQ(state().calibration.direction[8], "-");
+  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(80), Directions(4))));
 }
 
 TEST_F(FrmMainIntakeTest, ASecondDropReplacesTheFirst) {
@@ -358,13 +379,8 @@ TEST_F(FrmMainIntakeTest, ASecondDropReplacesTheFirst) {
   Drop({one});
   Drop({two});
   EXPECT_EQ(ListEntries(), std::vector<std::string>{"c.msf"});
-  EXPECT_EQ(state().mstrMotionFile, std::vector<std::string>{Utf8(two / "c.msf")});
-  EXPECT_EQ(state().mstrIniFile, Utf8(two / "two.ini"));
   EXPECT_EQ(window_->MotionText(), "C\r\n");
-  for (int k = 0; k < kChannelCount; ++k) {
-    EXPECT_EQ(state().calibration.home[k], std::to_string(110 + k)) << k;
-    EXPECT_EQ(state().calibration.direction[k], k % 5 == 0 ? "-" : "+") << k;
-  }
+  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(110), Directions(5))));
 }
 
 TEST_F(FrmMainIntakeTest, TheFirst256LinesAreLoaded) {
@@ -445,7 +461,7 @@ TEST_F(FrmMainIntakeTest, EditsAreLostWhenAnotherEntryIsChosen) {
   EXPECT_EQ(window_->MotionText(), "B\r\n");
   // Choosing the same entry again by the program also reloads it.
   QTest::keyClicks(txtMotion(), "x");
-  window_->SelectListPosition(1);
+  combo()->Select(1);
   EXPECT_EQ(window_->MotionText(), "B\r\n");
 }
 

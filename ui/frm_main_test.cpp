@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "robot/fake_file_system.h"
 #include "ui/choice_list.h"
+#include "ui/robot_folder_for_test.h"
 #include "ui/scripted_message_service.h"
 #include "ui/shown_text.h"
 #include "ui/text_box.h"
@@ -111,19 +113,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-using PoseRowTexts = std::array<std::string, kChannelCount>;
-
-/// The texts of the pose table's entries, row by row.
-std::vector<PoseRowTexts> PoseTexts(const PoseTable& table) {
-  std::vector<PoseRowTexts> texts(table.size());
-  for (std::size_t row = 0; row < table.size(); ++row) {
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-      texts[row][static_cast<std::size_t>(channel)] = PoseEntryText(table[row], channel);
-    }
-  }
-  return texts;
-}
-
 class FrmMainTest : public testing::Test {
  protected:
   template <typename T = QWidget>
@@ -151,8 +140,16 @@ class FrmMainTest : public testing::Test {
     }
   }
 
+  /// Drops a robot folder with calibration and the motion files (name, text) on the window.
+  void TakeInRobot(const RobotCalibration& calibration,
+                   const std::vector<std::pair<std::string, std::string>>& motions = {}) {
+    AddRobotFolder(files, "/robot", calibration, motions);
+    window.lblIniFile_OLEDragDrop({QStringLiteral("/robot")});
+  }
+
   ScriptedMessageService messages;
-  frmMain window{messages};
+  FakeFileSystem files;
+  frmMain window{messages, files};
 };
 
 TEST_F(FrmMainTest, HasItsTitleAFixedClientAreaAndOnlyACloseBox) {
@@ -329,16 +326,15 @@ TEST_F(FrmMainTest, LblIniFileIsTheOnlyDropTarget) {
 TEST_F(FrmMainTest, OpensWithEverythingEmpty) {
   EXPECT_EQ(window.MotionText(), "");
   EXPECT_EQ(window.ResultText(), "");
-  EXPECT_EQ(window.ListCount(), 0);
-  EXPECT_EQ(window.ListPosition(), -1);
-  EXPECT_TRUE(window.poseData().empty());
-  EXPECT_TRUE(window.poseSpeed().empty());
-  EXPECT_EQ(window.robotFolder().mstrIniFile, "");
-  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
-    EXPECT_FALSE(window.robotFolder().calibration.home[channel].has_value());
-    EXPECT_FALSE(window.robotFolder().calibration.direction[channel].has_value());
-  }
+  EXPECT_EQ(Find<ChoiceList>("Combo1")->Count(), 0);
+  EXPECT_EQ(Find<ChoiceList>("Combo1")->Position(), -1);
   EXPECT_TRUE(messages.shown().empty());
+  // No channel has a home position or a direction yet.
+  window.SetMotionText(Joined(kWorkedExampleLines));
+  Click("cmdChange_0");
+  EXPECT_EQ(window.ResultText(),
+            ConvertMotion(Joined(kWorkedExampleLines), RobotCalibration{}, ConversionMode::kWired)
+                .resultText);
 }
 
 TEST_F(FrmMainTest, Combo1HasTheFocusAtStartAndTabWalksTheFocusOrder) {
@@ -371,24 +367,13 @@ void PrintTo(const ModeCase& mode, std::ostream* out) {
 class FrmMainConversion : public FrmMainTest, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(FrmMainConversion, ConvertsTheTypedWorkedExample) {
-  window.robotFolder().calibration = WorkedExampleCalibration();
+  TakeInRobot(WorkedExampleCalibration());
   ShowActive();
   TypeMotion(kWorkedExampleLines);
   ASSERT_EQ(window.MotionText(), Joined(kWorkedExampleLines));
   Click(GetParam().button);
   EXPECT_EQ(window.ResultText(), GetParam().expected);
   EXPECT_TRUE(messages.shown().empty());
-
-  std::vector<PoseRowTexts> poses(3);
-  for (auto& row : poses) row.fill("0");
-  poses[0][0] = "110";
-  poses[0][1] = "130";
-  poses[1][0] = "110";
-  poses[1][1] = "1";
-  poses[1][3] = "95";
-  poses[2].fill("");
-  EXPECT_EQ(PoseTexts(window.poseData()), poses);
-  EXPECT_EQ(window.poseSpeed(), (PoseSpeedList{9, 9, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -399,30 +384,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrmMainTest, AConversionUsesTheEditsOfTxtMotion) {
-  window.robotFolder().calibration = WorkedExampleCalibration();
+  TakeInRobot(WorkedExampleCalibration());
   window.SetMotionText("0+20\r\nE");
   Click("cmdChange_0");
-  ASSERT_EQ(window.poseData().size(), 2u);
-  EXPECT_EQ(PoseEntryText(window.poseData()[0], 0), "110");
+  const std::string before = window.ResultText();
+  EXPECT_EQ(
+      before,
+      ConvertMotion("0+20\r\nE", WorkedExampleCalibration(), ConversionMode::kWired).resultText);
   QTextCursor cursor(Box("txtMotion")->document());
   cursor.setPosition(2);
   cursor.deleteChar();
   cursor.insertText("5");  // 0+50
   Click("cmdChange_0");
-  EXPECT_EQ(PoseEntryText(window.poseData()[0], 0), "140");
+  EXPECT_EQ(
+      window.ResultText(),
+      ConvertMotion("0+50\r\nE", WorkedExampleCalibration(), ConversionMode::kWired).resultText);
+  EXPECT_NE(window.ResultText(), before);
 }
 
-TEST_F(FrmMainTest, AConversionThatStopsEarlyEmptiesTheResultAndKeepsTheTables) {
+TEST_F(FrmMainTest, AConversionThatStopsEarlyEmptiesTheResult) {
   window.SetMotionText(Joined(kWorkedExampleLines));
   Click("cmdChange_0");
-  const PoseTable poses = window.poseData();
-  const PoseSpeedList speeds = window.poseSpeed();
-  ASSERT_EQ(poses.size(), 3u);
+  ASSERT_NE(window.ResultText(), "");
   window.SetMotionText(";nothing to play\r\nS10\r\nE\r\n0+20");
   Click("cmdChange_1");
   EXPECT_EQ(window.ResultText(), "");
-  EXPECT_EQ(window.poseData(), poses);
-  EXPECT_EQ(window.poseSpeed(), speeds);
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(FrmMainTest, AMalformedLineIsReportedThenSelectedInTxtMotion) {
@@ -467,20 +454,20 @@ TEST_F(FrmMainTest, AMalformedLineFarDownIsScrolledIntoView) {
 }
 
 TEST_F(FrmMainTest, ClearEmptiesOnlyTheResult) {
-  window.robotFolder().calibration = WorkedExampleCalibration();
-  window.AppendListEntry("wave.msf");
-  window.SelectListPosition(0);
+  TakeInRobot(WorkedExampleCalibration(), {{"wave.msf", "S10\r\n"}});
   window.SetMotionText(Joined(kWorkedExampleLines));
   Click("cmdChange_0");
-  ASSERT_NE(window.ResultText(), "");
+  const std::string converted = window.ResultText();
+  ASSERT_NE(converted, "");
   Click("cmdClear");
   EXPECT_EQ(window.ResultText(), "");
   EXPECT_EQ(window.MotionText(), Joined(kWorkedExampleLines));
-  EXPECT_EQ(window.ListCount(), 1);
-  EXPECT_EQ(window.ListPosition(), 0);
-  EXPECT_EQ(window.robotFolder().calibration.home[1], "100");
-  EXPECT_EQ(window.poseData().size(), 3u);
+  EXPECT_EQ(Find<ChoiceList>("Combo1")->Count(), 1);
+  EXPECT_EQ(Find<ChoiceList>("Combo1")->Position(), 0);
   EXPECT_TRUE(messages.shown().empty());
+  // The calibration stays: converting again gives the same result.
+  Click("cmdChange_0");
+  EXPECT_EQ(window.ResultText(), converted);
 }
 
 TEST_F(FrmMainTest, CopyPutsTheWholeEditedResultAloneOnTheClipboardAndShowsTheNotice) {
@@ -586,36 +573,23 @@ TEST_F(FrmMainTest, TheCloseBoxClosesWithoutAQuestionEvenWithAResult) {
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(FrmMainTest, Combo1FiresOncePerSelectionAndNeverWhileFilling) {
+TEST_F(FrmMainTest, Combo1IsAListToChooseFromThatADropFillsWithoutTyping) {
   auto* combo = Find<ChoiceList>("Combo1");
   ASSERT_NE(combo, nullptr);
   EXPECT_FALSE(combo->isEditable());
   QSignalSpy chosen(combo, &ChoiceList::Chosen);
-  for (const char* entry : {"walk.msf", "bow.msf", "wave.msf"}) window.AppendListEntry(entry);
-  EXPECT_EQ(window.ListCount(), 3);
-  EXPECT_EQ(window.ListPosition(), -1);
+  TakeInRobot(WorkedExampleCalibration(),
+              {{"walk.msf", "W\r\n"}, {"bow.msf", "B\r\n"}, {"wave.msf", "V\r\n"}});
+  EXPECT_EQ(combo->Count(), 3);
   EXPECT_EQ(combo->itemText(2), "wave.msf");
-  EXPECT_EQ(chosen.count(), 0);
-  window.SelectListPosition(1);
-  EXPECT_EQ(window.ListPosition(), 1);
-  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_EQ(combo->Position(), 0);
+  EXPECT_EQ(chosen.count(), 1) << "filling the list selects only the first entry, once";
   ShowActive();
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_Down);
-  EXPECT_EQ(window.ListPosition(), 2);
+  EXPECT_EQ(combo->Position(), 1);
   EXPECT_EQ(chosen.count(), 2);
-  window.ClearList();
-  EXPECT_EQ(window.ListCount(), 0);
-  EXPECT_EQ(window.ListPosition(), -1);
-  EXPECT_EQ(chosen.count(), 2);
-}
-
-TEST_F(FrmMainTest, ShowMessageGoesThroughTheSeamWithOneOkButton) {
-  window.ShowMessage("有効なフォルダを指定してください。", "");
-  ASSERT_EQ(messages.shown().size(), 1u);
-  EXPECT_EQ(messages.shown()[0].text, "有効なフォルダを指定してください。");
-  EXPECT_EQ(messages.shown()[0].title, "");
-  EXPECT_EQ(messages.shown()[0].buttons, MessageButtons::kOk);
+  EXPECT_EQ(window.MotionText(), "W\r\n");
 }
 
 }  // namespace

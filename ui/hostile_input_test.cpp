@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "robot/motion_loading.h"
+#include "ui/choice_list.h"
 #include "ui/frm_main.h"
 #include "ui/message_service.h"
 #include "ui/scripted_message_service.h"
@@ -198,7 +199,7 @@ TEST_F(HostileDrop, AMotionFileDeletedAfterTheListingEmptiesTheBox) {
   Drop(root_.string());
   ASSERT_EQ(window_.MotionText(), "0+1\r\n");
   fs::remove(Path("b.msf"));
-  window_.SelectListPosition(1);
+  window_.findChild<ChoiceList*>(QStringLiteral("Combo1"))->Select(1);
   EXPECT_TRUE(messages_.shown().empty());
   EXPECT_EQ(window_.MotionText(), "");
   EXPECT_EQ(ListEntries(), (std::vector<std::string>{"a.msf", "b.msf"}));

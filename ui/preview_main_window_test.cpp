@@ -14,7 +14,9 @@
 #include "preview/preview_chart_view.h"
 #include "preview/preview_test_support.h"
 #include "preview/preview_window.h"
+#include "robot/fake_file_system.h"
 #include "ui/frm_main.h"
+#include "ui/robot_folder_for_test.h"
 #include "ui/scripted_message_service.h"
 
 namespace kanbelogen {
@@ -43,7 +45,8 @@ std::vector<int> SeriesChannels(const PreviewWindow& window) {
 class PreviewMainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    window_->robotFolder().calibration = WaveCalibration();
+    AddRobotFolder(files_, "/robot", WaveCalibration());
+    window_->lblIniFile_OLEDragDrop({QStringLiteral("/robot")});
     window_->SetMotionText(kWaveScript);
     window_->show();
     QApplication::setActiveWindow(window_.get());
@@ -81,7 +84,8 @@ class PreviewMainWindowTest : public testing::Test {
   }
 
   ScriptedMessageService messages_;
-  std::unique_ptr<frmMain> window_ = std::make_unique<frmMain>(messages_);
+  FakeFileSystem files_;
+  std::unique_ptr<frmMain> window_ = std::make_unique<frmMain>(messages_, files_);
 };
 
 TEST_F(PreviewMainWindowTest, BothTextBoxMenusOpenThePreviewOfTheLastConversion) {

@@ -1,0 +1,22 @@
+#include "robot/ini_file_reading.h"
+
+namespace kanbelogen {
+
+IniFileReading ReadIniFile(FileSystem& fileSystem, const std::string& path) {
+  IniFileReading reading;
+  if (!fileSystem.IsRegularFile(path)) {
+    reading.missing = true;
+    return reading;
+  }
+  const FileBytes read = fileSystem.ReadFile(path, kIniFileMaxBytes);
+  if (read.error) {
+    reading.error = read.error;
+  } else if (read.truncated) {
+    reading.error = FileTooLargeError();
+  } else {
+    reading.document.emplace(read.bytes);
+  }
+  return reading;
+}
+
+}  // namespace kanbelogen

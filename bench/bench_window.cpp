@@ -1,8 +1,9 @@
-// The main window's speed on the offscreen platform. Starting a program that opens frmMain should
-// take under 1.5 times as long as starting one that opens an empty Qt window of the same size
-// (BM_Start*: this program run again in a child process, from its start to the painted window);
-// setting a 32,767-line conversion result into txtResult should take under 200 ms, the repaint
-// included. BM_Open* show the cost of opening the windows again inside a running application.
+// The main window's speed on the offscreen platform. Starting a program that opens MainWindow
+// should take under 1.5 times as long as starting one that opens an empty Qt window of the same
+// size (BM_Start*: this program run again in a child process, from its start to the painted
+// window); setting a 32,767-line conversion result into the result box should take under 200 ms,
+// the repaint included. BM_Open* show the cost of opening the windows again inside a running
+// application.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 #include <string>
 
 #include "conversion/conversion.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/scripted_message_service.h"
 #include "ui/window_font.h"
 
@@ -41,7 +42,7 @@ BENCHMARK(BM_OpenEmptyWindow)->Unit(benchmark::kMillisecond);
 void BM_OpenMainWindow(benchmark::State& state) {
   ScriptedMessageService messages;
   for (auto _ : state) {
-    frmMain window(messages);
+    MainWindow window(messages);
     OpenAndPaint(window);
   }
 }
@@ -83,7 +84,7 @@ int OpenOneWindow(int argc, char** argv, const std::string& window) {
   QApplication app(argc, argv);
   if (window == "main") {
     ScriptedMessageService messages;
-    frmMain main(messages);
+    MainWindow main(messages);
     OpenAndPaint(main);
     return 0;
   }
@@ -136,7 +137,7 @@ void BM_SetResult32767Lines(benchmark::State& state) {
     return;
   }
   ScriptedMessageService messages;
-  frmMain window(messages);
+  MainWindow window(messages);
   OpenAndPaint(window);
   for (auto _ : state) {
     window.SetResultText(result);
@@ -149,7 +150,7 @@ BENCHMARK(BM_SetResult32767Lines)->Unit(benchmark::kMillisecond);
 void BM_ReadResult32767Lines(benchmark::State& state) {
   const std::string result = ConvertedResult(10918, 2);
   ScriptedMessageService messages;
-  frmMain window(messages);
+  MainWindow window(messages);
   window.SetResultText(result);
   for (auto _ : state) benchmark::DoNotOptimize(window.ResultText());
 }

@@ -21,7 +21,7 @@
 
 #include "robot/motion_loading.h"
 #include "ui/choice_list.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/message_service.h"
 #include "ui/scripted_message_service.h"
 
@@ -113,11 +113,11 @@ class HostileDrop : public ::testing::Test {
   }
 
   void Drop(const std::string& path) {
-    window_.lblIniFile_OLEDragDrop(QStringList{QString::fromStdString(path)});
+    window_.TakeInDroppedFolder(QStringList{QString::fromStdString(path)});
   }
 
   std::vector<std::string> ListEntries() const {
-    const auto* combo = window_.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    const auto* combo = window_.findChild<QComboBox*>(QStringLiteral("motionList"));
     std::vector<std::string> entries;
     for (int k = 0; k < combo->count(); ++k) entries.push_back(combo->itemText(k).toStdString());
     return entries;
@@ -125,7 +125,7 @@ class HostileDrop : public ::testing::Test {
 
   fs::path root_;
   ScriptedMessageService messages_;
-  frmMain window_{messages_};
+  MainWindow window_{messages_};
 };
 
 // A FIFO named like a motion file, dropped instead of a folder: the user sees
@@ -142,8 +142,8 @@ TEST_F(HostileDrop, AFifoDroppedShowsTheFolderMessageAndChangesNoText) {
   EXPECT_EQ(window_.ResultText(), "result\r\n");
 }
 
-// Japanese and shell metacharacters in names: Combo1 shows the names exactly, the first motion
-// file loads, no box opens and the result stays.
+// Japanese and shell metacharacters in names: the motion list shows the names exactly, the first
+// motion file loads, no box opens and the result stays.
 TEST_F(HostileDrop, JapaneseAndShellMetacharacterNamesShowExactly) {
   const std::string folder = "ロボット $(touch pwned) `id` ; & | 'q' \"dq\"";
   fs::create_directory(Path(folder));
@@ -158,7 +158,7 @@ TEST_F(HostileDrop, JapaneseAndShellMetacharacterNamesShowExactly) {
   EXPECT_FALSE(fs::exists(Path(folder + "/pwned")));
 }
 
-// A UTF-16 motion file with NUL bytes: it reads as Shift-JIS, and txtMotion shows its NULs and
+// A UTF-16 motion file with NUL bytes: it reads as Shift-JIS, and the motion box shows its NULs and
 // line halves as they are, without a box; converting it ignores those lines.
 TEST_F(HostileDrop, AUtf16MotionFileShowsAsShiftJisWithItsNuls) {
   Write("robot.ini", CalibrationIni());
@@ -172,13 +172,13 @@ TEST_F(HostileDrop, AUtf16MotionFileShowsAsShiftJisWithItsNuls) {
                                               "0\0+\0"
                                               "1\0\r\n\0\r\n\0\r\n",
                                               20));
-  window_.cmdChange_Click(ConversionMode::kWired);
+  window_.Convert(ConversionMode::kWired);
   EXPECT_TRUE(messages_.shown().empty());
   EXPECT_EQ(window_.ResultText(), "");
 }
 
 // A 10 MB single-line motion file: the user sees the load failure with its plain description,
-// titled "Kanbelogen", and an empty txtMotion.
+// titled "Kanbelogen", and an empty motion box.
 TEST_F(HostileDrop, A10MegabyteMotionFileShowsTheTooLargeFailure) {
   Write("robot.ini", CalibrationIni());
   Write("big.msf", std::string(kTenMegabytes, '0'));
@@ -191,7 +191,7 @@ TEST_F(HostileDrop, A10MegabyteMotionFileShowsTheTooLargeFailure) {
   EXPECT_EQ(window_.MotionText(), "");
 }
 
-// A motion file deleted after the listing: choosing it empties txtMotion without a box.
+// A motion file deleted after the listing: choosing it empties the motion box without a box.
 TEST_F(HostileDrop, AMotionFileDeletedAfterTheListingEmptiesTheBox) {
   Write("robot.ini", CalibrationIni());
   Write("a.msf", "0+1\r\n");
@@ -199,13 +199,14 @@ TEST_F(HostileDrop, AMotionFileDeletedAfterTheListingEmptiesTheBox) {
   Drop(root_.string());
   ASSERT_EQ(window_.MotionText(), "0+1\r\n");
   fs::remove(Path("b.msf"));
-  window_.findChild<ChoiceList*>(QStringLiteral("Combo1"))->Select(1);
+  window_.findChild<ChoiceList*>(QStringLiteral("motionList"))->Select(1);
   EXPECT_TRUE(messages_.shown().empty());
   EXPECT_EQ(window_.MotionText(), "");
   EXPECT_EQ(ListEntries(), (std::vector<std::string>{"a.msf", "b.msf"}));
 }
 
-// A folder of 40,000 motion files: Combo1 lists every one in name order and the first loads.
+// A folder of 40,000 motion files: the motion list lists every one in name order and the first
+// loads.
 TEST_F(HostileDrop, AFolderOf40000FilesFillsTheList) {
   Write("robot.ini", CalibrationIni());
   for (int file = 0; file < 40000; ++file) {

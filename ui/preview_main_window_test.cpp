@@ -15,7 +15,7 @@
 #include "preview/preview_test_support.h"
 #include "preview/preview_window.h"
 #include "robot/fake_file_system.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/robot_folder_for_test.h"
 #include "ui/scripted_message_service.h"
 
@@ -46,7 +46,7 @@ class PreviewMainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     AddRobotFolder(files_, "/robot", WaveCalibration());
-    window_->lblIniFile_OLEDragDrop({QStringLiteral("/robot")});
+    window_->TakeInDroppedFolder({QStringLiteral("/robot")});
     window_->SetMotionText(kWaveScript);
     window_->show();
     QApplication::setActiveWindow(window_.get());
@@ -85,12 +85,12 @@ class PreviewMainWindowTest : public testing::Test {
 
   ScriptedMessageService messages_;
   FakeFileSystem files_;
-  std::unique_ptr<frmMain> window_ = std::make_unique<frmMain>(messages_, files_);
+  std::unique_ptr<MainWindow> window_ = std::make_unique<MainWindow>(messages_, files_);
 };
 
 TEST_F(PreviewMainWindowTest, BothTextBoxMenusOpenThePreviewOfTheLastConversion) {
-  window_->cmdChange_Click(ConversionMode::kWired);
-  for (const char* box : {"txtResult", "txtMotion"}) {
+  window_->Convert(ConversionMode::kWired);
+  for (const char* box : {"resultBox", "motionBox"}) {
     SCOPED_TRACE(box);
     ChoosePreviewFromMenuOf(box);
     const std::vector<PreviewWindow*> previews = PreviewWindows();
@@ -105,8 +105,8 @@ TEST_F(PreviewMainWindowTest, BothTextBoxMenusOpenThePreviewOfTheLastConversion)
 }
 
 TEST_F(PreviewMainWindowTest, CtrlPOpensItToo) {
-  window_->cmdChange_Click(ConversionMode::kWireless);
-  QTest::keyClick(Box("txtMotion"), Qt::Key_P, Qt::ControlModifier);
+  window_->Convert(ConversionMode::kWireless);
+  QTest::keyClick(Box("motionBox"), Qt::Key_P, Qt::ControlModifier);
   const std::vector<PreviewWindow*> previews = PreviewWindows();
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_EQ(SeriesChannels(*previews[0]), (std::vector<int>{0, 1, 2}));
@@ -114,28 +114,28 @@ TEST_F(PreviewMainWindowTest, CtrlPOpensItToo) {
 }
 
 TEST_F(PreviewMainWindowTest, AFailedConversionLeavesTheLastSuccessfulOneInThePreview) {
-  window_->cmdChange_Click(ConversionMode::kWired);
-  ChoosePreviewFromMenuOf("txtResult");
+  window_->Convert(ConversionMode::kWired);
+  ChoosePreviewFromMenuOf("resultBox");
   window_->SetMotionText("0+20,5\r\n");
-  window_->cmdChange_Click(ConversionMode::kWired);  // stops with a message
+  window_->Convert(ConversionMode::kWired);  // stops with a message
   ASSERT_EQ(messages_.shown().size(), 1u);
   window_->SetMotionText("5+10\r\n5+30\r\n");
-  window_->cmdChange_Click(ConversionMode::kWired);
+  window_->Convert(ConversionMode::kWired);
   const std::vector<PreviewWindow*> previews = PreviewWindows();
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_EQ(SeriesChannels(*previews[0]), (std::vector<int>{5})) << "the open preview follows";
 }
 
 TEST_F(PreviewMainWindowTest, BeforeAnyConversionThePreviewAsksForOne) {
-  ChoosePreviewFromMenuOf("txtMotion");
+  ChoosePreviewFromMenuOf("motionBox");
   const std::vector<PreviewWindow*> previews = PreviewWindows();
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_TRUE(previews[0]->chart()->model().series.empty());
 }
 
 TEST_F(PreviewMainWindowTest, ThePreviewGoesWithTheMainWindow) {
-  window_->cmdChange_Click(ConversionMode::kWired);
-  ChoosePreviewFromMenuOf("txtResult");
+  window_->Convert(ConversionMode::kWired);
+  ChoosePreviewFromMenuOf("resultBox");
   ASSERT_EQ(PreviewWindows().size(), 1u);
   const QPointer<PreviewWindow> preview = PreviewWindows()[0];
   window_.reset();

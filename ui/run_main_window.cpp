@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/message_service.h"
 #include "ui/window_icon.h"
 
@@ -24,7 +24,7 @@ int RunMainWindow(int argc, char** argv) {
     QApplication::installTranslator(&qtTexts);
   }
   QtMessageService messages;
-  frmMain window(messages);
+  MainWindow window(messages);
   window.show();
   return app.exec();
 }

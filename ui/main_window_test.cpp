@@ -1,4 +1,4 @@
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,7 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-class FrmMainTest : public testing::Test {
+class MainWindowTest : public testing::Test {
  protected:
   template <typename T = QWidget>
   T* Find(const char* name) {
@@ -130,9 +130,9 @@ class FrmMainTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
-  /// Types the lines into txtMotion as the user would, Enter between them.
+  /// Types the lines into the motion box as the user would, Enter between them.
   void TypeMotion(const std::vector<std::string>& lines) {
-    QPlainTextEdit* motion = Box("txtMotion");
+    QPlainTextEdit* motion = Box("motionBox");
     motion->setFocus();
     for (std::size_t at = 0; at < lines.size(); ++at) {
       if (at > 0) QTest::keyClick(motion, Qt::Key_Return);
@@ -144,15 +144,15 @@ class FrmMainTest : public testing::Test {
   void TakeInRobot(const RobotCalibration& calibration,
                    const std::vector<std::pair<std::string, std::string>>& motions = {}) {
     AddRobotFolder(files, "/robot", calibration, motions);
-    window.lblIniFile_OLEDragDrop({QStringLiteral("/robot")});
+    window.TakeInDroppedFolder({QStringLiteral("/robot")});
   }
 
   ScriptedMessageService messages;
   FakeFileSystem files;
-  frmMain window{messages, files};
+  MainWindow window{messages, files};
 };
 
-TEST_F(FrmMainTest, HasItsTitleAFixedClientAreaAndOnlyACloseBox) {
+TEST_F(MainWindowTest, HasItsTitleAFixedClientAreaAndOnlyACloseBox) {
   EXPECT_EQ(window.windowTitle(), "Kanbelo Arduino Converter");
   EXPECT_EQ(window.minimumSize(), QSize(816, 527));
   EXPECT_EQ(window.maximumSize(), QSize(816, 527));
@@ -166,7 +166,7 @@ TEST_F(FrmMainTest, HasItsTitleAFixedClientAreaAndOnlyACloseBox) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
 }
 
-TEST_F(FrmMainTest, CarriesItsIconOf64By64PixelsIn256Colours) {
+TEST_F(MainWindowTest, CarriesItsIconOf64By64PixelsIn256Colours) {
   WindowIcon();  // registers the resource
   const QImage icon(kWindowIconPath);
   ASSERT_FALSE(icon.isNull());
@@ -188,9 +188,9 @@ void PrintTo(const TwipPlace& place, std::ostream* out) {
   *out << place.name;
 }
 
-class FrmMainGeometry : public FrmMainTest, public testing::WithParamInterface<TwipPlace> {};
+class MainWindowGeometry : public MainWindowTest, public testing::WithParamInterface<TwipPlace> {};
 
-TEST_P(FrmMainGeometry, ControlStandsAtItsPlaceInTwips) {
+TEST_P(MainWindowGeometry, ControlStandsAtItsPlaceInTwips) {
   const TwipPlace& place = GetParam();
   QWidget* control = Find(place.name);
   ASSERT_NE(control, nullptr);
@@ -202,27 +202,27 @@ TEST_P(FrmMainGeometry, ControlStandsAtItsPlaceInTwips) {
   EXPECT_EQ(pixels.height() * 15, place.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, FrmMainGeometry,
-                         testing::Values(TwipPlace{"txtResult", 120, 120, 6435, 7035},
-                                         TwipPlace{"lblIniFile", 7080, 120, 4935, 675},
-                                         TwipPlace{"Label2", 7080, 900, 1815, 195},
-                                         TwipPlace{"Combo1", 8820, 840, 3195, 300},
-                                         TwipPlace{"txtMotion", 7080, 1200, 4935, 5955},
-                                         TwipPlace{"Label1", 6600, 4080, 435, 435},
-                                         TwipPlace{"cmdEND", 60, 7260, 1215, 495},
-                                         TwipPlace{"cmdClipBoard", 2400, 7260, 2355, 495},
-                                         TwipPlace{"cmdClear", 5340, 7260, 1215, 495},
-                                         TwipPlace{"cmdChange_0", 7380, 7260, 2055, 495},
-                                         TwipPlace{"cmdChange_1", 9720, 7260, 2055, 495}),
+INSTANTIATE_TEST_SUITE_P(Controls, MainWindowGeometry,
+                         testing::Values(TwipPlace{"resultBox", 120, 120, 6435, 7035},
+                                         TwipPlace{"dropTarget", 7080, 120, 4935, 675},
+                                         TwipPlace{"motionListCaption", 7080, 900, 1815, 195},
+                                         TwipPlace{"motionList", 8820, 840, 3195, 300},
+                                         TwipPlace{"motionBox", 7080, 1200, 4935, 5955},
+                                         TwipPlace{"arrowLabel", 6600, 4080, 435, 435},
+                                         TwipPlace{"exitButton", 60, 7260, 1215, 495},
+                                         TwipPlace{"copyButton", 2400, 7260, 2355, 495},
+                                         TwipPlace{"clearButton", 5340, 7260, 1215, 495},
+                                         TwipPlace{"wiredConvertButton", 7380, 7260, 2055, 495},
+                                         TwipPlace{"wirelessConvertButton", 9720, 7260, 2055, 495}),
                          [](const testing::TestParamInfo<TwipPlace>& info) {
                            return std::string(info.param.name);
                          });
 
-TEST_F(FrmMainTest, Combo1LiesAboveTheEndOfLabel2) {
-  QWidget* combo = Find("Combo1");
+TEST_F(MainWindowTest, TheMotionListLiesAboveTheEndOfItsCaption) {
+  QWidget* combo = Find("motionList");
   // 8820 to 8895 twips across, where both stand.
   const QPoint overlap(590, 62);
-  ASSERT_TRUE(Find("Label2")->geometry().contains(overlap));
+  ASSERT_TRUE(Find("motionListCaption")->geometry().contains(overlap));
   QWidget* top = window.childAt(overlap);
   ASSERT_NE(top, nullptr);
   EXPECT_TRUE(top == combo || combo->isAncestorOf(top));
@@ -241,19 +241,19 @@ QString TextOf(QWidget* control) {
   return {};
 }
 
-TEST_F(FrmMainTest, EachControlShowsItsTextInAJapaneseGothicFont) {
+TEST_F(MainWindowTest, EachControlShowsItsTextInAJapaneseGothicFont) {
   const std::vector<ControlFace> faces{
-      {"Label2", "msfファイルの選択：", 9, false},
-      {"Label1", "←", 18, true},
-      {"cmdEND", "終了", 9, false},
-      {"cmdClipBoard", "クリップボードにコピー", 9, false},
-      {"cmdClear", "消去", 9, false},
-      {"cmdChange_0", "有線モードで変換", 9, false},
-      {"cmdChange_1", "無線モードで変換", 9, false},
-      {"txtResult", "", 9, false},
-      {"txtMotion", "", 9, false},
-      {"Combo1", "", 9, false},
-      {"lblIniFile", nullptr, 9, false},
+      {"motionListCaption", "msfファイルの選択：", 9, false},
+      {"arrowLabel", "←", 18, true},
+      {"exitButton", "終了", 9, false},
+      {"copyButton", "クリップボードにコピー", 9, false},
+      {"clearButton", "消去", 9, false},
+      {"wiredConvertButton", "有線モードで変換", 9, false},
+      {"wirelessConvertButton", "無線モードで変換", 9, false},
+      {"resultBox", "", 9, false},
+      {"motionBox", "", 9, false},
+      {"motionList", "", 9, false},
+      {"dropTarget", nullptr, 9, false},
   };
   // The Windows face first, then the Japanese gothics of Linux and macOS.
   const QStringList japaneseGothics{"ＭＳ ゴシック",
@@ -284,12 +284,13 @@ TEST_F(FrmMainTest, EachControlShowsItsTextInAJapaneseGothicFont) {
     EXPECT_EQ(font.bold(), face.bold);
     EXPECT_EQ(QFontInfo(font).family(), firstInstalled);
   }
-  EXPECT_EQ(Find<QLabel>("Label2")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-  EXPECT_EQ(Find<QLabel>("Label1")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(Find<QLabel>("motionListCaption")->alignment() & Qt::AlignHorizontal_Mask,
+            Qt::AlignLeft);
+  EXPECT_EQ(Find<QLabel>("arrowLabel")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
-TEST_F(FrmMainTest, LblIniFileShowsItsThreeLinePromptCentredOnLightGreen) {
-  auto* prompt = Find<QLabel>("lblIniFile");
+TEST_F(MainWindowTest, TheDropTargetShowsItsThreeLinePromptCentredOnLightGreen) {
+  auto* prompt = Find<QLabel>("dropTarget");
   ASSERT_NE(prompt, nullptr);
   EXPECT_EQ(FromShownText(prompt->text()),
             "  \r\n"
@@ -314,41 +315,41 @@ TEST_F(FrmMainTest, LblIniFileShowsItsThreeLinePromptCentredOnLightGreen) {
   EXPECT_GT(darkRows, 12);
 }
 
-TEST_F(FrmMainTest, LblIniFileIsTheOnlyDropTarget) {
+TEST_F(MainWindowTest, TheDropTargetAloneTakesDrops) {
   EXPECT_FALSE(window.acceptDrops());
   for (QWidget* control : window.findChildren<QWidget*>()) {
-    const bool isTarget = control->objectName() == "lblIniFile";
+    const bool isTarget = control->objectName() == "dropTarget";
     EXPECT_EQ(control->acceptDrops(), isTarget)
         << control->metaObject()->className() << " " << control->objectName().toStdString();
   }
 }
 
-TEST_F(FrmMainTest, OpensWithEverythingEmpty) {
+TEST_F(MainWindowTest, OpensWithEverythingEmpty) {
   EXPECT_EQ(window.MotionText(), "");
   EXPECT_EQ(window.ResultText(), "");
-  EXPECT_EQ(Find<ChoiceList>("Combo1")->Count(), 0);
-  EXPECT_EQ(Find<ChoiceList>("Combo1")->Position(), -1);
+  EXPECT_EQ(Find<ChoiceList>("motionList")->Count(), 0);
+  EXPECT_EQ(Find<ChoiceList>("motionList")->Position(), -1);
   EXPECT_TRUE(messages.shown().empty());
   // No channel has a home position or a direction yet.
   window.SetMotionText(Joined(kWorkedExampleLines));
-  Click("cmdChange_0");
+  Click("wiredConvertButton");
   EXPECT_EQ(window.ResultText(),
             ConvertMotion(Joined(kWorkedExampleLines), RobotCalibration{}, ConversionMode::kWired)
                 .resultText);
 }
 
-TEST_F(FrmMainTest, Combo1HasTheFocusAtStartAndTabWalksTheFocusOrder) {
+TEST_F(MainWindowTest, TheMotionListHasTheFocusAtStartAndTabWalksTheFocusOrder) {
   ShowActive();
   ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "Combo1");
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "motionList");
   std::vector<std::string> walked;
   for (int step = 0; step < 8; ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     walked.push_back(QApplication::focusWidget()->objectName().toStdString());
   }
-  EXPECT_EQ(walked,
-            (std::vector<std::string>{"cmdClipBoard", "cmdClear", "cmdChange_0", "cmdChange_1",
-                                      "txtResult", "txtMotion", "cmdEND", "Combo1"}));
+  EXPECT_EQ(walked, (std::vector<std::string>{"copyButton", "clearButton", "wiredConvertButton",
+                                              "wirelessConvertButton", "resultBox", "motionBox",
+                                              "exitButton", "motionList"}));
   // Tab left the text boxes without typing into them.
   EXPECT_EQ(window.ResultText(), "");
   EXPECT_EQ(window.MotionText(), "");
@@ -364,9 +365,9 @@ void PrintTo(const ModeCase& mode, std::ostream* out) {
   *out << mode.name;
 }
 
-class FrmMainConversion : public FrmMainTest, public testing::WithParamInterface<ModeCase> {};
+class MainWindowConversion : public MainWindowTest, public testing::WithParamInterface<ModeCase> {};
 
-TEST_P(FrmMainConversion, ConvertsTheTypedWorkedExample) {
+TEST_P(MainWindowConversion, ConvertsTheTypedWorkedExample) {
   TakeInRobot(WorkedExampleCalibration());
   ShowActive();
   TypeMotion(kWorkedExampleLines);
@@ -377,48 +378,48 @@ TEST_P(FrmMainConversion, ConvertsTheTypedWorkedExample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, FrmMainConversion,
-    testing::Values(ModeCase{"Wired", "cmdChange_0", kWorkedExampleTables + kWiredPlayback},
-                    ModeCase{"Wireless", "cmdChange_1",
+    Modes, MainWindowConversion,
+    testing::Values(ModeCase{"Wired", "wiredConvertButton", kWorkedExampleTables + kWiredPlayback},
+                    ModeCase{"Wireless", "wirelessConvertButton",
                              kWirelessHeader + kWorkedExampleTables + kWirelessPlayback}),
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FrmMainTest, AConversionUsesTheEditsOfTxtMotion) {
+TEST_F(MainWindowTest, AConversionUsesTheEditsOfTheMotionBox) {
   TakeInRobot(WorkedExampleCalibration());
   window.SetMotionText("0+20\r\nE");
-  Click("cmdChange_0");
+  Click("wiredConvertButton");
   const std::string before = window.ResultText();
   EXPECT_EQ(
       before,
       ConvertMotion("0+20\r\nE", WorkedExampleCalibration(), ConversionMode::kWired).resultText);
-  QTextCursor cursor(Box("txtMotion")->document());
+  QTextCursor cursor(Box("motionBox")->document());
   cursor.setPosition(2);
   cursor.deleteChar();
   cursor.insertText("5");  // 0+50
-  Click("cmdChange_0");
+  Click("wiredConvertButton");
   EXPECT_EQ(
       window.ResultText(),
       ConvertMotion("0+50\r\nE", WorkedExampleCalibration(), ConversionMode::kWired).resultText);
   EXPECT_NE(window.ResultText(), before);
 }
 
-TEST_F(FrmMainTest, AConversionThatStopsEarlyEmptiesTheResult) {
+TEST_F(MainWindowTest, AConversionThatStopsEarlyEmptiesTheResult) {
   window.SetMotionText(Joined(kWorkedExampleLines));
-  Click("cmdChange_0");
+  Click("wiredConvertButton");
   ASSERT_NE(window.ResultText(), "");
   window.SetMotionText(";nothing to play\r\nS10\r\nE\r\n0+20");
-  Click("cmdChange_1");
+  Click("wirelessConvertButton");
   EXPECT_EQ(window.ResultText(), "");
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(FrmMainTest, AMalformedLineIsReportedThenSelectedInTxtMotion) {
+TEST_F(MainWindowTest, AMalformedLineIsReportedThenSelectedInTheMotionBox) {
   ShowActive();
   window.SetMotionText(";Wave\r\nS10\r\n0+20,5\r\nE");
   bool selectedWhileOpen = true;
   messages.WhileOpen(
-      [&](const Shown&) { selectedWhileOpen = Box("txtMotion")->textCursor().hasSelection(); });
-  Click("cmdChange_1");
+      [&](const Shown&) { selectedWhileOpen = Box("motionBox")->textCursor().hasSelection(); });
+  Click("wirelessConvertButton");
 
   ASSERT_EQ(messages.shown().size(), 1u);
   const Shown& box = messages.shown()[0];
@@ -428,7 +429,7 @@ TEST_F(FrmMainTest, AMalformedLineIsReportedThenSelectedInTxtMotion) {
   EXPECT_EQ(box.buttons, MessageButtons::kOk);
   EXPECT_FALSE(selectedWhileOpen);
 
-  QPlainTextEdit* motion = Box("txtMotion");
+  QPlainTextEdit* motion = Box("motionBox");
   const QTextCursor cursor = motion->textCursor();
   EXPECT_EQ(cursor.selectedText(), "0+20,5");
   EXPECT_EQ(cursor.blockNumber(), 2);
@@ -438,39 +439,39 @@ TEST_F(FrmMainTest, AMalformedLineIsReportedThenSelectedInTxtMotion) {
   EXPECT_EQ(window.MotionText(), ";Wave\r\nS10\r\n0+20,5\r\nE");
 }
 
-TEST_F(FrmMainTest, AMalformedLineFarDownIsScrolledIntoView) {
+TEST_F(MainWindowTest, AMalformedLineFarDownIsScrolledIntoView) {
   ShowActive();
   std::vector<std::string> lines(300, "0+20");
   lines[250] = "D9=x";
   lines.push_back("E");
   window.SetMotionText(Joined(lines));
-  Click("cmdChange_0");
+  Click("wiredConvertButton");
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].text, "不適切な文字列を検出250行目 \r\nD9=x");
-  QPlainTextEdit* motion = Box("txtMotion");
+  QPlainTextEdit* motion = Box("motionBox");
   EXPECT_EQ(motion->textCursor().selectedText(), "D9=x");
   EXPECT_GT(motion->verticalScrollBar()->value(), 0);
   EXPECT_TRUE(motion->viewport()->rect().contains(motion->cursorRect()));
 }
 
-TEST_F(FrmMainTest, ClearEmptiesOnlyTheResult) {
+TEST_F(MainWindowTest, ClearEmptiesOnlyTheResult) {
   TakeInRobot(WorkedExampleCalibration(), {{"wave.msf", "S10\r\n"}});
   window.SetMotionText(Joined(kWorkedExampleLines));
-  Click("cmdChange_0");
+  Click("wiredConvertButton");
   const std::string converted = window.ResultText();
   ASSERT_NE(converted, "");
-  Click("cmdClear");
+  Click("clearButton");
   EXPECT_EQ(window.ResultText(), "");
   EXPECT_EQ(window.MotionText(), Joined(kWorkedExampleLines));
-  EXPECT_EQ(Find<ChoiceList>("Combo1")->Count(), 1);
-  EXPECT_EQ(Find<ChoiceList>("Combo1")->Position(), 0);
+  EXPECT_EQ(Find<ChoiceList>("motionList")->Count(), 1);
+  EXPECT_EQ(Find<ChoiceList>("motionList")->Position(), 0);
   EXPECT_TRUE(messages.shown().empty());
   // The calibration stays: converting again gives the same result.
-  Click("cmdChange_0");
+  Click("wiredConvertButton");
   EXPECT_EQ(window.ResultText(), converted);
 }
 
-TEST_F(FrmMainTest, CopyPutsTheWholeEditedResultAloneOnTheClipboardAndShowsTheNotice) {
+TEST_F(MainWindowTest, CopyPutsTheWholeEditedResultAloneOnTheClipboardAndShowsTheNotice) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   auto* before = new QMimeData;
   before->setHtml(QStringLiteral("<b>old</b>"));
@@ -478,8 +479,8 @@ TEST_F(FrmMainTest, CopyPutsTheWholeEditedResultAloneOnTheClipboardAndShowsTheNo
   clipboard->setMimeData(before);
 
   window.SetMotionText(Joined(kWorkedExampleLines));
-  Click("cmdChange_0");
-  QPlainTextEdit* result = Box("txtResult");
+  Click("wiredConvertButton");
+  QPlainTextEdit* result = Box("resultBox");
   QTextCursor cursor(result->document());
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(QStringLiteral("// 手直し\xc2\xa0済み"));
@@ -487,7 +488,7 @@ TEST_F(FrmMainTest, CopyPutsTheWholeEditedResultAloneOnTheClipboardAndShowsTheNo
   QString onClipboardWhileOpen;
   messages.WhileOpen([&](const Shown&) { onClipboardWhileOpen = clipboard->text(); });
 
-  Click("cmdClipBoard");
+  Click("copyButton");
   EXPECT_EQ(clipboard->text().toStdString(), expected);
   EXPECT_FALSE(clipboard->mimeData()->hasHtml());
   EXPECT_EQ(onClipboardWhileOpen.toStdString(), expected);
@@ -500,30 +501,30 @@ TEST_F(FrmMainTest, CopyPutsTheWholeEditedResultAloneOnTheClipboardAndShowsTheNo
   EXPECT_EQ(window.ResultText(), expected);
 }
 
-TEST_F(FrmMainTest, CopyWithAnEmptyResultLeavesTheClipboardAloneAndShowsNothing) {
+TEST_F(MainWindowTest, CopyWithAnEmptyResultLeavesTheClipboardAloneAndShowsNothing) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(QStringLiteral("kept"));
-  Click("cmdClipBoard");
+  Click("copyButton");
   window.SetMotionText("E");
-  Click("cmdChange_0");  // converts to an empty result
-  Click("cmdClipBoard");
+  Click("wiredConvertButton");  // converts to an empty result
+  Click("copyButton");
   EXPECT_EQ(clipboard->text(), "kept");
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(FrmMainTest, ExitWithoutAResultClosesAtOnce) {
+TEST_F(MainWindowTest, ExitWithoutAResultClosesAtOnce) {
   ShowActive();
-  Click("cmdEND");
+  Click("exitButton");
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(FrmMainTest, ExitAfterClearClosesWithoutAQuestion) {
+TEST_F(MainWindowTest, ExitAfterClearClosesWithoutAQuestion) {
   ShowActive();
   window.SetMotionText(Joined(kWorkedExampleLines));
-  Click("cmdChange_0");
-  Click("cmdClear");
-  Click("cmdEND");
+  Click("wiredConvertButton");
+  Click("clearButton");
+  Click("exitButton");
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -538,14 +539,14 @@ void PrintTo(const ExitCase& exit, std::ostream* out) {
   *out << exit.name;
 }
 
-class FrmMainExit : public FrmMainTest, public testing::WithParamInterface<ExitCase> {};
+class MainWindowExit : public MainWindowTest, public testing::WithParamInterface<ExitCase> {};
 
-TEST_P(FrmMainExit, ExitWithATypedResultAsksFirst) {
+TEST_P(MainWindowExit, ExitWithATypedResultAsksFirst) {
   ShowActive();
-  Box("txtResult")->setFocus();
-  QTest::keyClicks(Box("txtResult"), QStringLiteral("Serial.write(Datas[0],26);"));
+  Box("resultBox")->setFocus();
+  QTest::keyClicks(Box("resultBox"), QStringLiteral("Serial.write(Datas[0],26);"));
   messages.Answer({GetParam().answer});
-  Click("cmdEND");
+  Click("exitButton");
   ASSERT_EQ(messages.shown().size(), 1u);
   const Shown& question = messages.shown()[0];
   EXPECT_FALSE(question.notice);
@@ -556,25 +557,25 @@ TEST_P(FrmMainExit, ExitWithATypedResultAsksFirst) {
   EXPECT_EQ(window.ResultText(), "Serial.write(Datas[0],26);");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, FrmMainExit,
+INSTANTIATE_TEST_SUITE_P(Answers, MainWindowExit,
                          testing::Values(ExitCase{"Ok", true, false},
                                          ExitCase{"Cancel", false, true}),
                          [](const testing::TestParamInfo<ExitCase>& info) {
                            return std::string(info.param.name);
                          });
 
-TEST_F(FrmMainTest, TheCloseBoxClosesWithoutAQuestionEvenWithAResult) {
+TEST_F(MainWindowTest, TheCloseBoxClosesWithoutAQuestionEvenWithAResult) {
   ShowActive();
   window.SetMotionText(Joined(kWorkedExampleLines));
-  Click("cmdChange_0");
+  Click("wiredConvertButton");
   ASSERT_NE(window.ResultText(), "");
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(FrmMainTest, Combo1IsAListToChooseFromThatADropFillsWithoutTyping) {
-  auto* combo = Find<ChoiceList>("Combo1");
+TEST_F(MainWindowTest, TheMotionListIsAListToChooseFromThatADropFills) {
+  auto* combo = Find<ChoiceList>("motionList");
   ASSERT_NE(combo, nullptr);
   EXPECT_FALSE(combo->isEditable());
   QSignalSpy chosen(combo, &ChoiceList::Chosen);

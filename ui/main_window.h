@@ -49,69 +49,78 @@ inline constexpr char kExitQuestionTitle[] = "ソフトウェアの終了";
 /// target and motion list, and the buttons that convert, clear, copy and exit. It owns the
 /// listed motion files and the robot calibration. Every modal box goes through the message
 /// service, which must outlive the window; every file goes through the file system.
-class frmMain : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frmMain(MessageService& messages, QWidget* parent = nullptr);
+  explicit MainWindow(MessageService& messages, QWidget* parent = nullptr);
   /// As above, reading the robot folder through fileSystem, which must outlive the window.
-  frmMain(MessageService& messages, FileSystem& fileSystem, QWidget* parent = nullptr);
-  ~frmMain() override;
+  MainWindow(MessageService& messages, FileSystem& fileSystem, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
-  /// The whole text of txtMotion or txtResult as UTF-8, lines separated by CR LF.
+  /// The whole text of the motion box or the result box as UTF-8, lines separated by CR LF.
   std::string MotionText() const;
   std::string ResultText() const;
-  /// Replaces the whole text of txtMotion or txtResult (UTF-8, lines separated by CR LF).
+  /// Replaces the whole text of the motion box or the result box (UTF-8, lines separated by
+  /// CR LF).
   void SetMotionText(const std::string& text);
   void SetResultText(const std::string& text);
 
-  /// Converts txtMotion with the current calibration in the given mode: sets txtResult, and for
-  /// a malformed line shows its message and then selects that line of txtMotion.
-  void cmdChange_Click(ConversionMode mode);
-  /// Empties txtResult; nothing else changes.
-  void cmdClear_Click();
-  /// Puts the whole text of txtResult on the emptied clipboard and shows the self-closing
-  /// notice; an empty result does nothing.
-  void cmdClipBoard_Click();
-  /// Closes the window, after asking when txtResult holds text; Cancel keeps it open.
-  void cmdEND_Click();
-  /// The robot folder dropped on lblIniFile, the first dropped item first: takes the window to
-  /// the front, takes the folder in, fills Combo1 with its motion files and selects the first,
-  /// which loads it; a failure empties Combo1 and shows its message titled "エラー".
-  void lblIniFile_OLEDragDrop(const QStringList& paths);
+  /// The two convert buttons: converts the motion box with the current calibration in mode,
+  /// sets the result box, and for a malformed line shows its message and then selects that line
+  /// of the motion box.
+  void Convert(ConversionMode mode);
+  /// The clear button: empties the result box; nothing else changes.
+  void ClearResult();
+  /// The copy button: puts the whole text of the result box on the emptied clipboard and shows
+  /// the self-closing notice; an empty result does nothing.
+  void CopyResult();
+  /// The exit button: closes the window, after asking when the result box holds text; Cancel
+  /// keeps it open.
+  void Exit();
+  /// The robot folder dropped on the drop target, the first dropped item first: takes the window
+  /// to the front, takes the folder in, fills the motion list with its motion files and selects
+  /// the first, which loads it; a failure empties the list and shows its message titled "エラー".
+  void TakeInDroppedFolder(const QStringList& paths);
 
  private:
   void CreateControls();
   void SetTabOrder();
-  void Form_Load();
   void SelectMotionLine(int lineIndex);
   /// Shows a modal box with one OK button and no icon.
   void ShowMessage(const std::string& text, const std::string& title);
-  /// The entry at position of Combo1 became selected, by the user or by the program: loads its
-  /// motion file into txtMotion, and shows a failed load's message titled "Kanbelogen".
-  void Combo1_Click(int position);
+  /// The entry at position of the motion list became selected, by the user or by the program:
+  /// loads its motion file into the motion box, and shows a failed load's message titled
+  /// "Kanbelogen".
+  void LoadChosenMotion(int position);
 
   MessageService& messages_;
   FileSystem& fileSystem_;
 
-  QPlainTextEdit* txtResult = nullptr;
-  DropTargetLabel* lblIniFile = nullptr;
-  QLabel* Label2 = nullptr;
-  ChoiceList* Combo1 = nullptr;
-  QPlainTextEdit* txtMotion = nullptr;
-  QLabel* Label1 = nullptr;
-  QPushButton* cmdEND = nullptr;
-  QPushButton* cmdClipBoard = nullptr;
-  QPushButton* cmdClear = nullptr;
-  std::array<QPushButton*, 2> cmdChange{};
+  /// The generated sketch text, on the left.
+  QPlainTextEdit* resultBox_ = nullptr;
+  /// Where the robot folder is dropped, showing the prompt.
+  DropTargetLabel* dropTarget_ = nullptr;
+  QLabel* motionListCaption_ = nullptr;
+  ChoiceList* motionList_ = nullptr;
+  /// The motion script to convert, on the right.
+  QPlainTextEdit* motionBox_ = nullptr;
+  /// The arrow from the motion box to the result box.
+  QLabel* arrowLabel_ = nullptr;
+  QPushButton* exitButton_ = nullptr;
+  QPushButton* copyButton_ = nullptr;
+  QPushButton* clearButton_ = nullptr;
+  /// Wired, then wireless.
+  std::array<QPushButton*, 2> convertButtons_{};
 
-  /// The motion files that Combo1 lists, by position; empty when its entries have no files.
+  /// The motion files that the motion list shows, by position; empty when its entries have no
+  /// files.
   std::vector<MotionEntry> motions_;
   /// The robot calibration that conversions use, as the drops left it.
   RobotCalibration calibration_;
   /// The motion preview: its command in the text boxes' menus and Ctrl+P, and the last
   /// successful conversion it shows.
-  PreviewLauncher* mPreview = nullptr;
+  PreviewLauncher* preview_ = nullptr;
 };
 
 }  // namespace kanbelogen

@@ -21,7 +21,7 @@
 #include "robot/file_system.h"
 #include "ui/choice_list.h"
 #include "ui/drop_target_label.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/scripted_message_service.h"
 
 namespace kanbelogen {
@@ -92,7 +92,7 @@ std::string Utf8(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-class FrmMainIntakeTest : public ::testing::Test {
+class MainWindowIntakeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::path(::testing::TempDir()) /
@@ -108,7 +108,7 @@ class FrmMainIntakeTest : public ::testing::Test {
   }
 
   void OpenWindow(FileSystem& fileSystem) {
-    window_ = std::make_unique<frmMain>(messages_, fileSystem);
+    window_ = std::make_unique<MainWindow>(messages_, fileSystem);
     window_->show();
     QApplication::processEvents();
   }
@@ -128,17 +128,17 @@ class FrmMainIntakeTest : public ::testing::Test {
   void Drop(const std::vector<fs::path>& paths) {
     QStringList list;
     for (const fs::path& path : paths) list.append(QString::fromStdString(Utf8(path)));
-    window_->lblIniFile_OLEDragDrop(list);
+    window_->TakeInDroppedFolder(list);
   }
 
   std::vector<std::string> ListEntries() const {
     std::vector<std::string> entries;
-    for (int i = 0; i < combo()->count(); ++i)
-      entries.push_back(combo()->itemText(i).toStdString());
+    for (int i = 0; i < motionList()->count(); ++i)
+      entries.push_back(motionList()->itemText(i).toStdString());
     return entries;
   }
   // The user picks the entry below the current one with the keyboard.
-  void ChooseNextEntry() { QTest::keyClick(combo(), Qt::Key_Down); }
+  void ChooseNextEntry() { QTest::keyClick(motionList(), Qt::Key_Down); }
 
   std::vector<std::string> MessageTexts() const {
     std::vector<std::string> texts;
@@ -155,7 +155,7 @@ class FrmMainIntakeTest : public ::testing::Test {
   // user sees of the calibration that the window holds.
   std::string ConvertEveryChannel() {
     window_->SetMotionText(kEveryChannel);
-    window_->cmdChange_Click(ConversionMode::kWired);
+    window_->Convert(ConversionMode::kWired);
     return window_->ResultText();
   }
   // What ConvertEveryChannel shows with calibration.
@@ -163,18 +163,20 @@ class FrmMainIntakeTest : public ::testing::Test {
     return ConvertMotion(kEveryChannel, calibration, ConversionMode::kWired).resultText;
   }
 
-  ChoiceList* combo() const { return window_->findChild<ChoiceList*>(QStringLiteral("Combo1")); }
-  QPlainTextEdit* txtMotion() const {
-    return window_->findChild<QPlainTextEdit*>(QStringLiteral("txtMotion"));
+  ChoiceList* motionList() const {
+    return window_->findChild<ChoiceList*>(QStringLiteral("motionList"));
+  }
+  QPlainTextEdit* motionBox() const {
+    return window_->findChild<QPlainTextEdit*>(QStringLiteral("motionBox"));
   }
 
   fs::path root_;
   ScriptedMessageService messages_;
   FakeFileSystem fake_;
-  std::unique_ptr<frmMain> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
-TEST_F(FrmMainIntakeTest, ADropListsTheMotionFilesAndLoadsTheFirst) {
+TEST_F(MainWindowIntakeTest, ADropListsTheMotionFilesAndLoadsTheFirst) {
   const fs::path robot = Folder("ロボット", {{"歩く.msf", "WALK\r\n"},
                                              {"bow.msf", ";おじぎ\r\nS10\r\n"},
                                              {"Dance.MSF", "DANCE\r\n"},
@@ -183,16 +185,16 @@ TEST_F(FrmMainIntakeTest, ADropListsTheMotionFilesAndLoadsTheFirst) {
   Drop({robot});
   EXPECT_TRUE(messages_.shown().empty());
   EXPECT_EQ(ListEntries(), (std::vector<std::string>{"bow.msf", "Dance.MSF", "歩く.msf"}));
-  EXPECT_EQ(combo()->currentIndex(), 0);
+  EXPECT_EQ(motionList()->currentIndex(), 0);
   EXPECT_EQ(window_->MotionText(), ";おじぎ\r\nS10\r\n");
-  combo()->Select(2);
+  motionList()->Select(2);
   EXPECT_EQ(window_->MotionText(), "WALK\r\n");
   EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot()));
 }
 
-TEST_F(FrmMainIntakeTest, AFolderDroppedFromTheDesktopShellIsTakenIn) {
+TEST_F(MainWindowIntakeTest, AFolderDroppedFromTheDesktopShellIsTakenIn) {
   const fs::path robot = Folder("robot", {{"walk.msf", "WALK\r\n"}, {"robot.ini", Ini()}});
-  auto* label = window_->findChild<DropTargetLabel*>(QStringLiteral("lblIniFile"));
+  auto* label = window_->findChild<DropTargetLabel*>(QStringLiteral("dropTarget"));
   ASSERT_NE(label, nullptr);
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Utf8(robot)))});
@@ -204,17 +206,17 @@ TEST_F(FrmMainIntakeTest, AFolderDroppedFromTheDesktopShellIsTakenIn) {
   EXPECT_EQ(window_->MotionText(), "WALK\r\n");
 }
 
-TEST_F(FrmMainIntakeTest, ConversionsUseTheCalibrationTakenIn) {
+TEST_F(MainWindowIntakeTest, ConversionsUseTheCalibrationTakenIn) {
   const std::string script = ";wave\r\nS10\r\n0+10,1-10,3+5\r\nW100\r\nE\r\n";
   const fs::path robot = Folder("robot", {{"wave.msf", script}, {"robot.ini", Ini()}});
   Drop({robot});
-  window_->cmdChange_Click(ConversionMode::kWired);
+  window_->Convert(ConversionMode::kWired);
   const std::string expected = ConvertMotion(script, Robot(), ConversionMode::kWired).resultText;
   EXPECT_EQ(window_->ResultText(), expected);
   EXPECT_NE(expected, ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
 }
 
-TEST_F(FrmMainIntakeTest, NoIniFileShowsItsMessageAndLeavesTheBoxes) {
+TEST_F(MainWindowIntakeTest, NoIniFileShowsItsMessageAndLeavesTheBoxes) {
   const fs::path robot = Folder("robot", {{"walk.msf", "WALK\r\n"}, {"robot.ini.bak", Ini()}});
   fs::create_directories(robot / "folder.ini");
   window_->SetMotionText("typed\r\n");
@@ -222,7 +224,7 @@ TEST_F(FrmMainIntakeTest, NoIniFileShowsItsMessageAndLeavesTheBoxes) {
   int listedWhileOpen = -1;
   std::string motionWhileOpen;
   messages_.WhileOpen([&](const ScriptedMessageService::Shown&) {
-    listedWhileOpen = combo()->count();
+    listedWhileOpen = motionList()->count();
     motionWhileOpen = window_->MotionText();
   });
   Drop({robot});
@@ -230,28 +232,28 @@ TEST_F(FrmMainIntakeTest, NoIniFileShowsItsMessageAndLeavesTheBoxes) {
   EXPECT_EQ(motionWhileOpen, "typed\r\n");
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNoIni});
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"エラー"});
-  EXPECT_EQ(combo()->count(), 0);
-  EXPECT_EQ(combo()->currentIndex(), -1);
+  EXPECT_EQ(motionList()->count(), 0);
+  EXPECT_EQ(motionList()->currentIndex(), -1);
   EXPECT_EQ(window_->MotionText(), "typed\r\n");
   EXPECT_EQ(window_->ResultText(), "result\r\n");
 }
 
-TEST_F(FrmMainIntakeTest, AnIniWithoutMotionFilesReadsTheCalibrationSilently) {
+TEST_F(MainWindowIntakeTest, AnIniWithoutMotionFilesReadsTheCalibrationSilently) {
   const fs::path robot = Folder("robot", {{"robot.ini", Ini(Homes(100))}, {"walk.txt", "W"}});
   window_->SetMotionText("typed\r\n");
   Drop({robot});
   EXPECT_TRUE(messages_.shown().empty());
-  EXPECT_EQ(combo()->count(), 0);
+  EXPECT_EQ(motionList()->count(), 0);
   EXPECT_EQ(window_->MotionText(), "typed\r\n");
   EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(100))));
 }
 
-TEST_F(FrmMainIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
+TEST_F(MainWindowIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
   const fs::path lastInvalid = Folder(
       "one", {{"walk.msf", "W\r\n"}, {"A.ini", Ini()}, {"b.ini", Ini(Homes(90), ChannelValues{})}});
   Drop({lastInvalid});
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kBadDirection});
-  EXPECT_EQ(combo()->count(), 0);
+  EXPECT_EQ(motionList()->count(), 0);
 
   const fs::path lastValid = Folder(
       "two", {{"walk.msf", "W\r\n"}, {"a.ini", Ini(ChannelValues{})}, {"B.ini", Ini(Homes(70))}});
@@ -261,7 +263,7 @@ TEST_F(FrmMainIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
   EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(70))));
 }
 
-TEST_F(FrmMainIntakeTest, FileNameRules) {
+TEST_F(MainWindowIntakeTest, FileNameRules) {
   const fs::path robot = Folder("robot", {{"WALK.MSF", "1\r\n"},
                                           {"walk.Msf", "2\r\n"},
                                           {"walk.msf.bak", "3\r\n"},
@@ -274,7 +276,7 @@ TEST_F(FrmMainIntakeTest, FileNameRules) {
   EXPECT_EQ(window_->MotionText(), "1\r\n");
 }
 
-TEST_F(FrmMainIntakeTest, OnlyTheFirstDroppedItemCounts) {
+TEST_F(MainWindowIntakeTest, OnlyTheFirstDroppedItemCounts) {
   const fs::path first = Folder("first", {{"a.msf", "A\r\n"}, {"robot.ini", Ini()}});
   const fs::path second = Folder("second", {{"b.msf", "B\r\n"}, {"robot.ini", Ini()}});
   Drop({first, second});
@@ -285,18 +287,18 @@ TEST_F(FrmMainIntakeTest, OnlyTheFirstDroppedItemCounts) {
   window_->SetMotionText("typed\r\n");
   int listedWhileOpen = -1;
   messages_.WhileOpen(
-      [&](const ScriptedMessageService::Shown&) { listedWhileOpen = combo()->count(); });
+      [&](const ScriptedMessageService::Shown&) { listedWhileOpen = motionList()->count(); });
   Drop({first / "a.msf", second});
   EXPECT_EQ(listedWhileOpen, 0) << "the list is emptied before the message";
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotAFolder});
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"エラー"});
-  EXPECT_EQ(combo()->count(), 0);
+  EXPECT_EQ(motionList()->count(), 0);
   EXPECT_EQ(window_->MotionText(), "typed\r\n");
   // The calibration of the first folder stays.
   EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot()));
 }
 
-TEST_F(FrmMainIntakeTest, BadAndMissingHomeValuesKeepTheChannelsBeforeThem) {
+TEST_F(MainWindowIntakeTest, BadAndMissingHomeValuesKeepTheChannelsBeforeThem) {
   struct Case {
     const char* name;
     std::optional<std::string> value;
@@ -316,7 +318,7 @@ TEST_F(FrmMainIntakeTest, BadAndMissingHomeValuesKeepTheChannelsBeforeThem) {
     ASSERT_FALSE(messages_.shown().empty()) << c.name;
     EXPECT_EQ(messages_.shown().back().text, kBadHome) << c.name;
     EXPECT_EQ(messages_.shown().back().title, "エラー") << c.name;
-    EXPECT_EQ(combo()->count(), 0) << c.name;
+    EXPECT_EQ(motionList()->count(), 0) << c.name;
     EXPECT_EQ(window_->MotionText(), "typed\r\n") << c.name;
     EXPECT_EQ(window_->ResultText(), "result\r\n") << c.name;
     ChannelValues kept = Homes(50);
@@ -325,7 +327,7 @@ TEST_F(FrmMainIntakeTest, BadAndMissingHomeValuesKeepTheChannelsBeforeThem) {
   }
 }
 
-TEST_F(FrmMainIntakeTest, GoodHomeValuesPass) {
+TEST_F(MainWindowIntakeTest, GoodHomeValuesPass) {
   ChannelValues home = Homes(90);
   home[1] = "-15";
   home[2] = " 90 ";
@@ -338,7 +340,7 @@ TEST_F(FrmMainIntakeTest, GoodHomeValuesPass) {
   EXPECT_NE(ConvertEveryChannel(), EveryChannelWith(Robot()));
 }
 
-TEST_F(FrmMainIntakeTest, BadAndMissingDirectionsKeepAllHomesAndTheDirectionsBeforeThem) {
+TEST_F(MainWindowIntakeTest, BadAndMissingDirectionsKeepAllHomesAndTheDirectionsBeforeThem) {
   const std::vector<std::optional<std::string>> values = {"＋", "+-", "1", "", std::nullopt};
   int round = 0;
   for (const auto& value : values) {
@@ -354,7 +356,7 @@ TEST_F(FrmMainIntakeTest, BadAndMissingDirectionsKeepAllHomesAndTheDirectionsBef
     const std::string name = value.value_or("(missing)");
     ASSERT_FALSE(messages_.shown().empty()) << name;
     EXPECT_EQ(messages_.shown().back().text, kBadDirection) << name;
-    EXPECT_EQ(combo()->count(), 0) << name;
+    EXPECT_EQ(motionList()->count(), 0) << name;
     EXPECT_EQ(window_->MotionText(), "typed\r\n") << name;
     ChannelValues kept = Directions(1);
     for (int k = 0; k < 12; ++k) kept[k] = Directions(2)[k];
@@ -362,7 +364,7 @@ TEST_F(FrmMainIntakeTest, BadAndMissingDirectionsKeepAllHomesAndTheDirectionsBef
   }
 }
 
-TEST_F(FrmMainIntakeTest, SectionAndKeyNamesIgnoreLetterCase) {
+TEST_F(MainWindowIntakeTest, SectionAndKeyNamesIgnoreLetterCase) {
   const std::string ini =
       Section("homeposition", Homes(80), "m") + Section("DIRECTION", Directions(4), "M");
   const fs::path robot = Folder("robot", {{"w.msf", "W\r\n"}, {"robot.ini", ini}});
@@ -371,7 +373,7 @@ TEST_F(FrmMainIntakeTest, SectionAndKeyNamesIgnoreLetterCase) {
   EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(80), Directions(4))));
 }
 
-TEST_F(FrmMainIntakeTest, ASecondDropReplacesTheFirst) {
+TEST_F(MainWindowIntakeTest, ASecondDropReplacesTheFirst) {
   const fs::path one =
       Folder("one", {{"a.msf", "A\r\n"}, {"b.msf", "B\r\n"}, {"one.ini", Ini(Homes(90))}});
   const fs::path two =
@@ -383,7 +385,7 @@ TEST_F(FrmMainIntakeTest, ASecondDropReplacesTheFirst) {
   EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(110), Directions(5))));
 }
 
-TEST_F(FrmMainIntakeTest, TheFirst256LinesAreLoaded) {
+TEST_F(MainWindowIntakeTest, TheFirst256LinesAreLoaded) {
   struct Case {
     const char* file;
     std::string bytes;
@@ -401,12 +403,12 @@ TEST_F(FrmMainIntakeTest, TheFirst256LinesAreLoaded) {
   std::vector<std::pair<std::string, std::string>> files = {{"robot.ini", Ini()}};
   for (const Case& c : cases) files.emplace_back(c.file, c.bytes);
   Drop({Folder("robot", files)});
-  ASSERT_EQ(combo()->count(), static_cast<int>(cases.size()));
+  ASSERT_EQ(motionList()->count(), static_cast<int>(cases.size()));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     if (i > 0) ChooseNextEntry();
-    EXPECT_EQ(combo()->currentIndex(), static_cast<int>(i));
+    EXPECT_EQ(motionList()->currentIndex(), static_cast<int>(i));
     EXPECT_EQ(window_->MotionText(), cases[i].shown) << cases[i].file;
-    EXPECT_EQ(txtMotion()->document()->blockCount(),
+    EXPECT_EQ(motionBox()->document()->blockCount(),
               std::max(1, static_cast<int>(
                               std::count(cases[i].shown.begin(), cases[i].shown.end(), '\n')) +
                               1))
@@ -415,7 +417,7 @@ TEST_F(FrmMainIntakeTest, TheFirst256LinesAreLoaded) {
   EXPECT_TRUE(messages_.shown().empty());
 }
 
-TEST_F(FrmMainIntakeTest, ALoadFailingHalfWayKeepsTheLinesReadAndShowsTheFailure) {
+TEST_F(MainWindowIntakeTest, ALoadFailingHalfWayKeepsTheLinesReadAndShowsTheFailure) {
   fake_.AddFile("/robot/robot.ini", Ini());
   fake_.AddFile("/robot/walk.msf", ";walk\r\nS10\r\n0+10,1+10\r\nE\r\n");
   fake_.FailReading("/robot/walk.msf", 16, DeviceIoError());
@@ -423,16 +425,16 @@ TEST_F(FrmMainIntakeTest, ALoadFailingHalfWayKeepsTheLinesReadAndShowsTheFailure
   std::string shownWhileOpen;
   messages_.WhileOpen(
       [&](const ScriptedMessageService::Shown&) { shownWhileOpen = window_->MotionText(); });
-  window_->lblIniFile_OLEDragDrop({QStringLiteral("/robot")});
+  window_->TakeInDroppedFolder({QStringLiteral("/robot")});
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"下記のエラーが発生しました。\r\n" +
                                                      DeviceIoError().description});
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Kanbelogen"});
   EXPECT_EQ(shownWhileOpen, ";walk\r\nS10\r\n");
   EXPECT_EQ(window_->MotionText(), ";walk\r\nS10\r\n");
-  EXPECT_EQ(combo()->count(), 1);
+  EXPECT_EQ(motionList()->count(), 1);
 }
 
-TEST_F(FrmMainIntakeTest, ALargeBinaryFileNamedMsfIsRefused) {
+TEST_F(MainWindowIntakeTest, ALargeBinaryFileNamedMsfIsRefused) {
   const fs::path robot = Folder("robot", {{"a.msf", "A\r\n"}, {"robot.ini", Ini()}});
   {
     std::ofstream big(robot / "b.msf", std::ios::binary);
@@ -449,23 +451,23 @@ TEST_F(FrmMainIntakeTest, ALargeBinaryFileNamedMsfIsRefused) {
   EXPECT_EQ(window_->MotionText(), "");
 }
 
-TEST_F(FrmMainIntakeTest, EditsAreLostWhenAnotherEntryIsChosen) {
+TEST_F(MainWindowIntakeTest, EditsAreLostWhenAnotherEntryIsChosen) {
   const fs::path robot =
       Folder("robot", {{"a.msf", "A\r\n"}, {"b.msf", "B\r\n"}, {"robot.ini", Ini()}});
   Drop({robot});
-  txtMotion()->setFocus();
-  txtMotion()->moveCursor(QTextCursor::End);
-  QTest::keyClicks(txtMotion(), "edited");
+  motionBox()->setFocus();
+  motionBox()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(motionBox(), "edited");
   ASSERT_EQ(window_->MotionText(), "A\r\nedited");
   ChooseNextEntry();
   EXPECT_EQ(window_->MotionText(), "B\r\n");
   // Choosing the same entry again by the program also reloads it.
-  QTest::keyClicks(txtMotion(), "x");
-  combo()->Select(1);
+  QTest::keyClicks(motionBox(), "x");
+  motionList()->Select(1);
   EXPECT_EQ(window_->MotionText(), "B\r\n");
 }
 
-TEST_F(FrmMainIntakeTest, ShiftJisAndUtf8MotionFilesLoadToTheSameText) {
+TEST_F(MainWindowIntakeTest, ShiftJisAndUtf8MotionFilesLoadToTheSameText) {
   // ";おじぎ", "'右腕を上げる", a pose line, in each encoding.
   const std::string utf8 =
       ";\xE3\x81\x8A\xE3\x81\x98\xE3\x81\x8E\r\n"
@@ -484,15 +486,15 @@ TEST_F(FrmMainIntakeTest, ShiftJisAndUtf8MotionFilesLoadToTheSameText) {
   EXPECT_EQ(window_->MotionText(), utf8);
 }
 
-TEST_F(FrmMainIntakeTest, TheExampleFolderLoadsAndConverts) {
+TEST_F(MainWindowIntakeTest, TheExampleFolderLoadsAndConverts) {
   Drop({fs::path(KANBELOGEN_EXAMPLES_DIR)});
   EXPECT_TRUE(messages_.shown().empty());
   EXPECT_EQ(ListEntries(),
             (std::vector<std::string>{"bow.msf", "digital_demo.msf", "walk.msf", "手を振る.msf"}));
   EXPECT_TRUE(window_->MotionText().starts_with(";おじぎ（挨拶）\r\n"));
-  for (int i = 0; i < combo()->count(); ++i) {
+  for (int i = 0; i < motionList()->count(); ++i) {
     if (i > 0) ChooseNextEntry();
-    window_->cmdChange_Click(ConversionMode::kWireless);
+    window_->Convert(ConversionMode::kWireless);
     EXPECT_TRUE(messages_.shown().empty()) << ListEntries()[i];
     EXPECT_NE(window_->ResultText().find("Serial.write"), std::string::npos) << ListEntries()[i];
   }

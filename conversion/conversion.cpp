@@ -260,9 +260,11 @@ class Converter {
     ++pose_;
   }
 
+  /// A command line sets the speed code unless its code is 0; an S or W value out of range stops
+  /// the conversion.
   bool ApplyCommandLine(std::string_view line) {
-    const std::optional<int16_t> code = ReadSpeedCode(line);
-    if (!code || !ReadWaitTime(line)) return false;
+    const std::optional<int16_t> code = GetSpeedCode(line);
+    if (!code || !GetWaitTime(line)) return false;
     if (*code != 0) speedCode_ = *code;
     return true;
   }

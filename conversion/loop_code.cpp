@@ -61,7 +61,8 @@ class PlaybackWriter {
   }
 
   void Command(int16_t lineIndex, std::string_view line) {
-    const int16_t wait = GetWaitTime(line);
+    // The driver has stopped at any wait out of range before the block is written.
+    const int16_t wait = GetWaitTime(line).value_or(0);
     if (wait == 0) return;
     Statements().Text("delay(").Number(wait).Text("); //タイマー\r\n").AppendTo(out_);
     playback_.push_back({PlaybackStep::Kind::kTimer, lineIndex, 0, wait});

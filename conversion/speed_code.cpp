@@ -17,38 +17,25 @@ int16_t CodeForValue(int16_t v) {
   return 15;
 }
 
-/// The speed code of one S field's value text; `inRange` turns false when the value rounds
-/// outside 16 bits (the code then comes from the nearer bound).
-int16_t CodeForValueText(std::string_view valueText, bool& inRange) {
+/// The speed code of one S field's value text; std::nullopt when its value rounds outside 16
+/// bits.
+std::optional<int16_t> CodeForValueText(std::string_view valueText) {
   const std::optional<double> value = ParseNumericText(valueText);
   if (!value) return kNotNumericCode;
-  if (const std::optional<int16_t> v = RoundToInt16(*value)) return CodeForValue(*v);
-  inRange = false;
-  return CodeForValue(*value > 0 ? int16_t{32767} : int16_t{-32768});
-}
-
-int16_t ScanSpeedCode(std::string_view line, bool& inRange) {
-  int16_t code = 0;
-  ForEachField(line, [&](std::string_view field) {
-    if (!field.empty() && IsLetter(field.front(), 'S')) {
-      code = CodeForValueText(field.substr(1), inRange);
-    }
-    return true;
-  });
-  return code;
+  const std::optional<int16_t> v = RoundToInt16(*value);
+  if (!v) return std::nullopt;
+  return CodeForValue(*v);
 }
 
 }  // namespace
 
-int16_t GetSpeedCode(std::string_view line) {
-  bool inRange = true;
-  return ScanSpeedCode(line, inRange);
-}
-
-std::optional<int16_t> ReadSpeedCode(std::string_view line) {
-  bool inRange = true;
-  const int16_t code = ScanSpeedCode(line, inRange);
-  if (!inRange) return std::nullopt;
+std::optional<int16_t> GetSpeedCode(std::string_view line) {
+  std::optional<int16_t> code = 0;
+  ForEachField(line, [&](std::string_view field) {
+    if (field.empty() || !IsLetter(field.front(), 'S')) return true;
+    code = CodeForValueText(field.substr(1));
+    return code.has_value();
+  });
   return code;
 }
 

@@ -26,8 +26,7 @@ TEST(GetSpeedCode, MapsSpeedValuesToCodes) {
       {"Sx", 15},  {"S1e1", 15}, {"S１", 15},  {"s10", 9},     {"S0.5", 7},
   };
   for (const SpeedCase& c : cases) {
-    EXPECT_EQ(GetSpeedCode(c.line), c.code) << '"' << c.line << '"';
-    EXPECT_EQ(ReadSpeedCode(c.line), std::optional<int16_t>(c.code)) << '"' << c.line << '"';
+    EXPECT_EQ(GetSpeedCode(c.line), std::optional<int16_t>(c.code)) << '"' << c.line << '"';
   }
 }
 
@@ -38,20 +37,18 @@ TEST(GetSpeedCode, TakesTheLastSFieldOfTheLine) {
       {"S10,Sx", 15},   {"Sx,S10", 9},    {"S5,10", 8},  {"W1,WS", 0},
   };
   for (const SpeedCase& c : cases) {
-    EXPECT_EQ(GetSpeedCode(c.line), c.code) << '"' << c.line << '"';
+    EXPECT_EQ(GetSpeedCode(c.line), std::optional<int16_t>(c.code)) << '"' << c.line << '"';
   }
 }
 
-TEST(ReadSpeedCode, ValuesBeyondSixteenBitsStopTheConversion) {
-  const std::string_view outOfRange[] = {"S32768",     "S-32769",    "S32767.5",
-                                         "S10,S40000", "S40000,S10", "S-1000000"};
+TEST(GetSpeedCode, ValuesBeyondSixteenBitsStopTheConversion) {
+  const std::string_view outOfRange[] = {"S32768",     "S-32769",    "S32767.5",  "S40000",
+                                         "S10,S40000", "S40000,S10", "S-1000000", "W5,S-40000"};
   for (std::string_view line : outOfRange) {
-    EXPECT_EQ(ReadSpeedCode(line), std::nullopt) << line;
+    EXPECT_EQ(GetSpeedCode(line), std::nullopt) << line;
   }
-  // GetSpeedCode itself takes the nearer bound.
-  EXPECT_EQ(GetSpeedCode("S40000"), 15);
-  EXPECT_EQ(GetSpeedCode("S-40000"), -6547);
-  EXPECT_EQ(ReadSpeedCode("S-32768.5"), std::optional<int16_t>(-6547));
+  EXPECT_EQ(GetSpeedCode("S-32768.5"), std::optional<int16_t>(-6547));
+  EXPECT_EQ(GetSpeedCode("S1e9"), std::optional<int16_t>(15)) << "not numeric, so 15";
 }
 
 }  // namespace

@@ -9,37 +9,23 @@ namespace {
 constexpr int16_t kNotNumericWait = 1;
 constexpr int16_t kLongestWait = 32767;
 
-int16_t WaitForValueText(std::string_view valueText, bool& inRange) {
+/// The wait of one W field's value text; std::nullopt when its value rounds below -32768.
+std::optional<int16_t> WaitForValueText(std::string_view valueText) {
   const std::optional<double> value = ParseNumericText(valueText);
   if (!value) return kNotNumericWait;
   if (*value >= kLongestWait) return kLongestWait;
-  if (const std::optional<int16_t> wait = RoundToInt16(*value)) return *wait;
-  inRange = false;
-  return -32768;
-}
-
-int16_t ScanWaitTime(std::string_view line, bool& inRange) {
-  int16_t wait = 0;
-  ForEachField(line, [&](std::string_view field) {
-    if (!field.empty() && IsLetter(field.front(), 'W')) {
-      wait = WaitForValueText(field.substr(1), inRange);
-    }
-    return true;
-  });
-  return wait;
+  return RoundToInt16(*value);
 }
 
 }  // namespace
 
-int16_t GetWaitTime(std::string_view line) {
-  bool inRange = true;
-  return ScanWaitTime(line, inRange);
-}
-
-std::optional<int16_t> ReadWaitTime(std::string_view line) {
-  bool inRange = true;
-  const int16_t wait = ScanWaitTime(line, inRange);
-  if (!inRange) return std::nullopt;
+std::optional<int16_t> GetWaitTime(std::string_view line) {
+  std::optional<int16_t> wait = 0;
+  ForEachField(line, [&](std::string_view field) {
+    if (field.empty() || !IsLetter(field.front(), 'W')) return true;
+    wait = WaitForValueText(field.substr(1));
+    return wait.has_value();
+  });
   return wait;
 }
 

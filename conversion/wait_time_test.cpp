@@ -45,19 +45,18 @@ TEST(GetWaitTime, ReadsTheLastWField) {
       {"W+7", 7},
   };
   for (const WaitCase& c : cases) {
-    EXPECT_EQ(GetWaitTime(c.line), c.wait) << '"' << c.line << '"';
-    EXPECT_EQ(ReadWaitTime(c.line), std::optional<int16_t>(c.wait)) << '"' << c.line << '"';
+    EXPECT_EQ(GetWaitTime(c.line), std::optional<int16_t>(c.wait)) << '"' << c.line << '"';
   }
   const std::string huge = "W1" + std::string(400, '0');
-  EXPECT_EQ(GetWaitTime(huge), 32767);
+  EXPECT_EQ(GetWaitTime(huge), std::optional<int16_t>(32767));
 }
 
-TEST(ReadWaitTime, ValuesBelowSixteenBitsStopTheConversion) {
-  for (std::string_view line : {"W-32769", "W-32768.6", "W5,W-40000", "W-40000,W5"}) {
-    EXPECT_EQ(ReadWaitTime(line), std::nullopt) << line;
+TEST(GetWaitTime, ValuesBelowSixteenBitsStopTheConversion) {
+  for (std::string_view line :
+       {"W-32769", "W-32768.6", "W-40000", "W5,W-40000", "W-40000,W5", "S1,W-40000"}) {
+    EXPECT_EQ(GetWaitTime(line), std::nullopt) << line;
   }
-  EXPECT_EQ(ReadWaitTime("W-1e6"), std::optional<int16_t>(1)) << "not numeric, so 1";
-  EXPECT_EQ(GetWaitTime("W-40000"), -32768);
+  EXPECT_EQ(GetWaitTime("W-1e6"), std::optional<int16_t>(1)) << "not numeric, so 1";
 }
 
 }  // namespace

@@ -167,8 +167,31 @@ bool LastFieldValue(std::string_view line, char letter, std::string_view& valueT
   return found;
 }
 
+/// True when a field of line that begins with letter (either case) has a numeric value text for
+/// which outside(value) holds.
+template <typename Outside>
+bool AnyValueOutside(std::string_view line, char letter, Outside outside) {
+  std::size_t start = 0;
+  while (start <= line.size()) {
+    std::size_t end = line.find(',', start);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view field = line.substr(start, end - start);
+    if (!field.empty() && (field.front() == letter || field.front() == letter + ('a' - 'A')) &&
+        IsNumericText(field.substr(1)) && outside(NumericTextValue(field.substr(1)))) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
 void CheckSpeedCode(std::string_view line) {
-  const int16_t code = GetSpeedCode(line);
+  const std::optional<int16_t> read = GetSpeedCode(line);
+  const bool outOfRange =
+      AnyValueOutside(line, 'S', [](double value) { return !Rounded(value).has_value(); });
+  Check(read.has_value() == !outOfRange, "a speed value beyond 16 bits stops the conversion");
+  if (!read) return;
+  const int16_t code = *read;
   std::string_view valueText;
   if (!LastFieldValue(line, 'S', valueText)) {
     Check(code == 0, "a line without an S field has speed code 0");
@@ -178,9 +201,7 @@ void CheckSpeedCode(std::string_view line) {
     Check(code == 15, "a speed value that is not numeric gives 15");
     return;
   }
-  const std::optional<int16_t> rounded = Rounded(NumericTextValue(valueText));
-  if (!rounded) return;  // the conversion stops at such a line
-  const double v = *rounded;
+  const double v = *Rounded(NumericTextValue(valueText));
   if (v == 1) {
     Check(code == 4, "speed 1 gives code 4");
   } else if (v >= 2 && v <= 4) {
@@ -193,7 +214,12 @@ void CheckSpeedCode(std::string_view line) {
 }
 
 void CheckWaitTime(std::string_view line) {
-  const int16_t wait = GetWaitTime(line);
+  const std::optional<int16_t> read = GetWaitTime(line);
+  const bool outOfRange = AnyValueOutside(
+      line, 'W', [](double value) { return value < 32767 && !Rounded(value).has_value(); });
+  Check(read.has_value() == !outOfRange, "a wait value below 16 bits stops the conversion");
+  if (!read) return;
+  const int16_t wait = *read;
   std::string_view valueText;
   if (!LastFieldValue(line, 'W', valueText)) {
     Check(wait == 0, "a line without a W field waits 0");
@@ -206,7 +232,7 @@ void CheckWaitTime(std::string_view line) {
   const double value = NumericTextValue(valueText);
   if (value >= 32767) {
     Check(wait == 32767, "waits from 32767 up give 32767");
-  } else if (std::nearbyint(value) >= -32768) {
+  } else {
     Check(wait == std::nearbyint(value), "a wait is its value rounded, halves to even");
   }
 }

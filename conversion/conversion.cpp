@@ -122,7 +122,7 @@ class Converter {
     out.append("][9] = {\r\n");
     if (!DigitalPass()) return Stop();
     out.append("} ;");
-    AppendPlaybackBlock(lines_, mode_, poseDelays_, out, result_.playback);
+    result_.playback = MakeLoopCode(lines_, mode_, poseDelays_, out);
   }
 
  private:
@@ -160,7 +160,6 @@ class Converter {
     result_.servoFrames.reserve(poses);
     result_.poseSpeed.assign(poses + 1, 0);
     result_.digitalFrames.resize(static_cast<std::size_t>(digitalCount_));
-    result_.playback.reserve(lines_.size());
     poseDelays_.reserve(poses);
   }
 
@@ -254,9 +253,9 @@ class Converter {
     result_.servoFrames.push_back(ServoFrame{speedCode_, outputs_});
     result_.poseData.push_back(PoseRow{true, values_});
     result_.poseSpeed[row] = speedCode_;
-    poseDelays_.push_back(pose_ == 0
-                              ? DelayForTravel(kFirstPoseTravel, speedCode_)
-                              : MoveDelay(result_.poseData[row - 1].values, values_, speedCode_));
+    poseDelays_.push_back(
+        pose_ == 0 ? DelayForTravel(kFirstPoseTravel, speedCode_)
+                   : CalcMoveDelay(result_.poseData[row - 1].values, values_, speedCode_));
     ++pose_;
   }
 

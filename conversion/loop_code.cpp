@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "conversion/move_delay.h"
 #include "conversion/script_lines.h"
 #include "conversion/wait_time.h"
 
@@ -93,23 +92,11 @@ class PlaybackWriter {
 
 }  // namespace
 
-std::vector<int16_t> PoseDelays(const PoseTable& poseData, const PoseSpeedList& poseSpeed,
-                                std::size_t poseCount) {
-  std::vector<int16_t> delays;
-  delays.reserve(poseCount);
-  for (std::size_t pose = 0; pose < poseCount; ++pose) {
-    if (pose == 0) {
-      delays.push_back(DelayForTravel(kFirstPoseTravel, poseSpeed.empty() ? 0 : poseSpeed[0]));
-    } else {
-      delays.push_back(CalcMoveDelay(poseData, poseSpeed, static_cast<int16_t>(pose)));
-    }
-  }
-  return delays;
-}
-
-void AppendPlaybackBlock(std::span<const std::string_view> lines, ConversionMode mode,
-                         std::span<const int16_t> poseDelays, std::string& resultText,
-                         std::vector<PlaybackStep>& playback) {
+std::vector<PlaybackStep> MakeLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
+                                       std::span<const int16_t> poseDelays,
+                                       std::string& resultText) {
+  std::vector<PlaybackStep> playback;
+  playback.reserve(lines.size());
   PlaybackWriter writer(mode == ConversionMode::kWireless, poseDelays, resultText, playback);
   resultText.append("\r\n\r\n");
   // Scripts hold at most 32767 lines, so every index fits the 16-bit line index.
@@ -127,26 +114,13 @@ void AppendPlaybackBlock(std::span<const std::string_view> lines, ConversionMode
         writer.Digital(lineIndex);
         break;
       case LineKind::kEnd:
-        return;
+        return playback;
       case LineKind::kTitle:
       case LineKind::kIgnored:
         break;
     }
   }
-}
-
-void MakeLoopCode(std::string_view script, ConversionMode mode, const PoseTable& poseData,
-                  const PoseSpeedList& poseSpeed, std::string& resultText) {
-  const std::vector<std::string_view> lines = SplitScriptLines(script, kLineLimit);
-  std::size_t poseCount = 0;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    const LineKind kind = ClassifyLine(lines[index], index);
-    if (kind == LineKind::kEnd) break;
-    if (kind == LineKind::kPose) ++poseCount;
-  }
-  const std::vector<int16_t> delays = PoseDelays(poseData, poseSpeed, poseCount);
-  std::vector<PlaybackStep> playback;
-  AppendPlaybackBlock(lines, mode, delays, resultText, playback);
+  return playback;
 }
 
 }  // namespace kanbelogen

@@ -2,50 +2,35 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "conversion/crlf_text_for_test.h"
-#include "conversion/numeric_text.h"
+#include "conversion/script_lines.h"
 
 namespace kanbelogen {
 namespace {
 
-/// A written pose table row holding the numbers the texts spell for the first channels, 0 for
-/// the rest.
-PoseRow Row(std::initializer_list<const char*> first) {
-  PoseRow row;
-  row.filled = true;
-  std::size_t channel = 0;
-  for (const char* value : first) row.values[channel++] = NumericTextValue(value);
-  return row;
-}
-
-/// A pose table of `poses` identical rows (and the empty last row) with one speed code.
-void UniformTables(std::size_t poses, int16_t code, PoseTable& poseData, PoseSpeedList& poseSpeed) {
-  poseData.assign(poses, Row({"90"}));
-  poseData.emplace_back();
-  poseSpeed.assign(poses, code);
-  poseSpeed.push_back(0);
-}
-
 class MakeLoopCodeTest : public ::testing::Test {
  protected:
+  /// The statements MakeLoopCode appends for `script` after a text that ends like the data
+  /// tables; also keeps the steps it returns.
   std::string Run(std::string_view script, ConversionMode mode) {
+    const std::vector<std::string_view> lines = SplitScriptLines(script);
     std::string result = "...} ;";
-    MakeLoopCode(script, mode, poseData_, poseSpeed_, result);
+    steps_ = MakeLoopCode(lines, mode, delays_, result);
     EXPECT_EQ(result.substr(0, 10), "...} ;\r\n\r\n");
     return result.substr(10);
   }
 
-  PoseTable poseData_;
-  PoseSpeedList poseSpeed_;
+  std::vector<int16_t> delays_;
+  std::vector<PlaybackStep> steps_;
 };
 
-TEST_F(MakeLoopCodeTest, PlaysTheExampleScriptFromItsTables) {
-  poseData_ = {Row({"120", "100", "0"}), Row({"95", "100", "140"}), Row({"95", "92", "140"}), {}};
-  poseSpeed_ = {11, 11, 4, 0};
+TEST_F(MakeLoopCodeTest, PlaysTheExampleScriptWithItsPoseDelays) {
+  delays_ = {262, 525, 600};
   const std::string script =
       Join({";wave", "S20", "0+10,1-20", "W500", "0-15,2+40", "D0=1", "S1", "1-28", "E", "0+0"});
   EXPECT_EQ(Run(script, ConversionMode::kWired), Statements({
@@ -77,7 +62,7 @@ TEST_F(MakeLoopCodeTest, PlaysTheExampleScriptFromItsTables) {
 }
 
 TEST_F(MakeLoopCodeTest, WirelessHeadersRunZeroThenOddOrEvenPerSeries) {
-  UniformTables(5, 15, poseData_, poseSpeed_);
+  delays_ = {131, 0, 0, 0, 0};
   const std::string script = Join({"0+0", "D0=1", "0+0", "0+0", "D0=1", "D0=1", "0+0", "0+0"});
   EXPECT_EQ(Run(script, ConversionMode::kWireless),
             Statements({
@@ -93,7 +78,7 @@ TEST_F(MakeLoopCodeTest, WirelessHeadersRunZeroThenOddOrEvenPerSeries) {
 }
 
 TEST_F(MakeLoopCodeTest, CommandLinesWriteTheirNonZeroWaits) {
-  UniformTables(1, 15, poseData_, poseSpeed_);
+  delays_ = {131};
   const std::string script = Join({"W100", "S10", "W0", "w-5", "Wx", "W40000", "S5,W7", "0+0"});
   EXPECT_EQ(Run(script, ConversionMode::kWired), Statements({
                                                      "delay(100); //タイマー",
@@ -107,7 +92,7 @@ TEST_F(MakeLoopCodeTest, CommandLinesWriteTheirNonZeroWaits) {
 }
 
 TEST_F(MakeLoopCodeTest, OtherLinesWriteNothingAndTheEndLineStopsInEitherCase) {
-  UniformTables(2, 8, poseData_, poseSpeed_);
+  delays_ = {1050, 0};
   const std::string script = Join({";title", "", " 0+0", ";not a title", "x", "d1=1", "0+0", "s1",
                                    "9+0", "e", "0+0", "D0=1", "W5"});
   EXPECT_EQ(Run(script, ConversionMode::kWired), Statements({
@@ -124,22 +109,29 @@ TEST_F(MakeLoopCodeTest, AScriptWithoutPlayableLinesAppendsTheTwoLineEndsAlone) 
   EXPECT_EQ(Run(Join({";only a title", "E"}), ConversionMode::kWireless), "");
 }
 
-TEST(AppendPlaybackBlock, RecordsEachStatementGroup) {
-  const std::string_view lines[] = {"0+1", "W9", "D0=1", "0+2", "E", "0+3"};
-  const int16_t delays[] = {131, 40};
-  std::string out;
-  std::vector<PlaybackStep> steps;
-  AppendPlaybackBlock(lines, ConversionMode::kWired, delays, out, steps);
+TEST_F(MakeLoopCodeTest, AMissingPoseDelayCountsAsZero) {
+  delays_ = {40};
+  EXPECT_EQ(Run(Join({"0+1", "0+2"}), ConversionMode::kWired), Statements({
+                                                                   "Serial.write(Datas[0],26);",
+                                                                   "delay(40);",
+                                                                   "Serial.write(Datas[1],26);",
+                                                                   "delay(0);",
+                                                               }));
+}
+
+TEST_F(MakeLoopCodeTest, ReturnsEachStatementGroup) {
+  delays_ = {131, 40};
+  Run(Join({"0+1", "W9", "S5", "D0=1", "0+2", "E", "0+3"}), ConversionMode::kWireless);
   using Kind = PlaybackStep::Kind;
-  ASSERT_EQ(steps.size(), 4u);
-  const std::tuple<Kind, int16_t, int16_t, int16_t> expected[] = {
+  const std::vector<std::tuple<Kind, int16_t, int16_t, int16_t>> expected = {
       {Kind::kPose, 0, 0, 131},
       {Kind::kTimer, 1, 0, 9},
-      {Kind::kDigital, 2, 0, 1},
-      {Kind::kPose, 3, 1, 40},
+      {Kind::kDigital, 3, 0, 1},
+      {Kind::kPose, 4, 1, 40},
   };
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    EXPECT_EQ(std::tuple(steps[i].kind, steps[i].lineIndex, steps[i].number, steps[i].delay),
+  ASSERT_EQ(steps_.size(), expected.size());
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    EXPECT_EQ(std::tuple(steps_[i].kind, steps_[i].lineIndex, steps_[i].number, steps_[i].delay),
               expected[i])
         << "step " << i;
   }

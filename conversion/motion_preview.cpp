@@ -21,7 +21,7 @@ std::vector<PoseValues> PoseValueRows(const ConversionResult& result) {
   values.reserve(result.servoFrames.size());
   for (std::size_t pose = 0; pose < result.servoFrames.size() && pose < result.poseData.size();
        ++pose) {
-    values.push_back(PoseRowValues(result.poseData[pose]));
+    values.push_back(result.poseData[pose].values);
   }
   return values;
 }

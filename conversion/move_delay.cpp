@@ -36,22 +36,8 @@ int16_t LargestTravel(const PoseValues& before, const PoseValues& after) {
   return static_cast<int16_t>(rounded > kLongestTravel ? kLongestTravel : rounded);
 }
 
-int16_t MoveDelay(const PoseValues& before, const PoseValues& after, int16_t speedCode) {
+int16_t CalcMoveDelay(const PoseValues& before, const PoseValues& after, int16_t speedCode) {
   return DelayForTravel(LargestTravel(before, after), speedCode);
-}
-
-PoseValues PoseRowValues(const PoseRow& row) {
-  return row.filled ? row.values : PoseValues{};
-}
-
-int16_t CalcMoveDelay(const PoseTable& poseData, const PoseSpeedList& poseSpeed, int16_t n) {
-  const auto row = [&](int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= poseData.size()) return PoseValues{};
-    return PoseRowValues(poseData[static_cast<std::size_t>(index)]);
-  };
-  const bool hasSpeed = n >= 0 && static_cast<std::size_t>(n) < poseSpeed.size();
-  const int16_t speedCode = hasSpeed ? poseSpeed[static_cast<std::size_t>(n)] : int16_t{0};
-  return MoveDelay(row(n - 1), row(n), speedCode);
 }
 
 }  // namespace kanbelogen

@@ -4,11 +4,10 @@
 #include <cstdint>
 
 #include "conversion/calibration.h"
-#include "conversion/conversion.h"
 
 namespace kanbelogen {
 
-/// The 20 channel values of one pose as numbers: each the value its pose table text holds.
+/// The 20 channel values of one pose, before direction inversion.
 using PoseValues = std::array<double, kChannelCount>;
 
 /// The travel the delay after pose 0 is computed from.
@@ -23,15 +22,8 @@ int16_t DelayForTravel(int16_t travel, int16_t speedCode);
 /// rounded halves to even, a travel above 32767 counting as 32767.
 int16_t LargestTravel(const PoseValues& before, const PoseValues& after);
 
-/// The delay after pose n >= 1 from the values of poses n - 1 and n and pose n's speed code.
-int16_t MoveDelay(const PoseValues& before, const PoseValues& after, int16_t speedCode);
-
-/// The delay after pose n (1 <= n < the number of pose lines): the delay rule applied to the
-/// largest travel between rows n - 1 and n of `poseData` and entry n of `poseSpeed`. Entries
-/// missing from the tables count as 0.
-int16_t CalcMoveDelay(const PoseTable& poseData, const PoseSpeedList& poseSpeed, int16_t n);
-
-/// The numbers one pose table row holds (all 0 for an empty row).
-PoseValues PoseRowValues(const PoseRow& row);
+/// The delay after pose n >= 1: the delay rule on the largest travel from pose n - 1 (`before`)
+/// to pose n (`after`) and pose n's speed code.
+int16_t CalcMoveDelay(const PoseValues& before, const PoseValues& after, int16_t speedCode);
 
 }  // namespace kanbelogen

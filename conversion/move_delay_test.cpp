@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "conversion/numeric_text.h"
+#include <initializer_list>
 
 namespace kanbelogen {
 namespace {
@@ -86,35 +84,30 @@ TEST(LargestTravel, TakesTheLargestRoundedDifference) {
   EXPECT_EQ(LargestTravel(Values({0}), Values({32767.5})), 32767);
 }
 
-/// A written pose table row holding the numbers the texts spell for the first channels, 0 for
-/// the rest.
-PoseRow Row(std::initializer_list<const char*> first) {
-  PoseRow row;
-  row.filled = true;
-  std::size_t channel = 0;
-  for (const char* value : first) row.values[channel++] = NumericTextValue(value);
-  return row;
-}
+struct MoveCase {
+  PoseValues before;
+  PoseValues after;
+  int16_t speedCode;
+  int16_t delay;
+};
 
-TEST(CalcMoveDelay, ReadsThePoseTableAndTheSpeedList) {
-  const PoseTable poseData = {
-      Row({"120", "100", "0"}), Row({"95", "100", "140"}), Row({"95", "92", "140"}), {}};
-  const PoseSpeedList poseSpeed = {11, 11, 4, 0};
-  EXPECT_EQ(CalcMoveDelay(poseData, poseSpeed, 1), 525);
-  EXPECT_EQ(CalcMoveDelay(poseData, poseSpeed, 2), 600);
-}
-
-TEST(CalcMoveDelay, TravelsComeFromValuesNotFromInvertedOutputs) {
-  // A "-" channel going from unset to 100 shows 0 and then 121 in Datas, but travels 100.
-  const PoseTable poseData = {Row({"0"}), Row({"100"}), {}};
-  EXPECT_EQ(CalcMoveDelay(poseData, {15, 15, 0}, 1), 188);  // 100 / 8 * 15 = 187.5
-}
-
-TEST(CalcMoveDelay, MissingRowsCountAsZero) {
-  const PoseTable poseData = {Row({"50"})};
-  // Row 1 and speed entry 1 are missing: a travel of 50 at speed code 0, 50 * 9 * 15.
-  EXPECT_EQ(CalcMoveDelay(poseData, {15}, 1), 6750);
-  EXPECT_EQ(CalcMoveDelay({}, {}, 5), 0);
+TEST(CalcMoveDelay, AppliesTheDelayRuleToTheLargestTravel) {
+  const MoveCase cases[] = {
+      // The playback example: travels 25, 0, 140 at code 11, then 0, 8, 0 at code 4.
+      {Values({120, 100, 0}), Values({95, 100, 140}), 11, 525},
+      {Values({95, 100, 140}), Values({95, 92, 140}), 4, 600},
+      // A pose equal to the one before it waits 0.
+      {Values({95, 92, 140}), Values({95, 92, 140}), 15, 0},
+      // A channel first named at this pose travels its whole value.
+      {Values({}), Values({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100}), 15, 188},
+      // A fractional travel of 2.5 rounds to 2, then 2 / 8 * 15 = 3.75.
+      {Values({100.5}), Values({98}), 15, 4},
+      {Values({0}), Values({220}), 4, 16500},
+  };
+  for (const MoveCase& c : cases) {
+    EXPECT_EQ(CalcMoveDelay(c.before, c.after, c.speedCode), c.delay)
+        << "code " << c.speedCode << " delay " << c.delay;
+  }
 }
 
 }  // namespace

@@ -111,11 +111,11 @@ class Converter {
     out.append("\r\n//制御用 データコード\r\nbyte Datas[");
     AppendNumber(out, poseCount_);
     out.append("][27] = {\r\n");
-    CreateTables();
+    result_.servoFrames.reserve(static_cast<std::size_t>(poseCount_));
+    poseDelays_.reserve(static_cast<std::size_t>(poseCount_));
     RowWriter rows(out);
     const bool converted = MainPass(rows);
     rows.Finish();
-    EmptyUnwrittenRows();
     if (!converted) return Stop();
     out.append("} ;\r\n//制御用 データコード(デジタルアウト用)\r\nbyte DGDatas[");
     AppendNumber(out, digitalCount_);
@@ -151,21 +151,6 @@ class Converter {
     return 256 + poses * (kExpectedRowSize + kPosePlayback) +
            digitals * (kDigitalRow + kDigitalPlayback) + lines_.size() * kTimer;
   }
-
-  /// Sizes the tables for this script; their rows are made as they are written.
-  void CreateTables() {
-    const auto poses = static_cast<std::size_t>(poseCount_);
-    result_.tablesReplaced = true;
-    result_.poseData.reserve(poses + 1);
-    result_.servoFrames.reserve(poses);
-    result_.poseSpeed.assign(poses + 1, 0);
-    result_.digitalFrames.resize(static_cast<std::size_t>(digitalCount_));
-    poseDelays_.reserve(poses);
-  }
-
-  /// Rows the main pass did not reach (row N, and after a malformed line the rest) hold empty
-  /// texts.
-  void EmptyUnwrittenRows() { result_.poseData.resize(static_cast<std::size_t>(poseCount_) + 1); }
 
   bool MainPass(RowWriter& rows) {
     for (std::size_t index = 0; index < lines_.size(); ++index) {
@@ -249,14 +234,11 @@ class Converter {
     at = Copy(at, kRowEnd);
     rows.Written(at);
 
-    const auto row = static_cast<std::size_t>(pose_);
-    result_.servoFrames.push_back(ServoFrame{speedCode_, outputs_});
-    result_.poseData.push_back(PoseRow{true, values_});
-    result_.poseSpeed[row] = speedCode_;
-    poseDelays_.push_back(
-        pose_ == 0 ? DelayForTravel(kFirstPoseTravel, speedCode_)
-                   : CalcMoveDelay(result_.poseData[row - 1].values, values_, speedCode_));
-    ++pose_;
+    std::vector<ServoFrame>& frames = result_.servoFrames;
+    poseDelays_.push_back(frames.empty()
+                              ? DelayForTravel(kFirstPoseTravel, speedCode_)
+                              : CalcMoveDelay(frames.back().channelValues, values_, speedCode_));
+    frames.push_back(ServoFrame{speedCode_, values_, outputs_});
   }
 
   /// A command line sets the speed code unless its code is 0; an S or W value out of range stops
@@ -269,6 +251,7 @@ class Converter {
   }
 
   bool DigitalPass() {
+    result_.digitalFrames.reserve(static_cast<std::size_t>(digitalCount_));
     for (std::size_t index = 0; index < lines_.size(); ++index) {
       const std::string_view line = lines_[index];
       const LineKind kind = ClassifyLine(line, index);
@@ -293,7 +276,7 @@ class Converter {
       out.push_back(',');
     }
     out.append("254},\r\n");
-    result_.digitalFrames[static_cast<std::size_t>(digitalRow_++)] = digital_;
+    result_.digitalFrames.push_back(digital_);
     return true;
   }
 
@@ -310,12 +293,11 @@ class Converter {
   }
 
   /// The conversion stopped at a malformed line: the data text is dropped, and only complete
-  /// conversions carry frames and playback steps.
+  /// conversions carry frames.
   void Stop() {
     result_.resultText.resize(dataStart_);
     result_.servoFrames.clear();
     result_.digitalFrames.clear();
-    result_.playback.clear();
   }
 
   std::vector<std::string_view> lines_;
@@ -337,18 +319,11 @@ class Converter {
   std::array<bool, kChannelCount> shownExactly_{};
   std::array<std::string, kChannelCount> shown_;
   DigitalFrame digital_;
-  int16_t digitalRow_ = 0;
   int16_t speedCode_ = kStartSpeedCode;
-  int16_t pose_ = 0;
   std::vector<int16_t> poseDelays_;
 };
 
 }  // namespace
-
-std::string PoseEntryText(const PoseRow& row, int channel) {
-  if (!row.filled || channel < 0 || channel >= kChannelCount) return std::string();
-  return ChannelValueText(row.values[static_cast<std::size_t>(channel)]);
-}
 
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                ConversionMode mode) {

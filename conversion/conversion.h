@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "conversion/calibration.h"
-#include "conversion/table_allocator.h"
 
 namespace kanbelogen {
 
@@ -16,34 +15,15 @@ namespace kanbelogen {
 /// puts a 13-byte header frame before every frame for the radio link.
 enum class ConversionMode { kWired, kWireless };
 
-/// One row of the pose table: the 20 channel values after one pose line, before direction
-/// inversion, each exactly the number its text spells (see PoseEntryText).
-struct PoseRow {
-  /// False for a row no pose line wrote (row N, and the rows after a malformed line): each of its
-  /// entries is the empty text and counts as 0.
-  bool filled = false;
-  std::array<double, kChannelCount> values{};
-
-  friend bool operator==(const PoseRow&, const PoseRow&) = default;
-};
-
-/// The pose table (the window keeps it as mstrPoseData): row k holds the channel values after
-/// pose line k. A completed conversion has N + 1 rows, the last one empty.
-using PoseTable = std::vector<PoseRow, TableAllocator<PoseRow>>;
-
-/// The text of entry `channel` (0 to 19) of a pose table row: its value as ChannelValueText
-/// writes it, or the empty text when the row is empty.
-std::string PoseEntryText(const PoseRow& row, int channel);
-
-/// The pose speed list (the window keeps it as mintPoseSpeed): entry k is the speed code of
-/// frame row k; a completed conversion has N + 1 entries, the last one 0.
-using PoseSpeedList = std::vector<int16_t>;
-
-/// One row of the servo data table Datas.
+/// One row of the servo data table Datas, written for one pose line. Each value is exactly the
+/// number its text (ChannelValueText) spells.
 struct ServoFrame {
   int16_t speedCode = 15;
-  /// Output values of channels 0 to 19 (inverted where the direction is "-"); the row shows
-  /// each as ChannelValueText writes it, and each is exactly the number that text spells.
+  /// The channel values after the pose line, before direction inversion; a channel that the line
+  /// does not name keeps its value from the pose before, and one never named holds 0.
+  std::array<double, kChannelCount> channelValues{};
+  /// The output values of channels 0 to 19 (inverted where the direction is "-") as the row shows
+  /// them.
   std::array<double, kChannelCount> outputValues{};
 };
 
@@ -73,22 +53,18 @@ struct ConversionFailure {
   std::string message;
 };
 
-/// Everything one click of a convert button leaves for the window to apply.
+/// Everything one conversion gives: the result text and, for a conversion that ran to its end,
+/// the tables and the playback it wrote.
 struct ConversionResult {
-  /// The final text of txtResult (every append begins with CR LF; may be empty).
+  /// The whole result text (every append begins with CR LF; may be empty).
   std::string resultText;
-  /// True when the conversion created new pose tables (it got past its early exits); the window
-  /// replaces mstrPoseData and mintPoseSpeed only then.
-  bool tablesReplaced = false;
-  PoseTable poseData;
-  PoseSpeedList poseSpeed;
   /// The rows of Datas and DGDatas and the playback steps; filled only for a conversion that ran
   /// to its end (no failure, at least one pose line).
-  std::vector<ServoFrame, TableAllocator<ServoFrame>> servoFrames;
+  std::vector<ServoFrame> servoFrames;
   std::vector<DigitalFrame> digitalFrames;
   std::vector<PlaybackStep> playback;
-  /// Set when a malformed or out-of-range line stopped the conversion; the window shows
-  /// failure->message in a box titled "エラー" after applying the rest.
+  /// Set when a malformed or out-of-range line stopped the conversion; the message is shown in a
+  /// box titled "エラー". The result text then holds what was appended before the line.
   std::optional<ConversionFailure> failure;
 };
 

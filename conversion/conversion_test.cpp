@@ -33,22 +33,20 @@ std::array<std::string, kChannelCount> Row(std::initializer_list<std::string_vie
   return row;
 }
 
-/// The texts of a pose table row as the window's table holds them.
-std::array<std::string, kChannelCount> Texts(const PoseRow& row) {
-  std::array<std::string, kChannelCount> texts;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    texts[static_cast<std::size_t>(channel)] = PoseEntryText(row, channel);
-  }
-  return texts;
-}
-
-/// The texts a servo frame row shows for its output values.
+/// The texts of a servo frame's channel values or output values.
 std::array<std::string, kChannelCount> Texts(const std::array<double, kChannelCount>& values) {
   std::array<std::string, kChannelCount> texts;
   for (std::size_t channel = 0; channel < values.size(); ++channel) {
     texts[channel] = ChannelValueText(values[channel]);
   }
   return texts;
+}
+
+/// The speed code of each servo frame.
+std::vector<int16_t> SpeedCodes(const ConversionResult& result) {
+  std::vector<int16_t> codes;
+  for (const ServoFrame& frame : result.servoFrames) codes.push_back(frame.speedCode);
+  return codes;
 }
 
 const std::string_view kWirelessHeader[] = {
@@ -127,14 +125,10 @@ class WaveExample : public ::testing::Test {
   });
 
   void ExpectTables(const ConversionResult& result) {
-    EXPECT_TRUE(result.tablesReplaced);
-    ASSERT_EQ(result.poseData.size(), 3u);
-    EXPECT_EQ(Texts(result.poseData[0]), Row({"110", "130"}));
-    EXPECT_EQ(Texts(result.poseData[1]), Row({"110", "1", "0", "95"}));
-    EXPECT_EQ(Texts(result.poseData[2]), (std::array<std::string, kChannelCount>{}));
-    EXPECT_EQ(result.poseSpeed, (PoseSpeedList{9, 9, 0}));
     ASSERT_EQ(result.servoFrames.size(), 2u);
-    EXPECT_EQ(result.servoFrames[0].speedCode, 9);
+    EXPECT_EQ(Texts(result.servoFrames[0].channelValues), Row({"110", "130"}));
+    EXPECT_EQ(Texts(result.servoFrames[1].channelValues), Row({"110", "1", "0", "95"}));
+    EXPECT_EQ(SpeedCodes(result), (std::vector<int16_t>{9, 9}));
     EXPECT_EQ(Texts(result.servoFrames[0].outputValues), Row({"110", "91"}));
     EXPECT_EQ(Texts(result.servoFrames[1].outputValues), Row({"110", "220", "0", "95"}));
     ASSERT_EQ(result.digitalFrames.size(), 2u);
@@ -216,11 +210,11 @@ TEST_F(PlaybackExample, WiredBlockHasNineStatements) {
                                        "Serial.write(Datas[2],26);",
                                        "delay(600);",
                                    }));
-  ASSERT_EQ(result.poseData.size(), 4u);
-  EXPECT_EQ(Texts(result.poseData[0]), Row({"120", "100", "0"}));
-  EXPECT_EQ(Texts(result.poseData[1]), Row({"95", "100", "140"}));
-  EXPECT_EQ(Texts(result.poseData[2]), Row({"95", "92", "140"}));
-  EXPECT_EQ(result.poseSpeed, (PoseSpeedList{11, 11, 4, 0}));
+  ASSERT_EQ(result.servoFrames.size(), 3u);
+  EXPECT_EQ(Texts(result.servoFrames[0].channelValues), Row({"120", "100", "0"}));
+  EXPECT_EQ(Texts(result.servoFrames[1].channelValues), Row({"95", "100", "140"}));
+  EXPECT_EQ(Texts(result.servoFrames[2].channelValues), Row({"95", "92", "140"}));
+  EXPECT_EQ(SpeedCodes(result), (std::vector<int16_t>{11, 11, 4}));
 }
 
 TEST_F(PlaybackExample, WirelessBlockHasThirteenStatements) {
@@ -242,7 +236,7 @@ TEST_F(PlaybackExample, WirelessBlockHasThirteenStatements) {
                                        "Serial.write(Datas[2],26);",
                                        "delay(600);",
                                    }));
-  EXPECT_EQ(result.poseSpeed, (PoseSpeedList{11, 11, 4, 0}));
+  EXPECT_EQ(SpeedCodes(result), (std::vector<int16_t>{11, 11, 4}));
 }
 
 /// The lines of the data tables a conversion appends, for scripts whose tables tests build.
@@ -302,9 +296,9 @@ TEST(ConvertMotion, StopsEarlyWithoutPoseLines) {
     const std::string label =
         testing::PrintToString(c.script) + " mode " + std::to_string(static_cast<int>(c.mode));
     EXPECT_EQ(result.resultText, c.resultText) << label;
-    EXPECT_FALSE(result.tablesReplaced) << label;
     EXPECT_FALSE(result.failure.has_value()) << label;
-    EXPECT_TRUE(result.poseData.empty() && result.poseSpeed.empty() && result.playback.empty())
+    EXPECT_TRUE(result.servoFrames.empty() && result.digitalFrames.empty() &&
+                result.playback.empty())
         << label;
   }
 }
@@ -326,32 +320,31 @@ TEST(ConvertMotion, WritesTheTitleCommentOnlyForASemicolonOnLineZero) {
 struct MalformedCase {
   std::vector<std::string_view> lines;
   int16_t lineIndex;
-  int poseRowsWritten;  // rows of the pose table filled before the line stopped the conversion
 };
 
 // What the conversion keeps when a line stops it: the header block (wireless) and the title
 // comment, never part of the tables, and no playback block.
 TEST(ConvertMotion, AMalformedLineStopsWithTheMessageAndKeepsOnlyWhatCameBefore) {
   const MalformedCase cases[] = {
-      {{";T", "S10", "0+20,5"}, 2, 0},
-      {{";T", "0+20", "0+1,"}, 2, 1},
-      {{";T", "0+20,1+5,S10"}, 1, 0},
-      {{";T", "0+20", "1+3", "D0=1", "D4=1"}, 4, 2},
-      {{";T", "D0:1", "0+20"}, 1, 1},
-      {{";T", "0+1", "D0="}, 2, 1},
-      {{";T", "0+1", "D0=1,"}, 2, 1},
-      {{";T", "0+1", "D0=1,x"}, 2, 1},
+      {{";T", "S10", "0+20,5"}, 2},
+      {{";T", "0+20", "0+1,"}, 2},
+      {{";T", "0+20,1+5,S10"}, 1},
+      {{";T", "0+20", "1+3", "D0=1", "D4=1"}, 4},
+      {{";T", "D0:1", "0+20"}, 1},
+      {{";T", "0+1", "D0="}, 2},
+      {{";T", "0+1", "D0=1,"}, 2},
+      {{";T", "0+1", "D0=1,x"}, 2},
       // Out-of-range values stop the conversion at their line in the same way.
-      {{";T", "0+1", "20+5"}, 2, 1},
-      {{";T", "0+1", "0+1,+5"}, 2, 1},
-      {{";T", "0+1", "0+1,x+5"}, 2, 1},
-      {{";T", "0+1", "19.5+1"}, 2, 1},
-      {{";T", "0+32768"}, 1, 0},
-      {{";T", "0+-32769"}, 1, 0},
-      {{";T", "0+1", "S32768", "0+2"}, 2, 1},
-      {{";T", "0+1", "S5,S-32769"}, 2, 1},
-      {{";T", "0+1", "W-32769", "0+2"}, 2, 1},
-      {{";T", "W5,W-40000", "0+1"}, 1, 0},
+      {{";T", "0+1", "20+5"}, 2},
+      {{";T", "0+1", "0+1,+5"}, 2},
+      {{";T", "0+1", "0+1,x+5"}, 2},
+      {{";T", "0+1", "19.5+1"}, 2},
+      {{";T", "0+32768"}, 1},
+      {{";T", "0+-32769"}, 1},
+      {{";T", "0+1", "S32768", "0+2"}, 2},
+      {{";T", "0+1", "S5,S-32769"}, 2},
+      {{";T", "0+1", "W-32769", "0+2"}, 2},
+      {{";T", "W5,W-40000", "0+1"}, 1},
   };
   for (const MalformedCase& c : cases) {
     std::string script;
@@ -373,13 +366,6 @@ TEST(ConvertMotion, AMalformedLineStopsWithTheMessageAndKeepsOnlyWhatCameBefore)
       const std::string kept =
           (mode == ConversionMode::kWireless ? WirelessHeaderAppend() : "") + "\r\n//T\r\n";
       EXPECT_EQ(result.resultText, kept) << label;
-      EXPECT_TRUE(result.tablesReplaced) << label;
-      ASSERT_FALSE(result.poseData.empty()) << label;
-      for (std::size_t row = 0; row < result.poseData.size(); ++row) {
-        const bool written = static_cast<int>(row) < c.poseRowsWritten;
-        EXPECT_EQ(PoseEntryText(result.poseData[row], 0).empty(), !written)
-            << label << " row " << row;
-      }
       EXPECT_TRUE(result.servoFrames.empty() && result.digitalFrames.empty() &&
                   result.playback.empty())
           << label;
@@ -403,7 +389,7 @@ TEST(ConvertMotion, AScriptReachingLine32767WithoutAnEndLineStopsThere) {
   EXPECT_EQ(result.failure->lineIndex, 32767);
   EXPECT_EQ(result.failure->message, "不適切な文字列を検出32767行目 \r\n9+9,the line 32767");
   EXPECT_EQ(result.resultText, "");
-  EXPECT_FALSE(result.tablesReplaced);
+  EXPECT_TRUE(result.servoFrames.empty());
 }
 
 TEST(ConvertMotion, ScriptsUpTo32767LinesOrEndingBeforeConvert) {
@@ -411,7 +397,7 @@ TEST(ConvertMotion, ScriptsUpTo32767LinesOrEndingBeforeConvert) {
   for (int i = 0; i < 32767; ++i) full.append(i + 1 < 32767 ? "0+1\r\n" : "D0=1");
   const ConversionResult fullResult = ConvertMotion(full, {}, ConversionMode::kWired);
   EXPECT_FALSE(fullResult.failure.has_value());
-  EXPECT_EQ(fullResult.poseData.size(), 32767u);
+  EXPECT_EQ(fullResult.servoFrames.size(), 32766u);
   EXPECT_EQ(fullResult.digitalFrames.size(), 1u);
   EXPECT_TRUE(fullResult.resultText.find("byte Datas[32766][27]") != std::string::npos);
   EXPECT_TRUE(fullResult.resultText.ends_with("Serial.write(DGDatas[0],8);\r\ndelay(1);\r\n"));
@@ -420,15 +406,14 @@ TEST(ConvertMotion, ScriptsUpTo32767LinesOrEndingBeforeConvert) {
   for (int i = 0; i < 40000; ++i) ended.append("\r\n0+1");
   const ConversionResult endedResult = ConvertMotion(ended, {}, ConversionMode::kWired);
   EXPECT_FALSE(endedResult.failure.has_value());
-  EXPECT_EQ(endedResult.poseData.size(), 2u);
+  EXPECT_EQ(endedResult.servoFrames.size(), 1u);
 }
 
 TEST(ConvertMotion, AnUnfilledCalibrationCountsAsHomeZeroWithoutInversion) {
   const ConversionResult result =
       ConvertMotion(Join({"0+20,1-20,2+x"}), {}, ConversionMode::kWired);
   EXPECT_EQ(ServoRows(result.resultText), RowsText({ServoRow(15, {"20", "1", "0"})}));
-  EXPECT_EQ(PoseEntryText(result.poseData[0], 0), "20");
-  EXPECT_EQ(PoseEntryText(result.poseData[0], 1), "1");
+  EXPECT_EQ(Texts(result.servoFrames[0].channelValues), Row({"20", "1", "0"}));
 }
 
 TEST(ConvertMotion, HomeTextsThatAreNotNumericCountAsZero) {
@@ -470,13 +455,17 @@ TEST(ConvertMotion, InvertsAndWritesFractions) {
                                               ServoRow(15, {"120.5", "100.5", "0", "-79", "128.9"}),
                                               ServoRow(15, {"340.5", "100.5", "0", "-79", "128.9"}),
                                           }));
-  EXPECT_EQ(PoseEntryText(result.poseData[0], 0), "100.5");
-  EXPECT_EQ(PoseEntryText(result.poseData[0], 2), "220");
-  EXPECT_EQ(PoseEntryText(result.poseData[0], 3), "-5");
-  EXPECT_EQ(PoseEntryText(result.poseData[0], 4), "110.1");
-  EXPECT_EQ(PoseEntryText(result.poseData[1], 3), "300");
-  EXPECT_EQ(PoseEntryText(result.poseData[1], 4), "92.1");  // 1.5 rounds to 2
-  EXPECT_EQ(PoseEntryText(result.poseData[2], 0), "-119.5");
+  ASSERT_EQ(result.servoFrames.size(), 3u);
+  const auto value = [&](std::size_t pose, std::size_t channel) {
+    return ChannelValueText(result.servoFrames[pose].channelValues[channel]);
+  };
+  EXPECT_EQ(value(0, 0), "100.5");
+  EXPECT_EQ(value(0, 2), "220");
+  EXPECT_EQ(value(0, 3), "-5");
+  EXPECT_EQ(value(0, 4), "110.1");
+  EXPECT_EQ(value(1, 3), "300");
+  EXPECT_EQ(value(1, 4), "92.1");  // 1.5 rounds to 2
+  EXPECT_EQ(value(2, 0), "-119.5");
   EXPECT_EQ(ChannelValueText(result.servoFrames[1].outputValues[3]), "-79");
 }
 
@@ -502,25 +491,33 @@ TEST(ConvertMotion, TableValuesAreTheNumbersTheirTextsSpell) {
     ASSERT_EQ(result.servoFrames.size(), 3u);
     std::string rows;
     for (std::size_t pose = 0; pose < result.servoFrames.size(); ++pose) {
-      const PoseRow& row = result.poseData[pose];
-      EXPECT_TRUE(row.filled);
+      const ServoFrame& frame = result.servoFrames[pose];
       rows.append("{253,26,6,1,").append(std::to_string(result.servoFrames[pose].speedCode));
       rows.push_back(',');
-      std::array<std::string, kChannelCount> outputs = Texts(result.servoFrames[pose].outputValues);
-      for (int channel = 0; channel < kChannelCount; ++channel) {
-        const std::string text = PoseEntryText(row, channel);
-        EXPECT_EQ(NumericTextValue(text), row.values[static_cast<std::size_t>(channel)])
-            << "pose " << pose << " channel " << channel << " " << text;
-        const auto at = static_cast<std::size_t>(channel);
-        EXPECT_EQ(NumericTextValue(outputs[at]), result.servoFrames[pose].outputValues[at])
-            << "pose " << pose << " channel " << channel << " " << outputs[at];
+      const std::array<std::string, kChannelCount> values = Texts(frame.channelValues);
+      const std::array<std::string, kChannelCount> outputs = Texts(frame.outputValues);
+      for (std::size_t at = 0; at < kChannelCount; ++at) {
+        EXPECT_EQ(NumericTextValue(values[at]), frame.channelValues[at])
+            << "pose " << pose << " channel " << at << " " << values[at];
+        EXPECT_EQ(NumericTextValue(outputs[at]), frame.outputValues[at])
+            << "pose " << pose << " channel " << at << " " << outputs[at];
         rows.append(outputs[at]).push_back(',');
       }
       rows.append("254},\r\n");
     }
     EXPECT_EQ(ServoRows(result.resultText), rows);
-    EXPECT_FALSE(result.poseData.back().filled);
   }
+}
+
+TEST(ConvertMotion, TravelsComeFromChannelValuesNotFromInvertedOutputs) {
+  RobotCalibration calibration = Calibration("90", "-");
+  // Channel 0 goes from unset to 100: its rows show 0 and then 121, but it travels 100.
+  const ConversionResult result =
+      ConvertMotion(Join({"1+0", "0+10"}), calibration, ConversionMode::kWired);
+  EXPECT_EQ(ServoRows(result.resultText),
+            RowsText({ServoRow(15, {"0", "131"}), ServoRow(15, {"121", "131"})}));
+  ASSERT_EQ(result.playback.size(), 2u);
+  EXPECT_EQ(result.playback[1].delay, 188);  // 100 / 8 * 15 = 187.5
 }
 
 TEST(ConvertMotion, FractionalTravelsRoundHalvesToEven) {
@@ -538,7 +535,7 @@ TEST(ConvertMotion, SpeedCodesCarryFromCommandLinesToLaterPoseLines) {
   const ConversionResult result = ConvertMotion(
       Join({"0+1", "0+2", "S1", "0+3", "W100", "0+4", "s20,W5", "0+5", "S-35", "0+6"}), {},
       ConversionMode::kWired);
-  EXPECT_EQ(result.poseSpeed, (PoseSpeedList{15, 15, 4, 4, 11, 11, 0}));
+  EXPECT_EQ(SpeedCodes(result), (std::vector<int16_t>{15, 15, 4, 4, 11, 11}));
   // S-35 gives code 0, which leaves the code in force.
   EXPECT_EQ(ServoRows(result.resultText), RowsText({
                                               ServoRow(15, {"1"}),
@@ -553,7 +550,7 @@ TEST(ConvertMotion, SpeedCodesCarryFromCommandLinesToLaterPoseLines) {
 TEST(ConvertMotion, NegativeSpeedCodesAreWrittenAndTimed) {
   const ConversionResult result =
       ConvertMotion(Join({"S-38", "0+1", "0+3"}), {}, ConversionMode::kWired);
-  EXPECT_EQ(result.poseSpeed, (PoseSpeedList{-1, -1, 0}));
+  EXPECT_EQ(SpeedCodes(result), (std::vector<int16_t>{-1, -1}));
   ASSERT_EQ(result.playback.size(), 2u);
   EXPECT_EQ(result.playback[0].delay, 10500);  // 70 * 10 * 15
   EXPECT_EQ(result.playback[1].delay, 300);    // 2 * 10 * 15
@@ -601,12 +598,11 @@ void ExpectConsistent(const ConversionResult& result, const std::string& label) 
     EXPECT_EQ(result.resultText.find("byte Datas["), std::string::npos) << label;
     return;
   }
-  if (!result.tablesReplaced) {
-    EXPECT_TRUE(result.poseData.empty()) << label;
+  if (result.servoFrames.empty()) {
+    EXPECT_TRUE(result.playback.empty()) << label;
+    EXPECT_EQ(result.resultText.find("byte Datas["), std::string::npos) << label;
     return;
   }
-  ASSERT_EQ(result.poseData.size(), result.servoFrames.size() + 1) << label;
-  EXPECT_EQ(result.poseSpeed.size(), result.poseData.size()) << label;
   EXPECT_TRUE(result.resultText.ends_with("\r\n")) << label;
   std::size_t poseSteps = 0;
   for (const PlaybackStep& step : result.playback) {

@@ -63,7 +63,7 @@ struct LongScriptCase {
 class TooManyLines : public ::testing::TestWithParam<LongScriptCase> {};
 
 // The user sees the malformed-line message naming line 32767 with its text, and an empty result;
-// no table appears and the previous pose tables stay.
+// no table appears.
 TEST_P(TooManyLines, StopsAtLine32767WithTheMessageAndAnEmptyResult) {
   const std::string script = ScriptOf(GetParam().lines, PoseLine);
   for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
@@ -73,8 +73,7 @@ TEST_P(TooManyLines, StopsAtLine32767WithTheMessageAndAnEmptyResult) {
     EXPECT_EQ(result.failure->lineText, PoseLine(32767));
     EXPECT_EQ(result.failure->message, MalformedMessage(32767, PoseLine(32767)));
     EXPECT_EQ(result.resultText, "");
-    EXPECT_FALSE(result.tablesReplaced);
-    EXPECT_TRUE(result.playback.empty());
+    EXPECT_TRUE(result.servoFrames.empty() && result.playback.empty());
   }
 }
 
@@ -93,7 +92,7 @@ TEST(HostileScript, The32767LineScriptConvertsWhole) {
   EXPECT_EQ(Count(result.resultText, "byte DGDatas[0][9] = {\r\n"), 1u);
   EXPECT_EQ(Count(result.resultText, "\r\n{253,26,6,1,"), 32767u);
   EXPECT_EQ(Count(result.resultText, "Serial.write(Datas["), 32767u);
-  EXPECT_EQ(result.poseData.size(), 32768u);
+  EXPECT_EQ(result.servoFrames.size(), 32767u);
   EXPECT_NE(result.resultText.find("Serial.write(Datas[32766],26);\r\n"), std::string::npos);
   ExpectPoseDelaysInRange(result);
 }

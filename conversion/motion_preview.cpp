@@ -19,10 +19,7 @@ int64_t SketchDelayMs(int16_t value) {
 std::vector<PoseValues> PoseValueRows(const ConversionResult& result) {
   std::vector<PoseValues> values;
   values.reserve(result.servoFrames.size());
-  for (std::size_t pose = 0; pose < result.servoFrames.size() && pose < result.poseData.size();
-       ++pose) {
-    values.push_back(result.poseData[pose].values);
-  }
+  for (const ServoFrame& frame : result.servoFrames) values.push_back(frame.channelValues);
   return values;
 }
 
@@ -38,7 +35,7 @@ std::vector<std::array<int16_t, kDigitalOutputCount>> DigitalStates(
 void DescribePose(const ConversionResult& result, const MotionPreview& preview, PreviewStep& step) {
   const auto pose = static_cast<std::size_t>(step.number);
   if (step.number < 0 || pose >= preview.poseValues.size()) return;
-  if (pose < result.poseSpeed.size()) step.speedCode = result.poseSpeed[pose];
+  step.speedCode = result.servoFrames[pose].speedCode;
   step.largestTravel = pose == 0
                            ? kFirstPoseTravel
                            : LargestTravel(preview.poseValues[pose - 1], preview.poseValues[pose]);

@@ -219,7 +219,6 @@ void CheckCompleted(const ConversionResult& result, std::string_view body,
                     const ScriptCounts& counts) {
   const std::size_t poses = static_cast<std::size_t>(counts.poses);
   const std::size_t digitals = static_cast<std::size_t>(counts.digitals);
-  Check(result.tablesReplaced, "a completed conversion replaces the pose tables");
   const std::string_view text = body;
   Check(CountOccurrences(text, "byte Datas[" + std::to_string(poses) + "][27] = {\r\n") == 1,
         "Datas declares one row per pose line");
@@ -230,27 +229,30 @@ void CheckCompleted(const ConversionResult& result, std::string_view body,
         "DGDatas holds one row per digital line");
   Check(result.servoFrames.size() == poses && result.digitalFrames.size() == digitals,
         "one frame per pose line and per digital line");
-  Check(result.poseData.size() == poses + 1 && result.poseSpeed.size() == poses + 1,
-        "the pose tables have one row more than pose lines");
-  Check(result.poseSpeed.back() == 0, "the last pose speed stays 0");
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    Check(PoseEntryText(result.poseData.back(), channel).empty(), "the last pose row stays empty");
-  }
-  for (std::size_t k = 0; k < poses; ++k) {
-    Check(result.servoFrames[k].speedCode == result.poseSpeed[k],
-          "a frame carries the pose's speed code");
+  std::string rows;
+  for (const ServoFrame& frame : result.servoFrames) {
+    rows.append("{253,26,6,1,").append(std::to_string(frame.speedCode)).push_back(',');
     for (int channel = 0; channel < kChannelCount; ++channel) {
-      const double output = result.servoFrames[k].outputValues[channel];
+      const double output = frame.outputValues[channel];
       const std::string outputText = ChannelValueText(output);
       Check(IsPlainDecimal(outputText), "an output value is a plain decimal number");
       Check(NumericTextValue(outputText) == output,
             "an output value is the number its text spells");
-      const std::string poseText = PoseEntryText(result.poseData[k], channel);
-      Check(IsPlainDecimal(poseText), "a pose table value is a plain decimal number");
-      Check(NumericTextValue(poseText) == result.poseData[k].values[channel],
-            "a pose table value is the number its text spells");
+      const double value = frame.channelValues[channel];
+      const std::string valueText = ChannelValueText(value);
+      Check(IsPlainDecimal(valueText), "a channel value is a plain decimal number");
+      Check(NumericTextValue(valueText) == value, "a channel value is the number its text spells");
+      Check(output == value ||
+                (value != 0 && output == NumericTextValue(ChannelValueText(221 - value))),
+            "an output value is the channel value or its inversion");
+      rows.append(outputText).push_back(',');
     }
+    rows.append("254},\r\n");
   }
+  const std::size_t rowsStart = text.find("][27] = {\r\n") + 11;
+  Check(text.substr(rowsStart, rows.size()) == rows &&
+            text.substr(rowsStart + rows.size(), 3) == "} ;",
+        "the Datas rows show the frames' speed codes and output values");
   std::size_t playedPoses = 0;
   std::size_t playedDigitals = 0;
   for (const PlaybackStep& step : result.playback) {
@@ -280,7 +282,6 @@ void CheckOneMode(const ConversionResult& result, const std::vector<std::string_
   }
   Check(!counts.tooLong, "a script too long never completes");
   if (counts.poses < 1) {
-    Check(!result.tablesReplaced, "a script without pose lines keeps the old pose tables");
     const bool headerOnly = wireless && counts.digitals > 0;
     Check(result.resultText == (headerOnly ? "\r\n" + std::string(kHeaderBlock) : std::string()),
           "a script without pose lines shows at most the header block");
@@ -316,9 +317,15 @@ void CheckModesAgree(const ConversionResult& wired, const ConversionResult& wire
     Check(wired.failure->lineIndex == wireless.failure->lineIndex,
           "both modes fail at the same line");
   }
-  Check(wired.tablesReplaced == wireless.tablesReplaced && wired.poseData == wireless.poseData &&
-            wired.poseSpeed == wireless.poseSpeed,
-        "both modes build the same pose tables");
+  Check(wired.servoFrames.size() == wireless.servoFrames.size(),
+        "both modes write the same frames");
+  for (std::size_t k = 0; k < wired.servoFrames.size(); ++k) {
+    const ServoFrame& a = wired.servoFrames[k];
+    const ServoFrame& b = wireless.servoFrames[k];
+    Check(a.speedCode == b.speedCode && a.channelValues == b.channelValues &&
+              a.outputValues == b.outputValues,
+          "both modes write the same frames");
+  }
   if (wired.resultText.empty() && (counts.tooLong || counts.poses + counts.digitals == 0)) return;
   if (counts.poses < 1) return;  // the header alone; checked per mode
   Check(WithoutWirelessHeaders(wireless.resultText) == wired.resultText,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "conversion/numeric_text.h"
@@ -22,26 +23,80 @@ constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 constexpr double kFractionPowers[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
 constexpr int kSmallestFastExponent = -6;
 
-void AppendWhole(std::string& out, int64_t whole) {
-  // Channel values are nearly always small whole numbers; spell those without the general writer.
-  if (whole >= 0 && whole < 1000) {
-    char digits[3];
-    int count = 0;
-    do {
-      digits[2 - count++] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0);
-    out.append(digits + 3 - count, static_cast<std::size_t>(count));
-    return;
+char* Copy(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+char* Fill(char* out, std::size_t count, char c) {
+  std::memset(out, c, count);
+  return out + count;
+}
+
+/// The texts of the whole numbers 0 to 999, each padded to four characters so that it is copied
+/// in one piece, and its length.
+struct SmallWholes {
+  static constexpr int kCount = 1000;
+  char text[kCount][4] = {};
+  unsigned char length[kCount] = {};
+
+  constexpr SmallWholes() {
+    for (int number = 0; number < kCount; ++number) {
+      const int digits = number >= 100 ? 3 : number >= 10 ? 2 : 1;
+      for (int at = digits - 1, rest = number; at >= 0; --at, rest /= 10) {
+        text[number][at] = static_cast<char>('0' + rest % 10);
+      }
+      length[number] = static_cast<unsigned char>(digits);
+    }
   }
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole);
-  out.append(buffer, result.ptr);
+};
+constexpr SmallWholes kSmallWholes;
+
+char* WriteWhole(char* out, int64_t whole) {
+  // Channel values are nearly always small whole numbers.
+  if (whole >= 0 && whole < SmallWholes::kCount) {
+    std::memcpy(out, kSmallWholes.text[whole], 4);
+    return out + kSmallWholes.length[whole];
+  }
+  return std::to_chars(out, out + 24, whole).ptr;
+}
+
+/// The fraction texts of the sixteenths 0 to 15, padded to eight characters so that each is
+/// copied in one piece, and their lengths.
+struct Fraction {
+  char text[8];
+  unsigned char length;
+};
+constexpr Fraction kSixteenths[] = {
+    {"", 0},     {".0625", 5}, {".125", 4}, {".1875", 5}, {".25", 3},  {".3125", 5},
+    {".375", 4}, {".4375", 5}, {".5", 2},   {".5625", 5}, {".625", 4}, {".6875", 5},
+    {".75", 3},  {".8125", 5}, {".875", 4}, {".9375", 5},
+};
+
+/// Whole numbers and numbers of sixteenths below 10^6 in magnitude, which is what homes such as
+/// 90 or 80.5 give: decimals of at most 11 digits, so their text is their whole part and the
+/// sixteenths' fraction, and they spell themselves.
+bool IsSixteenths(double value, int64_t& sixteenths) {
+  constexpr double kLimit = 1e6;
+  if (!(value < kLimit && value > -kLimit)) return false;
+  const double scaled = value * 16;  // exact: a power of two
+  sixteenths = static_cast<int64_t>(scaled);
+  return static_cast<double>(sixteenths) == scaled;
+}
+
+/// Writes a value that IsSixteenths took.
+char* WriteSixteenths(char* out, int64_t sixteenths) {
+  if (sixteenths < 0) *out++ = '-';
+  const int64_t magnitude = sixteenths < 0 ? -sixteenths : sixteenths;
+  out = WriteWhole(out, magnitude / 16);
+  const Fraction& fraction = kSixteenths[magnitude % 16];
+  std::memcpy(out, fraction.text, sizeof fraction.text);
+  return out + fraction.length;
 }
 
 /// Writes the decimal number `digits` x 10^-`fractionDigits` in plain form, dropping trailing
 /// zeros of the fraction (and the point when no fraction is left).
-void AppendScaled(std::string& out, std::string_view digits, int fractionDigits) {
+char* WriteScaled(char* out, std::string_view digits, int fractionDigits) {
   std::size_t keep = digits.size();
   int fraction = fractionDigits;
   while (fraction > 0 && keep > 0 && digits[keep - 1] == '0') {
@@ -50,20 +105,18 @@ void AppendScaled(std::string& out, std::string_view digits, int fractionDigits)
   }
   digits = digits.substr(0, keep);
   if (fraction <= 0) {
-    out.append(digits);
-    out.append(static_cast<std::size_t>(-fraction), '0');
-    return;
+    out = Copy(out, digits);
+    return Fill(out, static_cast<std::size_t>(-fraction), '0');
   }
   const int wholeDigits = static_cast<int>(keep) - fraction;
   if (wholeDigits <= 0) {
-    out.append("0.");
-    out.append(static_cast<std::size_t>(-wholeDigits), '0');
-    out.append(digits);
-    return;
+    out = Copy(out, "0.");
+    out = Fill(out, static_cast<std::size_t>(-wholeDigits), '0');
+    return Copy(out, digits);
   }
-  out.append(digits.substr(0, static_cast<std::size_t>(wholeDigits)));
-  out.push_back('.');
-  out.append(digits.substr(static_cast<std::size_t>(wholeDigits)));
+  out = Copy(out, digits.substr(0, static_cast<std::size_t>(wholeDigits)));
+  *out++ = '.';
+  return Copy(out, digits.substr(static_cast<std::size_t>(wholeDigits)));
 }
 
 /// The decimal exponent of `magnitude` (10^e <= magnitude < 10^(e + 1)), for magnitudes from
@@ -83,64 +136,62 @@ bool DecimalExponent(double magnitude, int& exponent) {
 }
 
 /// 15 significant digits by one exact scaling: magnitude x 10^k rounded to a whole number. Gives
-/// up (false) when the scaled value lies too near a half for the product's rounding to be
+/// up (nullptr) when the scaled value lies too near a half for the product's rounding to be
 /// trusted, or outside the range the exponent promised.
-bool AppendByScaling(std::string& out, double value, double& spelled) {
+char* WriteByScaling(char* out, double value, double& spelled) {
   const double magnitude = std::fabs(value);
   int exponent = 0;
-  if (!DecimalExponent(magnitude, exponent)) return false;
+  if (!DecimalExponent(magnitude, exponent)) return nullptr;
   const int fractionDigits = kSignificantDigits - 1 - exponent;
   const double scale = kPowers[fractionDigits];
   const double product = magnitude * scale;
   const double floor = std::floor(product);
   const double fraction = product - floor;
-  if (fraction > 0.3 && fraction < 0.7) return false;
+  if (fraction > 0.3 && fraction < 0.7) return nullptr;
   const auto digits = static_cast<int64_t>(floor) + (fraction >= 0.5 ? 1 : 0);
-  if (digits < kDigitsLimit / 10 || digits > kDigitsLimit) return false;
+  if (digits < kDigitsLimit / 10 || digits > kDigitsLimit) return nullptr;
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, digits);
-  if (value < 0) out.push_back('-');
-  AppendScaled(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
-               fractionDigits);
+  if (value < 0) *out++ = '-';
   const double quotient = static_cast<double>(digits) / scale;
   spelled = value < 0 ? -quotient : quotient;
-  return true;
+  return WriteScaled(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
+                     fractionDigits);
 }
 
 /// Values a few decimal places from a whole number, such as 100.5 from a home of 80.5: when
 /// value x 10^d is a whole number m whose quotient m / 10^d gives back the value, the text is m
 /// with d fraction digits (the nearest double to a decimal of at most 15 digits has that decimal
-/// as its 15-digit text).
-bool AppendFewPlaces(std::string& out, double value) {
+/// as its 15-digit text). nullptr when the value is not of that kind.
+char* WriteFewPlaces(char* out, double value) {
   constexpr int kMostPlaces = 4;
   constexpr double kWholeDigitsLimit = 1e11;  // keeps m below 10^15
-  if (!(value < kWholeDigitsLimit && value > -kWholeDigitsLimit)) return false;
+  if (!(value < kWholeDigitsLimit && value > -kWholeDigitsLimit)) return nullptr;
   for (int places = 1; places <= kMostPlaces; ++places) {
     const double scaled = value * kPowers[places];
     const auto whole = static_cast<int64_t>(scaled);
     if (static_cast<double>(whole) != scaled) continue;
-    if (static_cast<double>(whole) / kPowers[places] != value) return false;
+    if (static_cast<double>(whole) / kPowers[places] != value) return nullptr;
     char buffer[24];
     const int64_t magnitude = whole < 0 ? -whole : whole;
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-    if (whole < 0) out.push_back('-');
-    AppendScaled(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
-                 places);
-    return true;
+    if (whole < 0) *out++ = '-';
+    return WriteScaled(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
+                       places);
   }
-  return false;
+  return nullptr;
 }
 
 /// The general form: correctly rounded 15 significant digits from the standard library.
-double AppendExactly(std::string& out, double value) {
-  const std::size_t start = out.size();
+char* WriteExactly(char* out, double value, double& spelled) {
+  char* const start = out;
   // "-d.dddddddddddddde-xxx" at most.
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                     std::chars_format::scientific, kSignificantDigits - 1);
   std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   if (text.front() == '-') {
-    out.push_back('-');
+    *out++ = '-';
     text.remove_prefix(1);
   }
   const std::size_t e = text.find('e');
@@ -153,28 +204,53 @@ double AppendExactly(std::string& out, double value) {
   for (char c : text.substr(0, e)) {
     if (c != '.') digits[count++] = c;
   }
-  AppendScaled(out, std::string_view(digits, count), kSignificantDigits - 1 - exponent);
-  return NumericTextValue(std::string_view(out).substr(start));
+  out = WriteScaled(out, std::string_view(digits, count), kSignificantDigits - 1 - exponent);
+  spelled = NumericTextValue(std::string_view(start, static_cast<std::size_t>(out - start)));
+  return out;
+}
+
+/// Every value that WriteSixteenths does not take.
+char* WriteOtherValue(double value, char* out, double& spelled) {
+  if (value == 0.0 || !std::isfinite(value)) {
+    spelled = 0.0;
+    *out++ = '0';
+    return out;
+  }
+  spelled = value;
+  if (value < kWholeLimit && value > -kWholeLimit) {
+    const auto whole = static_cast<int64_t>(value);
+    if (static_cast<double>(whole) == value) return WriteWhole(out, whole);
+    if (char* end = WriteFewPlaces(out, value)) return end;
+    if (char* end = WriteByScaling(out, value, spelled)) return end;
+  }
+  return WriteExactly(out, value, spelled);
 }
 
 }  // namespace
 
+char* WriteChannelValueText(double value, char* out, double& spelled) {
+  // Zero of either sign is written "0" and spells 0 (never -0).
+  if (int64_t sixteenths = 0; value != 0.0 && IsSixteenths(value, sixteenths)) {
+    spelled = value;
+    return WriteSixteenths(out, sixteenths);
+  }
+  return WriteOtherValue(value, out, spelled);
+}
+
+double SpelledChannelValue(double value) {
+  if (int64_t sixteenths = 0; value != 0.0 && IsSixteenths(value, sixteenths)) return value;
+  char text[kLongestChannelValueText];
+  double spelled = 0.0;
+  WriteOtherValue(value, text, spelled);
+  return spelled;
+}
+
 double AppendChannelValueText(std::string& out, double value) {
-  if (value == 0.0 || !std::isfinite(value)) {
-    out.push_back('0');
-    return 0.0;
-  }
-  if (value < kWholeLimit && value > -kWholeLimit) {
-    const auto whole = static_cast<int64_t>(value);
-    if (static_cast<double>(whole) == value) {
-      AppendWhole(out, whole);
-      return value;
-    }
-    if (AppendFewPlaces(out, value)) return value;
-    double spelled = 0.0;
-    if (AppendByScaling(out, value, spelled)) return spelled;
-  }
-  return AppendExactly(out, value);
+  char text[kLongestChannelValueText];
+  double spelled = 0.0;
+  const char* const end = WriteChannelValueText(value, text, spelled);
+  out.append(text, static_cast<std::size_t>(end - text));
+  return spelled;
 }
 
 std::string ChannelValueText(double value) {

@@ -61,6 +61,16 @@ TEST(ChannelValueText, LargestDoubleIsWrittenInFull) {
   EXPECT_EQ(text.find_first_not_of('0', 15), std::string::npos);
 }
 
+TEST(ChannelValueText, TheLongestTextsFitTheirBound) {
+  // "-0.", 323 zeros and 15 digits.
+  const std::string tiny = ChannelValueText(-DBL_TRUE_MIN);
+  EXPECT_EQ(tiny.size(), 341u);
+  EXPECT_EQ(tiny.substr(0, 3 + 323), "-0." + std::string(323, '0'));
+  for (double value : {-DBL_MAX, DBL_MAX, -DBL_TRUE_MIN, -DBL_MIN, -DBL_MIN * 7.77777777777777}) {
+    EXPECT_LE(ChannelValueText(value).size(), kLongestChannelValueText) << value;
+  }
+}
+
 /// The reference: printf's correctly rounded 15 significant digits, rewritten without exponent.
 std::string ReferenceText(double value) {
   char buffer[64];
@@ -103,6 +113,39 @@ TEST(ChannelValueText, AgreesWithCorrectRoundingAndSpellsTheNumberItReturns) {
     const double spelled = AppendChannelValueText(text, value);
     ASSERT_EQ(text, ReferenceText(value)) << std::hexfloat << value;
     ASSERT_EQ(spelled, NumericTextValue(text)) << text;
+  }
+}
+
+// Whole numbers and sixteenths are what homes such as 90 or 80.5 give; they are written from their
+// whole part and their fraction.
+TEST(ChannelValueText, WritesSixteenthsAsCorrectlyRoundedDecimals) {
+  for (double whole : {0.0, 1.0, 9.0, 99.0, 100.0, 220.0, 999.0, 1000.0, 123456.0, 999999.0}) {
+    for (int sixteenths = 0; sixteenths < 16; ++sixteenths) {
+      for (double sign : {1.0, -1.0}) {
+        const double value = sign * (whole + sixteenths / 16.0);
+        if (value == 0.0) continue;
+        std::string text;
+        const double spelled = AppendChannelValueText(text, value);
+        EXPECT_EQ(text, ReferenceText(value)) << value;
+        EXPECT_EQ(spelled, value) << value;
+      }
+    }
+  }
+}
+
+TEST(SpelledChannelValue, IsTheNumberTheTextSpells) {
+  const double values[] = {90.5,   110,          -7.25,     0.1 + 0.2,          1.0 / 3,
+                           1e300,  1e6 + 0.0625, 1234567.5, 12.345678901234567, DBL_TRUE_MIN,
+                           -0.001, 999999.9375};
+  for (double value : values) {
+    EXPECT_EQ(SpelledChannelValue(value), NumericTextValue(ChannelValueText(value))) << value;
+  }
+  EXPECT_EQ(SpelledChannelValue(90.5), 90.5);
+  EXPECT_EQ(SpelledChannelValue(0.1 + 0.2), 0.3);
+  for (double value : {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    const double spelled = SpelledChannelValue(value);
+    EXPECT_EQ(spelled, 0.0) << value;
+    EXPECT_FALSE(std::signbit(spelled)) << value;
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include "conversion/channel_value_text.h"
 #include "conversion/digital_field.h"
-#include "conversion/exact_home.h"
 #include "conversion/loop_code.h"
 #include "conversion/move_delay.h"
 #include "conversion/numeric_text.h"
@@ -84,24 +83,17 @@ class Converter {
  public:
   Converter(std::string_view script, const RobotCalibration& calibration, ConversionMode mode,
             ConversionResult& result)
-      : lines_(SplitScriptLines(script, kLineLimit + 1)),
-        mode_(mode),
-        wireless_(mode == ConversionMode::kWireless),
-        result_(result) {
+      : lines_(SplitScriptLines(script, kLineLimit + 1)), mode_(mode), result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       home_[channel] = HomeValue(calibration.home[channel]);
-      exactHome_[channel] = ExactHome::From(home_[channel]);
-      allHomesExact_ = allHomesExact_ && exactHome_[channel].has_value();
       inverted_[channel] = IsInverted(calibration.direction[channel]);
     }
-    // Every channel starts at 0, written as "0".
-    shownExactly_.fill(true);
   }
 
   void Run() {
     if (!CountLines() || (poseCount_ < 1 && digitalCount_ < 1)) return;
     std::string& out = result_.resultText;
-    if (wireless_) out.append("\r\n").append(kWirelessHeader);
+    if (mode_ == ConversionMode::kWireless) out.append("\r\n").append(kWirelessHeader);
     if (poseCount_ < 1) return;
     if (lines_.front().starts_with(';')) {
       out.append("\r\n//").append(lines_.front().substr(1)).append("\r\n");
@@ -175,65 +167,44 @@ class Converter {
 
   bool ApplyPoseLine(std::string_view line, RowWriter& rows) {
     const bool wellFormed =
-        ReadPoseFields(line, [&](const PoseField& field) { SetChannel(field.channel, field); });
+        ReadPoseFields(line, [&](const PoseField& field) { SetChannel(field); });
     if (!wellFormed) return false;
     WriteServoRow(rows);
+    AddPose();
     return true;
   }
 
-  /// Applies a pose field to its channel. On an exact home the values stay whole numbers of
-  /// ten-thousandths and their text is written with the row; otherwise the texts are made here.
-  void SetChannel(int index, const PoseField& field) {
-    if (const std::optional<ExactHome>& home = exactHome_[index]) {
-      const int64_t value = home->FieldValue(field);
-      const int64_t output = inverted_[index] && value != 0 ? ExactHome::Inverted(value) : value;
-      values_[index] = ExactHome::Number(value);
-      outputs_[index] = ExactHome::Number(output);
-      exactOutputs_[index] = output;
-      shownExactly_[index] = true;
-      return;
-    }
-    std::string& shown = shown_[index];
-    shown.clear();
-    const double value = AppendChannelValueText(shown, PoseFieldValue(field, home_[index]));
-    values_[index] = value;
-    outputs_[index] = value;
-    shownExactly_[index] = false;
-    if (inverted_[index] && value != 0.0) {
-      shown.clear();
-      outputs_[index] = AppendChannelValueText(shown, kInversionBase - value);
-    }
+  /// Applies a pose field to its channel: its value by the pose field rule, held as the number
+  /// its text spells, and its output value.
+  void SetChannel(const PoseField& field) {
+    const auto channel = static_cast<std::size_t>(field.channel);
+    const double value = SpelledChannelValue(PoseFieldValue(field, home_[channel]));
+    values_[channel] = value;
+    outputs_[channel] = inverted_[channel] && value != 0.0 ? kInversionBase - value : value;
   }
 
-  /// The most characters the row's output values take, each with its comma.
-  std::size_t OutputsLength() const {
-    if (allHomesExact_) return kChannelCount * (ExactHome::kLongestText + 1);
-    std::size_t length = 0;
-    for (int index = 0; index < kChannelCount; ++index) {
-      length += (shownExactly_[index] ? ExactHome::kLongestText : shown_[index].size()) + 1;
-    }
-    return length;
-  }
-
+  /// Writes the row of the current output values, each of which becomes the number its text
+  /// spells.
   void WriteServoRow(RowWriter& rows) {
     constexpr std::string_view kRowStart = "{253,26,6,1,";
     constexpr std::string_view kRowEnd = "254},\r\n";
     constexpr std::size_t kLongestCode = 6;
-    char* at = rows.Room(kRowStart.size() + kLongestCode + 1 + OutputsLength() + kRowEnd.size());
+    constexpr std::size_t kLongestRow = kRowStart.size() + kLongestCode + 1 +
+                                        kChannelCount * (kLongestChannelValueText + 1) +
+                                        kRowEnd.size();
+    char* at = rows.Room(kLongestRow);
     at = Copy(at, kRowStart);
     at = std::to_chars(at, at + kLongestCode, speedCode_).ptr;
     *at++ = ',';
-    for (int index = 0; index < kChannelCount; ++index) {
-      if (shownExactly_[index]) {
-        at += ExactHome::Write(exactOutputs_[index], at);
-      } else {
-        at = Copy(at, shown_[index]);
-      }
+    for (double& output : outputs_) {
+      at = WriteChannelValueText(output, at, output);
       *at++ = ',';
     }
-    at = Copy(at, kRowEnd);
-    rows.Written(at);
+    rows.Written(Copy(at, kRowEnd));
+  }
 
+  /// Keeps the pose's frame and the delay after it.
+  void AddPose() {
     std::vector<ServoFrame>& frames = result_.servoFrames;
     poseDelays_.push_back(frames.empty()
                               ? DelayForTravel(kFirstPoseTravel, speedCode_)
@@ -302,22 +273,15 @@ class Converter {
 
   std::vector<std::string_view> lines_;
   ConversionMode mode_;
-  bool wireless_;
   ConversionResult& result_;
   std::array<double, kChannelCount> home_{};
-  std::array<std::optional<ExactHome>, kChannelCount> exactHome_{};
-  bool allHomesExact_ = true;
   std::array<bool, kChannelCount> inverted_{};
   int16_t poseCount_ = 0;
   int16_t digitalCount_ = 0;
   std::size_t dataStart_ = 0;
-  // Each channel's current value and output value, and the output's text: written from
-  // exactOutputs_ where shownExactly_, else held in shown_.
+  // Each channel's current value and output value; every channel starts at 0.
   PoseValues values_{};
   PoseValues outputs_{};
-  std::array<int64_t, kChannelCount> exactOutputs_{};
-  std::array<bool, kChannelCount> shownExactly_{};
-  std::array<std::string, kChannelCount> shown_;
   DigitalFrame digital_;
   int16_t speedCode_ = kStartSpeedCode;
   std::vector<int16_t> poseDelays_;

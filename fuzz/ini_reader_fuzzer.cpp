@@ -1,9 +1,9 @@
 // Fuzzes the INI reader with arbitrary file bytes, read through clsIniSet::KeyReadF and the
-// document, and checks: every value is UTF-8 and at most 1,023 bytes in the file's encoding;
-// names match ignoring ASCII case and the blanks around them; a section appended after the
-// arbitrary bytes is still found, a long value cut to 1,023 bytes; an existing file raises no
-// Error event; the folder intake's one reading of the file gives the calibration and the failure
-// that forty KeyReadF reads give.
+// document, and checks: every value is UTF-8, holds no NUL and at most 1,023 bytes in the file's
+// encoding; names match ignoring ASCII case and the blanks around them; a section appended after
+// the arbitrary bytes is still found, a long value cut to 1,023 bytes; an existing file raises
+// no Error event; the folder intake's one reading of the file gives the calibration and the
+// failure that forty KeyReadF reads give.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -65,6 +65,7 @@ std::string WithReplacementsAsOneByte(std::string text) {
 void CheckValue(const std::optional<std::string>& value, TextEncoding encoding) {
   if (!value) return;
   Check(IsValidUtf8(*value), "a value reads as UTF-8");
+  Check(value->find('\0') == std::string::npos, "a value ends at its first NUL");
   const TextEncoding lineEncoding =
       encoding == TextEncoding::kShiftJis ? TextEncoding::kShiftJis : TextEncoding::kUtf8;
   Check(EncodeFileText(WithReplacementsAsOneByte(*value), lineEncoding).size() <= kValueBytes,

@@ -117,7 +117,9 @@ std::optional<std::string> IniDocument::Read(std::string_view section, std::stri
   const std::size_t entry = FindEntry(header, key);
   if (entry == kNotFound) return std::nullopt;
   const IniLine line = ParseIniLine(lines_[entry].text, encoding_);
-  return DecodeBytes(CutAtCharacter(line.value, encoding_, maxBytes), encoding_);
+  // A value is handed over as a C string, so it ends at its first NUL.
+  const std::string_view value = line.value.substr(0, line.value.find('\0'));
+  return DecodeBytes(CutAtCharacter(value, encoding_, maxBytes), encoding_);
 }
 
 bool IniDocument::CanWrite(std::string_view section, std::string_view key, std::string_view value) {

@@ -26,8 +26,9 @@ class IniDocument {
   /// robot's tools write it.
   TextEncoding encoding() const { return encoding_; }
 
-  /// The value of key in section as UTF-8, its bytes in the file's encoding cut to at most
-  /// maxBytes without splitting a character; std::nullopt when the section or key is missing.
+  /// The value of key in section as UTF-8: its bytes in the file's encoding up to the first NUL,
+  /// cut to at most maxBytes without splitting a character; std::nullopt when the section or
+  /// key is missing.
   std::optional<std::string> Read(std::string_view section, std::string_view key,
                                   std::size_t maxBytes) const;
 

@@ -126,6 +126,26 @@ TEST(IniDocumentRead, CutsALongValueToTheBufferWithoutSplittingACharacter) {
   EXPECT_EQ(utf8.Read("S", "K", 1023), "a" + repeat("あ", 340));  // 1 + 340 * 3 = 1021 bytes
 }
 
+TEST(IniDocumentRead, AValueEndsAtItsFirstNul) {
+  const std::string nul(1, '\0');
+  const ReadCase cases[] = {
+      {"S", "Calibration", "98"},  // M0=98<NUL>x, as a broken tool or a copy from memory leaves it
+      {"S", "Leading", ""},
+      {"S", "Quoted", "98"},    // the pair of quotes around the value goes first
+      {"S", "Japanese", "右"},  // a NUL after a whole double-byte character
+      {"S", "Long", std::string(1023, 'a')},
+      {"S", "After", "1"},  // the lines after a NUL read as usual
+  };
+  const IniDocument document("; \x83\x7A\r\n[S]\r\nCalibration=98" + nul + "x\r\nLeading=" + nul +
+                             "9\r\nQuoted=\"98" + nul + "\"\r\nJapanese=\x89\x45" + nul +
+                             "\x98\x72\r\nLong=" + std::string(2000, 'a') + nul +
+                             "b\r\nAfter=1\r\n");
+  ASSERT_EQ(document.encoding(), TextEncoding::kShiftJis);
+  for (const ReadCase& c : cases) {
+    EXPECT_EQ(document.Read(c.section, c.key, 1023), c.value) << c.key;
+  }
+}
+
 struct WriteCase {
   std::string before;
   std::string section;

@@ -18,10 +18,12 @@ clsIniSet::clsIniSet(FileSystem& fileSystem, std::string applicationFolder)
     : fileSystem_(fileSystem), applicationFolder_(std::move(applicationFolder)) {}
 
 void clsIniSet::KeyDelete(std::string SecName, std::string KeyName) {
-  std::optional<IniDocument> document = LoadCurrentFile();
-  if (!document) return;
-  if (!document->Delete(SecName, KeyName)) return;
-  SaveCurrentFile(*document);
+  if (!fileSystem_.IsRegularFile(iniFullPathFileName_)) {
+    RaiseError(kMissingFileMessage);
+    return;
+  }
+  EditCurrentFile(WhenMissing::kFail,
+                  [&](IniDocument& document) { document.Delete(SecName, KeyName); });
 }
 
 void clsIniSet::KeyWrite(std::string SecName, std::string KeyName, std::string Value) {
@@ -30,17 +32,8 @@ void clsIniSet::KeyWrite(std::string SecName, std::string KeyName, std::string V
     RaiseError(InvalidArgumentError());
     return;
   }
-  IniFileReading reading = ReadIniFile(fileSystem_, iniFullPathFileName_);
-  if (reading.error) {
-    RaiseError(*reading.error);
-    return;
-  }
-  // A missing file is created with the entry.
-  IniDocument document = reading.missing ? IniDocument("") : std::move(*reading.document);
-  const std::string before = document.Bytes();
-  document.Write(SecName, KeyName, Value);
-  if (!reading.missing && document.Bytes() == before) return;
-  SaveCurrentFile(document);
+  EditCurrentFile(WhenMissing::kCreate,
+                  [&](IniDocument& document) { document.Write(SecName, KeyName, Value); });
 }
 
 void clsIniSet::KeyRead(std::string SecName, std::string KeyName, std::string& Value) {
@@ -87,11 +80,25 @@ std::optional<IniDocument> clsIniSet::LoadCurrentFile() {
   return std::move(reading.document);
 }
 
-void clsIniSet::SaveCurrentFile(const IniDocument& document) {
-  if (const std::optional<FileError> error =
-          fileSystem_.ReplaceFile(iniFullPathFileName_, document.Bytes())) {
-    RaiseError(*error);
+void clsIniSet::EditCurrentFile(WhenMissing whenMissing,
+                                const std::function<void(IniDocument&)>& edit) {
+  // The lock covers the read, the edit and the write, so that a concurrent writer's edit is
+  // read before this one is made, and none is lost.
+  const FileLocking locking = fileSystem_.LockFile(iniFullPathFileName_, whenMissing);
+  if (locking.error) {
+    RaiseError(*locking.error);
+    return;
   }
+  const FileBytes read = locking.file->Read(kIniFileMaxBytes);
+  IniFileReading reading = IniFileOfBytes(read);
+  if (reading.error) {
+    RaiseError(*reading.error);
+    return;
+  }
+  edit(*reading.document);
+  const std::string edited = reading.document->Bytes();
+  if (edited == read.bytes) return;
+  if (const std::optional<FileError> error = locking.file->Write(edited)) RaiseError(*error);
 }
 
 void clsIniSet::RaiseError(const std::string& Message) {

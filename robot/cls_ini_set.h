@@ -17,9 +17,11 @@ namespace kanbelogen {
 /// Error's Message is "指定のINIファイルが見つかりません" when the current INI path names no
 /// regular file (a symbolic link to one counts), and otherwise the failure's number, " , " and
 /// its description (robot/file_error.h). Values come back cut to 1,023 bytes in the file's
-/// encoding. Writes keep every line they do not concern byte for byte and the file's encoding
-/// (a new file is Shift-JIS), and replace the file whole through a temporary file, so that it
-/// holds either the old or the new content.
+/// encoding, and at their first NUL. Writes keep every line they do not concern byte for byte
+/// and the file's encoding (a new file is Shift-JIS). Each write or delete is one
+/// read-modify-write under the file's lock (FileSystem::LockFile), so that concurrent writers,
+/// in this process or others, lose no edit; the file keeps its links, owner and attributes as
+/// LockedFile::Write says.
 class clsIniSet {
  public:
   /// A subscriber of Error; it receives Message by reference, and what it does with it is ignored.
@@ -66,8 +68,9 @@ class clsIniSet {
                          std::string& Value);
   // The file at the current INI path after the existence test, or nothing after raising Error.
   std::optional<IniDocument> LoadCurrentFile();
-  // Writes document over the file at the current INI path, raising Error on a failure.
-  void SaveCurrentFile(const IniDocument& document);
+  // Applies edit to the file at the current INI path under the file's lock and writes the
+  // result back when it differs, raising Error on a failure.
+  void EditCurrentFile(WhenMissing whenMissing, const std::function<void(IniDocument&)>& edit);
   void RaiseError(const std::string& Message);
   void RaiseError(const FileError& error);
 };

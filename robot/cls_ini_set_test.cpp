@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "robot/disk_file_for_test.h"
+#include "robot/fake_file_system.h"
 
 namespace kanbelogen {
 namespace {
@@ -32,24 +34,48 @@ std::string RobotIniText() {
   return text;
 }
 
-// Fails every read with error, after handing over part of a file; all else goes to the machine.
+// Fails every read with error, after handing over part of a file, also under a lock; all else
+// goes to the machine.
 class FailingReads final : public FileSystem {
  public:
   explicit FailingReads(FileError error) : error_(std::move(error)) {}
   bool IsFolder(const std::string& path) override { return machine_.IsFolder(path); }
   bool IsRegularFile(const std::string& path) override { return machine_.IsRegularFile(path); }
   FolderListing ListFolder(const std::string& path) override { return machine_.ListFolder(path); }
-  FileBytes ReadFile(const std::string&, std::size_t) override {
-    FileBytes failed;
-    failed.bytes = "[S]\r\nK=partial";
-    failed.error = error_;
-    return failed;
+  FileBytes ReadFile(const std::string&, std::size_t) override { return Failed(error_); }
+  std::optional<PathStatus> Status(const std::string& path) override {
+    return machine_.Status(path);
   }
   std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
     return machine_.ReplaceFile(path, bytes);
   }
+  FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override {
+    FileLocking locking = machine_.LockFile(path, whenMissing);
+    if (locking.file) locking.file = std::make_unique<FailingRead>(std::move(locking.file), error_);
+    return locking;
+  }
 
  private:
+  static FileBytes Failed(const FileError& error) {
+    FileBytes failed;
+    failed.bytes = "[S]\r\nK=partial";
+    failed.error = error;
+    return failed;
+  }
+  class FailingRead final : public LockedFile {
+   public:
+    FailingRead(std::unique_ptr<LockedFile> locked, FileError error)
+        : locked_(std::move(locked)), error_(std::move(error)) {}
+    FileBytes Read(std::size_t) override { return Failed(error_); }
+    std::optional<FileError> Write(std::string_view bytes) override {
+      return locked_->Write(bytes);
+    }
+
+   private:
+    std::unique_ptr<LockedFile> locked_;
+    FileError error_;
+  };
+
   FileSystem& machine_ = RealFileSystem();
   FileError error_;
 };
@@ -500,6 +526,110 @@ TEST_F(IniSetTest, EachSubscriberGetsTheMessageAndItsChangesStayItsOwn) {
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[2], "later:" + kMissingFile);
   EXPECT_EQ(value, "kept");
+}
+
+// --- Writers at the same time, links and leftovers -----------------------------------------------
+
+// Many processes edit one file at once, each its own section: every entry of every one is there
+// afterwards. Without the lock around each read-modify-write, most sections would be lost.
+TEST_F(IniSetTest, ConcurrentWritersInManyProcessesLoseNothing) {
+  constexpr int kWriters = 20;
+  constexpr int kKeys = 4;
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(start[1]);
+      char go = 0;
+      (void)!::read(start[0], &go, 1);  // all start together when the pipe closes
+      clsIniSet iniSet(RealFileSystem(), folder_.string());
+      int errors = 0;
+      iniSet.OnError([&errors](std::string&) { ++errors; });
+      iniSet.gstrIniFileName = "robot.ini";
+      const std::string section = "Writer" + std::to_string(writer);
+      for (int key = 0; key < kKeys; ++key) {
+        iniSet.KeyWrite(section, "K" + std::to_string(key), std::to_string(writer * 100 + key));
+      }
+      iniSet.KeyWrite("HomePosition", "M" + std::to_string(writer), "1" + std::to_string(writer));
+      iniSet.KeyDelete(section, "K0");
+      std::_Exit(errors);
+    }
+    writers.push_back(pid);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (const pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer reported an error";
+  }
+  auto iniSet = MakeIniSet();
+  for (int writer = 0; writer < kWriters; ++writer) {
+    const std::string section = "Writer" + std::to_string(writer);
+    for (int key = 0; key < kKeys; ++key) {
+      std::string value = "missing";
+      iniSet->KeyReadF(section, "K" + std::to_string(key), value, robotIni_);
+      EXPECT_EQ(value, key == 0 ? "" : std::to_string(writer * 100 + key)) << section << key;
+    }
+    std::string home;
+    iniSet->KeyReadF("HomePosition", "M" + std::to_string(writer), home, robotIni_);
+    EXPECT_EQ(home, "1" + std::to_string(writer));
+  }
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"robot.ini"});
+}
+
+// A link whose file is missing gets that file, with the entry; a loop of links is reported and
+// left as it is. Neither link is replaced by a file.
+TEST_F(IniSetTest, KeyWriteThroughADanglingLinkMakesTheFileItNames) {
+  fs::create_symlink(folder_ / "real.ini", folder_ / "link.ini");
+  fs::create_symlink(folder_ / "loop2.ini", folder_ / "loop1.ini");
+  fs::create_symlink(folder_ / "loop1.ini", folder_ / "loop2.ini");
+  auto iniSet = MakeIniSet();
+  iniSet->gstrIniFileName = "link.ini";
+  iniSet->KeyWrite("HomePosition", "M0", "90");
+  iniSet->KeyWrite("HomePosition", "M1", "91");
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.ini"));
+  EXPECT_EQ(Slurp(folder_ / "real.ini"), "[HomePosition]\r\nM0=90\r\nM1=91\r\n");
+  iniSet->gstrIniFileName = "loop1.ini";
+  iniSet->KeyWrite("HomePosition", "M0", "90");
+  EXPECT_EQ(events_, std::vector<std::string>{"76 , パスが見つかりません。"});
+  EXPECT_TRUE(fs::is_symlink(folder_ / "loop1.ini"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "loop2.ini"));
+}
+
+TEST_F(IniSetTest, KeyWriteAndKeyDeleteKeepTheFilesHardLinks) {
+  fs::create_hard_link(robotIni_, folder_ / "backup.ini");
+  auto iniSet = MakeIniSet();
+  iniSet->gstrIniFileName = "robot.ini";
+  iniSet->KeyWrite("HomePosition", "M0", "45");
+  iniSet->KeyDelete("HomePosition", "M1");
+  const std::string expected = Replaced(
+      Replaced(EncodeFileText(RobotIniText(), TextEncoding::kShiftJis), "M0=80\r\n", "M0=45\r\n"),
+      "M1=81\r\n", "");
+  EXPECT_EQ(Slurp(folder_ / "backup.ini"), expected);
+  EXPECT_EQ(Slurp(robotIni_), expected);
+  EXPECT_EQ(fs::hard_link_count(robotIni_), 2u);
+  EXPECT_TRUE(events_.empty());
+}
+
+// A writer that waits too long for the lock gives up and reports it; the file is unchanged.
+TEST(IniSetOnTheFake, ALockThatCannotBeTakenIsReported) {
+  FakeFileSystem files;
+  files.AddFile("/app/robot.ini", "[S]\r\nK=1\r\n");
+  files.FailLocking("/app/robot.ini", PermissionDeniedError());
+  clsIniSet iniSet(files, "/app");
+  std::vector<std::string> events;
+  iniSet.OnError([&events](std::string& Message) { events.push_back(Message); });
+  iniSet.gstrIniFileName = "robot.ini";
+  iniSet.KeyWrite("S", "K", "2");
+  iniSet.KeyDelete("S", "K");
+  const std::string message = "70 , アクセスが拒否されました。";
+  EXPECT_EQ(events, (std::vector<std::string>{message, message}));
+  EXPECT_EQ(files.FileContent("/app/robot.ini"), "[S]\r\nK=1\r\n");
 }
 
 }  // namespace

@@ -30,8 +30,41 @@ std::string ChildPath(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+// A lock on a fake file: reads and writes go to the node at path, through the fake's failures.
+class FakeFileSystem::FakeLockedFile final : public LockedFile {
+ public:
+  FakeLockedFile(FakeFileSystem& files, std::string path, bool created)
+      : files_(files), path_(std::move(path)), created_(created) {}
+  ~FakeLockedFile() override {
+    if (created_ && !written_) files_.RemoveNode(path_);
+  }
+  FileBytes Read(std::size_t maxBytes) override { return files_.ReadFile(path_, maxBytes); }
+  std::optional<FileError> Write(std::string_view bytes) override {
+    if (written_) return InvalidArgumentError();
+    if (const auto failure = files_.replaceFailures_.find(path_);
+        failure != files_.replaceFailures_.end()) {
+      return failure->second;
+    }
+    files_.nodes_.at(path_).bytes = std::string(bytes);
+    written_ = true;
+    return std::nullopt;
+  }
+
+ private:
+  FakeFileSystem& files_;
+  std::string path_;
+  bool created_;
+  bool written_ = false;
+};
+
 FakeFileSystem::FakeFileSystem() {
   nodes_["/"].type = EntryType::kFolder;
+}
+
+void FakeFileSystem::RemoveNode(const std::string& path) {
+  if (nodes_.erase(path) == 0) return;
+  auto& children = nodes_.at(ParentOf(path)).children;
+  children.erase(std::remove(children.begin(), children.end(), NameOf(path)), children.end());
 }
 
 void FakeFileSystem::AddFolder(const std::string& path) {
@@ -59,6 +92,7 @@ FakeFileSystem::Node& FakeFileSystem::AddNode(const std::string& rawPath, EntryT
   }
   auto [it, added] = nodes_.try_emplace(path);
   if (added || it->second.type != EntryType::kFolder || type != EntryType::kFolder) {
+    if (added || it->second.type != type) it->second.identity = nextIdentity_++;
     it->second.type = type;
   }
   return it->second;
@@ -80,6 +114,10 @@ void FakeFileSystem::FailReading(const std::string& path, std::size_t afterBytes
 
 void FakeFileSystem::FailReplacing(const std::string& path, FileError error) {
   replaceFailures_[Normalized(path)] = std::move(error);
+}
+
+void FakeFileSystem::FailLocking(const std::string& path, FileError error) {
+  lockFailures_[Normalized(path)] = std::move(error);
 }
 
 std::optional<std::string> FakeFileSystem::FileContent(const std::string& path) const {
@@ -144,7 +182,14 @@ FileBytes FakeFileSystem::ReadFile(const std::string& rawPath, std::size_t maxBy
   }
   result.bytes = node->bytes.substr(0, maxBytes);
   result.truncated = node->bytes.size() > maxBytes;
+  result.identity = FileIdentity{0, node->identity};
   return result;
+}
+
+std::optional<PathStatus> FakeFileSystem::Status(const std::string& path) {
+  const Node* node = Find(path);
+  if (node == nullptr) return std::nullopt;
+  return PathStatus{node->type, FileIdentity{0, node->identity}};
 }
 
 std::optional<FileError> FakeFileSystem::ReplaceFile(const std::string& rawPath,
@@ -159,7 +204,32 @@ std::optional<FileError> FakeFileSystem::ReplaceFile(const std::string& rawPath,
   const Node* existing = Find(path);
   if (existing != nullptr && existing->type != EntryType::kRegularFile) return InvalidPathError();
   AddFile(path, std::string(bytes));
+  nodes_.at(path).identity = nextIdentity_++;  // a new file renamed over the old one
   return std::nullopt;
+}
+
+FileLocking FakeFileSystem::LockFile(const std::string& rawPath, WhenMissing whenMissing) {
+  const std::string path = Normalized(rawPath);
+  FileLocking locking;
+  if (const auto failure = lockFailures_.find(path); failure != lockFailures_.end()) {
+    locking.error = failure->second;
+    return locking;
+  }
+  const Node* existing = Find(path);
+  const Node* parent = Find(ParentOf(path));
+  if (existing != nullptr && existing->type != EntryType::kRegularFile) {
+    locking.error = InvalidPathError();
+  } else if (path.empty() || path == "/" || parent == nullptr ||
+             parent->type != EntryType::kFolder) {
+    locking.error = PathNotFoundError();
+  } else if (existing == nullptr && whenMissing == WhenMissing::kFail) {
+    locking.error = FileNotFoundError();
+  }
+  if (locking.error) return locking;
+  const bool created = existing == nullptr;
+  if (created) AddFile(path, "");
+  locking.file = std::make_unique<FakeLockedFile>(*this, path, created);
+  return locking;
 }
 
 }  // namespace kanbelogen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,8 +30,11 @@ class FakeFileSystem final : public FileSystem {
   void FailListing(const std::string& path, FileError error);
   /// ReadFile(path) stops with error after delivering at most afterBytes bytes.
   void FailReading(const std::string& path, std::size_t afterBytes, FileError error);
-  /// ReplaceFile(path) fails with error and leaves the file as it was.
+  /// ReplaceFile(path), and Write of a lock on path, fail with error and leave the file as it
+  /// was.
   void FailReplacing(const std::string& path, FileError error);
+  /// LockFile(path) fails with error, as when another writer holds the lock for too long.
+  void FailLocking(const std::string& path, FileError error);
 
   /// The bytes of the regular file at path; std::nullopt when there is none.
   std::optional<std::string> FileContent(const std::string& path) const;
@@ -43,11 +47,18 @@ class FakeFileSystem final : public FileSystem {
   bool IsRegularFile(const std::string& path) override;
   FolderListing ListFolder(const std::string& path) override;
   FileBytes ReadFile(const std::string& path, std::size_t maxBytes) override;
+  std::optional<PathStatus> Status(const std::string& path) override;
   std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override;
+  /// One process holds the fake, so the lock excludes nobody; reads and writes through it meet
+  /// the failures injected for its path.
+  FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override;
 
  private:
+  class FakeLockedFile;
+
   struct Node {
     EntryType type = EntryType::kOther;
+    std::uint64_t identity = 0;  ///< a new one for each node and each replacement
     std::string bytes;
     std::vector<std::string> children;  ///< names, in the order of adding (folders only)
   };
@@ -57,14 +68,17 @@ class FakeFileSystem final : public FileSystem {
   };
 
   Node& AddNode(const std::string& path, EntryType type);
+  void RemoveNode(const std::string& path);
   const Node* Find(const std::string& path) const;
 
   std::map<std::string, Node> nodes_;
   std::map<std::string, FileError> listingFailures_;
   std::map<std::string, ReadFailure> readFailures_;
   std::map<std::string, FileError> replaceFailures_;
+  std::map<std::string, FileError> lockFailures_;
   std::map<std::string, int> readCounts_;
   int listCount_ = 0;
+  std::uint64_t nextIdentity_ = 1;
 };
 
 }  // namespace kanbelogen

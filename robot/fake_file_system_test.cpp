@@ -102,5 +102,58 @@ TEST(FakeFileSystemTest, ReadsAndReplacesFiles) {
   EXPECT_EQ(fileSystem.FileContent("/robot"), std::nullopt);
 }
 
+TEST(FakeFileSystemTest, TellsFilesApartByIdentityAndANewFileByANewOne) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile("/robot/walk.msf", "0+1");
+  fileSystem.AddFile("/robot/bow.msf", "0+2");
+  fileSystem.AddOther("/robot/pipe");
+  const std::optional<PathStatus> walk = fileSystem.Status("/robot/walk.msf");
+  ASSERT_TRUE(walk.has_value());
+  EXPECT_EQ(walk->type, EntryType::kRegularFile);
+  EXPECT_EQ(fileSystem.ReadFile("/robot/walk.msf", 10).identity, walk->identity);
+  EXPECT_NE(fileSystem.Status("/robot/bow.msf")->identity, walk->identity);
+  EXPECT_EQ(fileSystem.Status("/robot/")->type, EntryType::kFolder);
+  EXPECT_EQ(fileSystem.Status("/robot/pipe")->type, EntryType::kOther);
+  EXPECT_FALSE(fileSystem.Status("/robot/missing").has_value());
+  ASSERT_FALSE(fileSystem.ReplaceFile("/robot/walk.msf", "0+3").has_value());
+  EXPECT_NE(fileSystem.Status("/robot/walk.msf")->identity, walk->identity);
+}
+
+TEST(FakeFileSystemTest, LocksFilesForEditingWithTheInjectedFailures) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile("/robot/robot.ini", "old");
+  fileSystem.AddFile("/robot/full.ini", "old");
+  fileSystem.FailReplacing("/robot/full.ini", DiskFullError());
+  fileSystem.AddOther("/robot/pipe");
+  {
+    FileLocking locking = fileSystem.LockFile("/robot/robot.ini", WhenMissing::kFail);
+    ASSERT_TRUE(locking.file);
+    EXPECT_EQ(locking.file->Read(10).bytes, "old");
+    EXPECT_FALSE(locking.file->Write("new").has_value());
+    EXPECT_EQ(locking.file->Write("again")->number, InvalidArgumentError().number);
+  }
+  EXPECT_EQ(fileSystem.FileContent("/robot/robot.ini"), "new");
+  {
+    FileLocking locking = fileSystem.LockFile("/robot/full.ini", WhenMissing::kFail);
+    ASSERT_TRUE(locking.file);
+    EXPECT_EQ(locking.file->Write("new")->number, DiskFullError().number);
+  }
+  EXPECT_EQ(fileSystem.FileContent("/robot/full.ini"), "old");
+  EXPECT_EQ(fileSystem.LockFile("/robot/missing.ini", WhenMissing::kFail).error->number,
+            FileNotFoundError().number);
+  EXPECT_EQ(fileSystem.LockFile("/nowhere/x.ini", WhenMissing::kCreate).error->number,
+            PathNotFoundError().number);
+  EXPECT_EQ(fileSystem.LockFile("/robot/pipe", WhenMissing::kCreate).error->number,
+            InvalidPathError().number);
+  EXPECT_EQ(fileSystem.LockFile("", WhenMissing::kCreate).error->number,
+            PathNotFoundError().number);
+  // A file the lock created and nobody wrote goes again.
+  fileSystem.LockFile("/robot/new.ini", WhenMissing::kCreate);
+  EXPECT_EQ(fileSystem.FileContent("/robot/new.ini"), std::nullopt);
+  EXPECT_EQ(fileSystem.ListFolder("/robot").entries.size(), 3u);
+  fileSystem.LockFile("/robot/new.ini", WhenMissing::kCreate).file->Write("[A]");
+  EXPECT_EQ(fileSystem.FileContent("/robot/new.ini"), "[A]");
+}
+
 }  // namespace
 }  // namespace kanbelogen

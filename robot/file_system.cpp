@@ -1,34 +1,29 @@
 #include "robot/file_system.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "robot/code_page.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <process.h>
-#include <share.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "robot/file_platform.h"
+#include "robot/file_replacement.h"
 
 namespace kanbelogen {
 namespace {
 
 namespace fs = std::filesystem;
+namespace platform = file_platform;
+using platform::Descriptor;
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// How long a writer waits for another writer's lock. Edits of a settings file take
+// milliseconds; a lock held for longer belongs to a process that hangs.
+constexpr std::chrono::seconds kLockWait{10};
 
 fs::path ToPath(const std::string& text) {
   return fs::path(std::u8string(text.begin(), text.end()));
@@ -67,101 +62,27 @@ EntryType TypeOf(const fs::file_status& status) {
   return EntryType::kOther;
 }
 
+EntryType TypeOf(const platform::FileInfo& info) {
+  if (info.regular) return EntryType::kRegularFile;
+  if (info.folder) return EntryType::kFolder;
+  return EntryType::kOther;
+}
+
 // File names that are not UTF-8 come from Japanese archives and tools: show them as Shift-JIS.
 std::string DisplayName(const std::string& rawName) {
   if (IsValidUtf8(rawName)) return rawName;
   return DecodeBytes(rawName, TextEncoding::kShiftJis);
 }
 
-#ifdef _WIN32
-int OpenReadOnly(const fs::path& path) {
-  int fd = -1;
-  _wsopen_s(&fd, path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
-  return fd;
-}
-int CreateExclusive(const fs::path& path) {
-  int fd = -1;
-  _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYNO,
-            _S_IREAD | _S_IWRITE);
-  return fd;
-}
-// The size of the regular file open at fd; std::nullopt for any other kind of file.
-std::optional<std::uintmax_t> RegularFileSize(int fd) {
-  struct _stat64 info;
-  if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
-  return static_cast<std::uintmax_t>(info.st_size);
-}
-long long ReadSome(int fd, char* buffer, std::size_t size) {
-  return _read(fd, buffer, static_cast<unsigned>(size));
-}
-long long WriteSome(int fd, const char* buffer, std::size_t size) {
-  return _write(fd, buffer, static_cast<unsigned>(size));
-}
-int SyncDescriptor(int fd) {
-  return _commit(fd);
-}
-int CloseDescriptor(int fd) {
-  return _close(fd);
-}
-void CopyPermissions(int, const fs::path&) {}
-void SyncFolder(const fs::path&) {}
-long ProcessId() {
-  return _getpid();
-}
-#else
-int OpenReadOnly(const fs::path& path) {
-  // Non-blocking, so that a FIFO or a device put in the file's place never stalls the open.
-  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-}
-int CreateExclusive(const fs::path& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-// The size of the regular file open at fd; std::nullopt for any other kind of file.
-std::optional<std::uintmax_t> RegularFileSize(int fd) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return static_cast<std::uintmax_t>(info.st_size);
-}
-long long ReadSome(int fd, char* buffer, std::size_t size) {
-  return ::read(fd, buffer, size);
-}
-long long WriteSome(int fd, const char* buffer, std::size_t size) {
-  return ::write(fd, buffer, size);
-}
-int SyncDescriptor(int fd) {
-  return ::fsync(fd);
-}
-int CloseDescriptor(int fd) {
-  return ::close(fd);
-}
-// The new file keeps the mode of the one it replaces.
-void CopyPermissions(int fd, const fs::path& original) {
-  struct stat info;
-  if (::stat(original.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    ::fchmod(fd, info.st_mode & 07777);
-  }
-}
-// Makes the rename itself durable; a folder that cannot be synced is no failure of the write.
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-long ProcessId() {
-  return static_cast<long>(::getpid());
-}
-#endif
-
 // Reads from fd until maxBytes are held or the file ends; a failure leaves what was read.
-FileBytes ReadDescriptor(int fd, std::size_t maxBytes, std::uintmax_t sizeHint) {
+FileBytes ReadDescriptor(Descriptor fd, std::size_t maxBytes, std::uintmax_t sizeHint) {
   FileBytes result;
   // The size is a hint only: the file may grow or shrink while it is read.
   result.bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(sizeHint, maxBytes)));
   std::string chunk(kChunkBytes, '\0');
   while (result.bytes.size() < maxBytes) {
     const std::size_t wanted = std::min(kChunkBytes, maxBytes - result.bytes.size());
-    const long long count = ReadSome(fd, chunk.data(), wanted);
+    const long long count = platform::ReadSome(fd, chunk.data(), wanted);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       result.error = FileErrorFromErrno(errno);
@@ -173,41 +94,106 @@ FileBytes ReadDescriptor(int fd, std::size_t maxBytes, std::uintmax_t sizeHint) 
   char probe = 0;
   long long count = 0;
   do {
-    count = ReadSome(fd, &probe, 1);
+    count = platform::ReadSome(fd, &probe, 1);
   } while (count < 0 && errno == EINTR);
   result.truncated = count > 0;
   return result;
 }
 
-std::optional<FileError> WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const long long count = WriteSome(fd, bytes.data(), std::min(bytes.size(), kChunkBytes));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return FileErrorFromErrno(errno);
-    if (count == 0) return DiskFullError();
-    bytes.remove_prefix(static_cast<std::size_t>(count));
+// Reads the regular file open at fd from its start.
+FileBytes ReadOpenFile(Descriptor fd, std::size_t maxBytes) {
+  const std::optional<platform::FileInfo> info = platform::Inspect(fd);
+  FileBytes result;
+  if (!info || !info->regular) {
+    result.error = InvalidPathError();
+    return result;
   }
-  return std::nullopt;
+  if (!platform::SeekTo(fd, 0)) {
+    result.error = FileErrorFromErrno(errno);
+    return result;
+  }
+  result = ReadDescriptor(fd, maxBytes, info->size);
+  result.identity = info->identity;
+  return result;
 }
 
-// The file a write must replace: the target of a symbolic link, so that the link survives.
-fs::path WriteTarget(const fs::path& path) {
-  std::error_code code;
-  if (!fs::is_symlink(fs::symlink_status(path, code))) return path;
-  const fs::path resolved = fs::weakly_canonical(path, code);
-  return code ? path : resolved;
+// The file that writing to path writes (see file_replacement::FollowLinks), or the failure for
+// a loop of links.
+std::optional<fs::path> WriteTarget(const fs::path& path, std::optional<FileError>& error) {
+  std::optional<fs::path> target = file_replacement::FollowLinks(path);
+  if (!target) error = PathNotFoundError();
+  return target;
 }
 
-// A name beside target that no folder scan mistakes for a robot file (it ends in ".tmp").
-fs::path TemporaryPathFor(const fs::path& target, unsigned attempt) {
-  static std::atomic<unsigned> counter{0};
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  const std::u8string name = target.filename().u8string();
-  std::string suffix = "." + std::to_string(ProcessId()) + "-" + std::to_string(counter++) + "-" +
-                       std::to_string(ticks % 1000000) + "-" + std::to_string(attempt) + ".tmp";
-  std::u8string temporary = u8"." + name + std::u8string(suffix.begin(), suffix.end());
-  return target.parent_path() / temporary;
-}
+// A locked file of the machine. Write renames a new file over it or overwrites it in place; in
+// both cases the lock is held to the end.
+class MachineLockedFile final : public LockedFile {
+ public:
+  MachineLockedFile(Descriptor fd, fs::path target, bool created,
+                    const ReplaceInterruption& interruption)
+      : fd_(fd), target_(std::move(target)), created_(created), interruption_(interruption) {}
+  MachineLockedFile(const MachineLockedFile&) = delete;
+  MachineLockedFile& operator=(const MachineLockedFile&) = delete;
+
+  ~MachineLockedFile() override {
+    if (created_ && !written_) RemoveUnwrittenFile();
+    platform::Close(fd_);
+  }
+
+  FileBytes Read(std::size_t maxBytes) override {
+    if (written_) {
+      FileBytes refused;
+      refused.error = InvalidArgumentError();
+      return refused;
+    }
+    return ReadOpenFile(fd_, maxBytes);
+  }
+
+  std::optional<FileError> Write(std::string_view bytes) override {
+    if (written_) return InvalidArgumentError();
+    std::optional<FileError> error;
+    try {
+      error = WriteOnce(bytes);
+    } catch (...) {
+      error = DeviceIoError();
+    }
+    if (!error) written_ = true;
+    return error;
+  }
+
+ private:
+  std::optional<FileError> WriteOnce(std::string_view bytes) {
+    file_replacement::RemoveStaleTemporaries(target_);
+    const std::optional<platform::FileInfo> info = platform::Inspect(fd_);
+    if (!info) return FileErrorFromErrno(errno);
+    // A rename would give the file's other names the old content and leave them behind.
+    if (!platform::CanRenameOverOpenFile() || info->linkCount > 1) return InPlace(bytes);
+    const file_replacement::RenameOutcome renamed =
+        file_replacement::ReplaceByRename(target_, bytes, {info, fd_}, interruption_);
+    if (renamed.cannotKeep) return InPlace(bytes);
+    return renamed.error;
+  }
+
+  std::optional<FileError> InPlace(std::string_view bytes) {
+    return file_replacement::OverwriteInPlace(fd_, bytes, interruption_);
+  }
+
+  // A file the lock created for a write that never came goes again, if it is still the one
+  // created; writers waiting for it find it gone and start over.
+  void RemoveUnwrittenFile() {
+    const std::optional<platform::FileInfo> mine = platform::Inspect(fd_);
+    const std::optional<platform::FileInfo> there = platform::InspectPath(target_);
+    if (!mine || !there || mine->identity != there->identity || there->size != 0) return;
+    std::error_code ignored;
+    fs::remove(target_, ignored);
+  }
+
+  Descriptor fd_;
+  fs::path target_;
+  bool created_;
+  bool written_ = false;
+  const ReplaceInterruption& interruption_;
+};
 
 class MachineFileSystem final : public FileSystem {
  public:
@@ -254,12 +240,49 @@ class MachineFileSystem final : public FileSystem {
     }
   }
 
+  std::optional<PathStatus> Status(const std::string& path) override {
+    if (path.empty()) return std::nullopt;
+    try {
+      const std::optional<platform::FileInfo> info = platform::InspectPath(ToPath(path));
+      if (!info) return std::nullopt;
+      return PathStatus{TypeOf(*info), info->identity};
+    } catch (...) {
+      return std::nullopt;
+    }
+  }
+
   std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
     if (path.empty()) return PathNotFoundError();
     try {
-      return Replace(WriteTarget(ToPath(path)), bytes);
+      std::optional<FileError> error;
+      const std::optional<fs::path> target = WriteTarget(ToPath(path), error);
+      if (!target) return error;
+      file_replacement::RemoveStaleTemporaries(*target);
+      file_replacement::Keeping keeping;
+      keeping.original = platform::InspectPath(*target);
+      return file_replacement::ReplaceByRename(*target, bytes, keeping, interruption_).error;
     } catch (...) {
       return DeviceIoError();
+    }
+  }
+
+  FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override {
+    FileLocking locking;
+    if (path.empty()) {
+      locking.error = FileNotFoundError();
+      return locking;
+    }
+    try {
+      std::optional<FileError> error;
+      const std::optional<fs::path> target = WriteTarget(ToPath(path), error);
+      if (!target) {
+        locking.error = error;
+        return locking;
+      }
+      return Lock(*target, whenMissing);
+    } catch (...) {
+      locking.error = DeviceIoError();
+      return locking;
     }
   }
 
@@ -286,73 +309,91 @@ class MachineFileSystem final : public FileSystem {
       result.error = FileNotFoundError();
       return result;
     }
-    const int fd = OpenReadOnly(path);
+    const Descriptor fd = platform::OpenForReading(path);
     if (fd < 0) {
       result.error = OpenError(errno, path);
       return result;
     }
-    const std::optional<std::uintmax_t> size = RegularFileSize(fd);
-    if (!size) {
-      CloseDescriptor(fd);
-      result.error = InvalidPathError();
-      return result;
-    }
-    result = ReadDescriptor(fd, maxBytes, *size);
-    CloseDescriptor(fd);
+    result = ReadOpenFile(fd, maxBytes);
+    platform::Close(fd);
     return result;
   }
 
-  std::optional<FileError> Interrupted(ReplaceStep step) const {
-    if (!interruption_) return std::nullopt;
-    return interruption_(step);
-  }
-
-  std::optional<FileError> Replace(const fs::path& target, std::string_view bytes) const {
-    // Only a regular file is replaced: never a folder, a FIFO or a device node.
-    std::error_code code;
-    const fs::file_status status = fs::status(target, code);
-    const bool other = fs::exists(status) && !fs::is_regular_file(status);
-    if (!target.has_filename() || other) return InvalidPathError();
-    if (auto error = Interrupted(ReplaceStep::kCreateTemporary)) return error;
-    fs::path temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-      temporary = TemporaryPathFor(target, attempt);
-      fd = CreateExclusive(temporary);
-      if (fd < 0 && errno != EEXIST) break;
+  // Opens the file at target for editing, creating it when missing and asked to; sets created.
+  static Descriptor OpenOrCreate(const fs::path& target, WhenMissing whenMissing, bool& created,
+                                 std::optional<FileError>& error) {
+    created = false;
+    const std::optional<platform::FileInfo> before = platform::InspectPath(target);
+    if (before && !before->regular) {
+      error = InvalidPathError();  // never opened: a device may act on an open
+      return -1;
     }
-    if (fd < 0) return errno == ENOENT ? PathNotFoundError() : FileErrorFromErrno(errno);
-    CopyPermissions(fd, target);
-
-    std::optional<FileError> error = WriteInSteps(fd, bytes);
-    if (!error) error = Interrupted(ReplaceStep::kFlushToDisk);
-    if (!error && SyncDescriptor(fd) != 0) error = FileErrorFromErrno(errno);
-    if (!error) error = Interrupted(ReplaceStep::kCloseTemporary);
-    const int closed = CloseDescriptor(fd);
-    if (!error && closed != 0) error = FileErrorFromErrno(errno);
-    if (!error) error = Interrupted(ReplaceStep::kRenameOverTarget);
-    if (!error) error = RenameOver(temporary, target);
-    if (error) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return error;
+    Descriptor fd = platform::OpenForEditing(target);
+    if (fd < 0 && errno == ENOENT && whenMissing == WhenMissing::kCreate) {
+      fd = platform::CreateExclusive(target);
+      created = fd >= 0;
+      if (fd < 0 && errno == EEXIST) return -1;  // another writer made it: start over
     }
-    SyncFolder(target.parent_path().empty() ? fs::path(".") : target.parent_path());
-    return std::nullopt;
+    if (fd < 0) error = OpenError(errno, target);
+    return fd;
   }
 
-  std::optional<FileError> WriteInSteps(int fd, std::string_view bytes) const {
-    const std::size_t half = bytes.size() / 2;
-    if (auto error = WriteAll(fd, bytes.substr(0, half))) return error;
-    if (auto error = Interrupted(ReplaceStep::kWriteContent)) return error;
-    return WriteAll(fd, bytes.substr(half));
+  // Waits for the lock on fd until deadline.
+  static std::optional<FileError> WaitForLock(Descriptor fd,
+                                              std::chrono::steady_clock::time_point deadline) {
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+      switch (platform::TryLockExclusive(fd)) {
+        case platform::LockAttempt::kLocked:
+          return std::nullopt;
+        case platform::LockAttempt::kFailed:
+          return FileErrorFromErrno(errno);
+        case platform::LockAttempt::kHeldByAnother:
+          break;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return PermissionDeniedError();
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
   }
 
-  static std::optional<FileError> RenameOver(const fs::path& temporary, const fs::path& target) {
-    std::error_code code;
-    fs::rename(temporary, target, code);
-    if (code) return FileErrorFromErrorCode(code);
-    return std::nullopt;
+  // Opens and locks target. A writer that renamed a new file over target while this one waited
+  // leaves the lock on a file that no longer has the name: then the new file is opened and
+  // locked in turn.
+  FileLocking Lock(const fs::path& target, WhenMissing whenMissing) const {
+    FileLocking locking;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+      bool created = false;
+      const Descriptor fd = OpenOrCreate(target, whenMissing, created, locking.error);
+      if (locking.error) return locking;
+      if (fd < 0) {
+        if (std::chrono::steady_clock::now() < deadline) continue;
+        locking.error = PermissionDeniedError();
+        return locking;
+      }
+      const std::optional<platform::FileInfo> info = platform::Inspect(fd);
+      if (!info || !info->regular) {
+        platform::Close(fd);
+        locking.error = InvalidPathError();
+        return locking;
+      }
+      if (auto error = WaitForLock(fd, deadline)) {
+        platform::Close(fd);
+        locking.error = error;
+        return locking;
+      }
+      const std::optional<platform::FileInfo> named = platform::InspectPath(target);
+      if (named && named->identity == info->identity) {
+        locking.file = std::make_unique<MachineLockedFile>(fd, target, created, interruption_);
+        return locking;
+      }
+      platform::Close(fd);
+      if (std::chrono::steady_clock::now() >= deadline) {
+        locking.error = PermissionDeniedError();
+        return locking;
+      }
+    }
   }
 
   ReplaceInterruption interruption_;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,10 +30,52 @@ struct FolderListing {
   std::optional<FileError> error;
 };
 
+/// Which file a path names. Two paths with equal identities name the same file, whatever their
+/// texts: a hard link, a symbolic link or "a/../b" does not hide it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// What lies at a path once symbolic links are followed.
+struct PathStatus {
+  EntryType type = EntryType::kOther;
+  FileIdentity identity;
+};
+
 /// The bytes read from a file. On a failure part way, bytes holds what was read before it.
 struct FileBytes {
   std::string bytes;
   bool truncated = false;  ///< the file holds more than the maxBytes asked for
+  std::optional<FileError> error;
+  /// The file the bytes came from, once it was opened.
+  std::optional<FileIdentity> identity;
+};
+
+/// A regular file held under an exclusive advisory lock for one read-modify-write. Every writer
+/// that locks the file through this seam waits until the holder is done, so no edit is lost to
+/// another one. The lock is released when the object is destroyed.
+class LockedFile {
+ public:
+  virtual ~LockedFile() = default;
+  /// Reads at most maxBytes bytes from the start of the file, as it is under the lock.
+  virtual FileBytes Read(std::size_t maxBytes) = 0;
+  /// Makes bytes the whole content of the file. The file keeps its names (every hard link, and
+  /// the symbolic link it was reached through), its mode, and where the writer may set them its
+  /// owner, group and extended attributes. On a failure the file holds its old content.
+  virtual std::optional<FileError> Write(std::string_view bytes) = 0;
+};
+
+/// What to do when the file to lock does not exist.
+enum class WhenMissing {
+  kFail,   ///< report the file as not found
+  kCreate  ///< create it empty; it is removed again when it is released without a Write
+};
+
+/// A file locked for editing, or why it could not be.
+struct FileLocking {
+  std::unique_ptr<LockedFile> file;  ///< set when error is not
   std::optional<FileError> error;
 };
 
@@ -51,15 +95,39 @@ class FileSystem {
   /// Reads at most maxBytes bytes from the start of the regular file at path. Never blocks on
   /// a FIFO or device.
   virtual FileBytes ReadFile(const std::string& path, std::size_t maxBytes) = 0;
+  /// What path names, symbolic links followed; std::nullopt when nothing is there (a missing
+  /// path, a symbolic link whose target does not exist, a loop of links, an empty path).
+  virtual std::optional<PathStatus> Status(const std::string& path) = 0;
   /// Replaces the file at path with bytes so that it always holds either the old or the new
   /// content: writes a temporary file in the same folder, flushes it and renames it over path.
+  /// Only a regular file or a new name is written: a folder, FIFO, socket or device is refused
+  /// (InvalidPathError()) and left alone.
   virtual std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) = 0;
+  /// Opens the regular file at path and locks it for one read-modify-write (see LockedFile).
+  /// Waits for another writer's lock at most a few seconds, then fails with
+  /// PermissionDeniedError(). A folder, FIFO, socket or device is refused (InvalidPathError()).
+  virtual FileLocking LockFile(const std::string& path, WhenMissing whenMissing) = 0;
 };
 
-/// The file system of the machine, through the C++ standard library.
-/// Its ReplaceFile writes through a symbolic link to the file the link names, and the new file
-/// keeps the old one's permissions. Names that are not UTF-8 are shown decoded as Shift-JIS.
+/// The file system of the machine, through the C++ standard library and the system's calls.
+/// Names that are not UTF-8 are shown decoded as Shift-JIS.
+///
+/// Writing follows symbolic links: the file the link names is written (created, when the link
+/// is dangling) and the link stays. ReplaceFile gives the new file the old one's mode. Both
+/// ReplaceFile and LockedFile::Write first remove the temporary files of earlier writes to the
+/// same name that were left behind more than kStaleTemporaryAge ago (by a writer that was
+/// killed); a temporary file is named "." + name + ".<numbers>.tmp", which no folder scan takes
+/// for a robot file.
+///
+/// LockedFile::Write replaces the file through a temporary file and a rename when the new file
+/// can be given everything the old one had (owner, group, mode, extended attributes); otherwise,
+/// and for a file with several hard links, it overwrites the file in place under the lock once
+/// the room for the new content is reserved, putting the old content back if the write fails.
+/// The lock is flock() on POSIX systems and LockFileEx() on Windows.
 FileSystem& RealFileSystem();
+
+/// Temporary files of a write older than this are taken for leftovers of a killed writer.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{60};
 
 /// The steps of the machine's ReplaceFile, in their order.
 enum class ReplaceStep {
@@ -70,11 +138,12 @@ enum class ReplaceStep {
   kRenameOverTarget  ///< rename the temporary file over the target
 };
 
-/// Consulted before each step of ReplaceFile; an error it returns stops the replacement as if
-/// that step had failed (the temporary file is removed and the target left as it was).
+/// Consulted before each step of ReplaceFile and LockedFile::Write; an error it returns stops
+/// the replacement as if that step had failed (the temporary file is removed and the target left
+/// as it was). A write in place consults kWriteContent and kFlushToDisk.
 using ReplaceInterruption = std::function<std::optional<FileError>(ReplaceStep step)>;
 
-/// A machine file system whose ReplaceFile consults interruption, so that tests can break off a
+/// A machine file system whose writes consult interruption, so that tests can break off a
 /// write at any step.
 std::unique_ptr<FileSystem> MakeRealFileSystem(ReplaceInterruption interruption);
 

@@ -1,14 +1,20 @@
 #include "robot/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "robot/disk_file_for_test.h"
 
@@ -40,6 +46,17 @@ class FileSystemTest : public testing::Test {
     fs::remove_all(root_, ignored);
   }
   std::string At(const std::string& name) const { return (root_ / name).string(); }
+  static std::uint64_t Inode(const fs::path& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
+  }
+  // Locks path, writes bytes through the lock and releases it; the Write's failure, if any.
+  static std::optional<FileError> WriteLocked(FileSystem& files, const std::string& path,
+                                              const std::string& bytes) {
+    FileLocking locking = files.LockFile(path, WhenMissing::kCreate);
+    if (locking.error) return locking.error;
+    return locking.file->Write(bytes);
+  }
 
   fs::path root_;
   FileSystem& files_ = RealFileSystem();
@@ -284,6 +301,258 @@ TEST_F(FileSystemTest, AProcessThatDiesMidReplacementLeavesTheOriginal) {
     }
     EXPECT_EQ(leftovers.size(), dying == ReplaceStep::kCreateTemporary ? 0u : 1u) << index;
   }
+}
+
+// --- Which file a path names ---------------------------------------------------------------------
+
+TEST_F(FileSystemTest, StatusNamesTheFileBehindEveryName) {
+  fs::create_hard_link(root_ / "robot.ini", root_ / "hard.ini");
+  const std::optional<PathStatus> robot = files_.Status(At("robot.ini"));
+  ASSERT_TRUE(robot.has_value());
+  EXPECT_EQ(robot->type, EntryType::kRegularFile);
+  for (const char* name : {"link.ini", "hard.ini", "folder.msf/../robot.ini"}) {
+    const std::optional<PathStatus> other = files_.Status(At(name));
+    ASSERT_TRUE(other.has_value()) << name;
+    EXPECT_EQ(other->identity, robot->identity) << name;
+  }
+  EXPECT_NE(files_.Status(At("empty.msf"))->identity, robot->identity);
+  EXPECT_EQ(files_.ReadFile(At("link.ini"), 100).identity, robot->identity);
+  EXPECT_EQ(files_.Status(At("folderlink"))->type, EntryType::kFolder);
+  EXPECT_EQ(files_.Status(At("pipe.msf"))->type, EntryType::kOther);
+  EXPECT_EQ(files_.Status("/dev/null")->type, EntryType::kOther);
+  for (const char* name : {"dangling.msf", "loop1.msf", "missing.msf", "robot.ini/x"}) {
+    EXPECT_FALSE(files_.Status(At(name)).has_value()) << name;
+  }
+  EXPECT_FALSE(files_.Status("").has_value());
+}
+
+TEST_F(FileSystemTest, ReplaceFileThroughADanglingLinkCreatesTheFileItNames) {
+  EXPECT_FALSE(files_.ReplaceFile(At("dangling.msf"), "made").has_value());
+  EXPECT_TRUE(fs::is_symlink(root_ / "dangling.msf"));
+  EXPECT_EQ(Slurp(root_ / "nowhere"), "made");
+
+  const auto before = NamesIn(root_);
+  EXPECT_EQ(files_.ReplaceFile(At("loop1.msf"), "x")->number, 76);
+  EXPECT_TRUE(fs::is_symlink(root_ / "loop1.msf"));
+  EXPECT_EQ(NamesIn(root_), before);
+}
+
+// --- Temporary files that killed writers left ----------------------------------------------------
+
+TEST_F(FileSystemTest, EveryWriteRemovesItsNamesStaleTemporaryFilesAndNoOthers) {
+  const auto old = fs::file_time_type::clock::now() - kStaleTemporaryAge - std::chrono::seconds(5);
+  const struct {
+    std::string name;
+    bool old;
+    bool removed;
+  } leftovers[] = {
+      {".robot.ini.4242-0-123456-0.tmp", true, true},
+      {".robot.ini.4242-1-123457-3.tmp", false, false},  // a writer may still be at it
+      {".robot.ini.notes.tmp", true, false},             // not a name of ours
+      {".robot.ini.1-2-3.tmp", true, false},
+      {".other.ini.4242-0-123456-0.tmp", true, false},  // another file's
+      {"robot.ini.4242-0-123456-0.tmp", true, false},
+  };
+  for (const bool locked : {false, true}) {
+    for (const auto& leftover : leftovers) {
+      Spit(root_ / leftover.name, "half a file");
+      if (leftover.old) fs::last_write_time(root_ / leftover.name, old);
+    }
+    const std::optional<FileError> error = locked ? WriteLocked(files_, At("robot.ini"), "new")
+                                                  : files_.ReplaceFile(At("robot.ini"), "new");
+    EXPECT_FALSE(error.has_value());
+    for (const auto& leftover : leftovers) {
+      EXPECT_EQ(fs::exists(root_ / leftover.name), !leftover.removed) << leftover.name << locked;
+    }
+  }
+}
+
+// --- Locking a file for a read-modify-write ------------------------------------------------------
+
+TEST_F(FileSystemTest, LockFileRefusesWhatIsNoRegularFileAndChangesNothing) {
+  const struct {
+    std::string path;
+    WhenMissing whenMissing;
+    int number;
+  } cases[] = {
+      {At("folder.msf"), WhenMissing::kCreate, 75},
+      {At("pipe.msf"), WhenMissing::kCreate, 75},
+      {"/dev/null", WhenMissing::kCreate, 75},
+      {At("missing.ini"), WhenMissing::kFail, 53},
+      {At("dangling.msf"), WhenMissing::kFail, 53},
+      {At("nofolder/x.ini"), WhenMissing::kCreate, 76},
+      {At("loop1.msf"), WhenMissing::kCreate, 76},
+      {At("robot.ini/x"), WhenMissing::kCreate, 76},
+      {"", WhenMissing::kCreate, 53},
+  };
+  const auto before = NamesIn(root_);
+  for (const auto& c : cases) {
+    const FileLocking locking = files_.LockFile(c.path, c.whenMissing);
+    EXPECT_EQ(locking.file, nullptr) << c.path;
+    ASSERT_TRUE(locking.error.has_value()) << c.path;
+    EXPECT_EQ(locking.error->number, c.number) << c.path << " " << locking.error->description;
+  }
+  EXPECT_EQ(NamesIn(root_), before);
+  EXPECT_TRUE(fs::is_fifo(root_ / "pipe.msf"));
+}
+
+TEST_F(FileSystemTest, ALockedFileReadsItsContentAndIsWrittenOnce) {
+  FileLocking locking = files_.LockFile(At("link.ini"), WhenMissing::kFail);
+  ASSERT_FALSE(locking.error.has_value());
+  const FileBytes read = locking.file->Read(5);
+  EXPECT_EQ(read.bytes, "[Home");
+  EXPECT_TRUE(read.truncated);
+  EXPECT_EQ(read.identity, files_.Status(At("robot.ini"))->identity);
+  EXPECT_EQ(locking.file->Read(100).bytes, "[HomePosition]\r\nM0=90\r\n");  // from the start again
+  EXPECT_FALSE(locking.file->Write("first").has_value());
+  EXPECT_EQ(locking.file->Write("second")->number, 5);
+  locking.file.reset();
+  EXPECT_EQ(Slurp(root_ / "robot.ini"), "first");
+  EXPECT_TRUE(fs::is_symlink(root_ / "link.ini"));
+}
+
+TEST_F(FileSystemTest, AFileTheLockCreatedGoesAgainWhenNothingIsWritten) {
+  {
+    const FileLocking locking = files_.LockFile(At("fresh.ini"), WhenMissing::kCreate);
+    ASSERT_FALSE(locking.error.has_value());
+    EXPECT_EQ(locking.file->Read(100).bytes, "");
+    EXPECT_TRUE(fs::exists(root_ / "fresh.ini"));  // the lock needs a file to hold
+  }
+  EXPECT_FALSE(fs::exists(root_ / "fresh.ini"));
+  EXPECT_FALSE(WriteLocked(files_, At("fresh.ini"), "[A]\r\n").has_value());
+  EXPECT_EQ(Slurp(root_ / "fresh.ini"), "[A]\r\n");
+  // Through a dangling link: the file it names is made, and the link stays.
+  EXPECT_FALSE(WriteLocked(files_, At("dangling.msf"), "made").has_value());
+  EXPECT_TRUE(fs::is_symlink(root_ / "dangling.msf"));
+  EXPECT_EQ(Slurp(root_ / "nowhere"), "made");
+}
+
+TEST_F(FileSystemTest, ALockedWriteKeepsHardLinksTogether) {
+  fs::create_hard_link(root_ / "robot.ini", root_ / "hard.ini");
+  const std::uint64_t inode = Inode(root_ / "robot.ini");
+  for (const std::string& content :
+       {std::string("short"), std::string(200000, 'l'), std::string()}) {
+    EXPECT_FALSE(WriteLocked(files_, At("hard.ini"), content).has_value());
+    EXPECT_EQ(Slurp(root_ / "robot.ini"), content);
+    EXPECT_EQ(Slurp(root_ / "hard.ini"), content);
+    EXPECT_EQ(fs::hard_link_count(root_ / "robot.ini"), 2u);
+    EXPECT_EQ(Inode(root_ / "hard.ini"), inode);
+  }
+}
+
+// An overwrite in place that fails half way puts the old content back, in both names.
+TEST_F(FileSystemTest, AFailedWriteInPlaceLeavesTheOldContent) {
+  fs::create_hard_link(root_ / "robot.ini", root_ / "hard.ini");
+  const std::string original = Slurp(root_ / "robot.ini");
+  for (const ReplaceStep failing : {ReplaceStep::kWriteContent, ReplaceStep::kFlushToDisk}) {
+    for (const std::size_t size : {std::size_t{4}, std::size_t{100000}}) {
+      auto files = MakeRealFileSystem([failing](ReplaceStep step) -> std::optional<FileError> {
+        if (step == failing) return DiskFullError();
+        return std::nullopt;
+      });
+      const std::optional<FileError> error =
+          WriteLocked(*files, At("robot.ini"), std::string(size, 'n'));
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->number, 61);
+      EXPECT_EQ(Slurp(root_ / "hard.ini"), original) << static_cast<int>(failing) << " " << size;
+      EXPECT_EQ(fs::hard_link_count(root_ / "robot.ini"), 2u);
+    }
+  }
+}
+
+// A folder that refuses new files (simulated: the superuser ignores modes) is no obstacle when
+// the file itself may be written: the lock's write overwrites it in place.
+TEST_F(FileSystemTest, ALockedWriteGoesInPlaceWhenTheFolderRefusesNewFiles) {
+  const std::uint64_t inode = Inode(root_ / "robot.ini");
+  auto files = MakeRealFileSystem([](ReplaceStep step) -> std::optional<FileError> {
+    if (step == ReplaceStep::kCreateTemporary) return PermissionDeniedError();
+    return std::nullopt;
+  });
+  const auto before = NamesIn(root_);
+  EXPECT_FALSE(WriteLocked(*files, At("robot.ini"), "in place").has_value());
+  EXPECT_EQ(Slurp(root_ / "robot.ini"), "in place");
+  EXPECT_EQ(Inode(root_ / "robot.ini"), inode);
+  EXPECT_EQ(NamesIn(root_), before);
+  // A plain replacement cannot do without the new file.
+  EXPECT_EQ(files->ReplaceFile(At("robot.ini"), "x")->number, 70);
+}
+
+TEST_F(FileSystemTest, ALockedWriteKeepsTheOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file to another owner";
+  ASSERT_EQ(::chown(At("robot.ini").c_str(), 4321, 8765), 0);
+  fs::permissions(root_ / "robot.ini",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::uint64_t inode = Inode(root_ / "robot.ini");
+  EXPECT_FALSE(WriteLocked(files_, At("robot.ini"), "by root").has_value());
+  struct stat info;
+  ASSERT_EQ(::stat(At("robot.ini").c_str(), &info), 0);
+  EXPECT_NE(static_cast<std::uint64_t>(info.st_ino), inode);  // replaced, not written in place
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 8765u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Slurp(root_ / "robot.ini"), "by root");
+}
+
+// The access control list a user gave the file, as the system stores it: an extended attribute.
+std::string AccessControlList() {
+  const auto entry = [](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+    std::string bytes;
+    for (int i = 0; i < 2; ++i) bytes += static_cast<char>((tag >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 2; ++i) bytes += static_cast<char>((permissions >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((id >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  return std::string("\x02\0\0\0", 4) + entry(0x01, 6, 0xFFFFFFFF) + entry(0x02, 4, 4321) +
+         entry(0x04, 4, 0xFFFFFFFF) + entry(0x10, 4, 0xFFFFFFFF) + entry(0x20, 0, 0xFFFFFFFF);
+}
+
+std::optional<std::string> Attribute(const fs::path& path, const char* name) {
+  char value[256];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<std::size_t>(size));
+}
+
+TEST_F(FileSystemTest, ALockedWriteKeepsExtendedAttributesAndTheAccessList) {
+  const fs::path ini = root_ / "robot.ini";
+  if (::setxattr(ini.c_str(), "user.kanbelogen.note", "右腕", 6, 0) != 0) {
+    GTEST_SKIP() << "the test folder's file system holds no extended attributes";
+  }
+  const std::string acl = AccessControlList();
+  const bool withAcl =
+      ::setxattr(ini.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  EXPECT_FALSE(WriteLocked(files_, At("robot.ini"), "new").has_value());
+  EXPECT_EQ(Slurp(ini), "new");
+  EXPECT_EQ(Attribute(ini, "user.kanbelogen.note"), "右腕");
+  if (withAcl) {
+    EXPECT_EQ(Attribute(ini, "system.posix_acl_access"), acl);
+  }
+}
+
+// A second writer waits while the first holds the lock, and then reads what the first wrote,
+// although that came as a new file renamed over the one it was waiting for.
+TEST_F(FileSystemTest, ASecondWriterWaitsForTheLockAndReadsTheFirstWritersContent) {
+  FileLocking first = files_.LockFile(At("robot.ini"), WhenMissing::kFail);
+  ASSERT_FALSE(first.error.has_value());
+  std::atomic<bool> secondDone{false};
+  std::string secondRead;
+  std::thread second([&] {
+    FileLocking locking = files_.LockFile(At("robot.ini"), WhenMissing::kFail);
+    if (locking.file) {
+      secondRead = locking.file->Read(100).bytes;
+      locking.file->Write(secondRead + "+second");
+    }
+    secondDone = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(secondDone.load());
+  EXPECT_FALSE(first.file->Write("first").has_value());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(secondDone.load());  // the write alone does not release the lock
+  first.file.reset();
+  second.join();
+  EXPECT_EQ(secondRead, "first");
+  EXPECT_EQ(Slurp(root_ / "robot.ini"), "first+second");
 }
 
 }  // namespace

@@ -244,8 +244,12 @@ class VanishingFileSystem final : public FileSystem {
   FileBytes ReadFile(const std::string& path, std::size_t maxBytes) override {
     return real_.ReadFile(path, maxBytes);
   }
+  std::optional<PathStatus> Status(const std::string& path) override { return real_.Status(path); }
   std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
     return real_.ReplaceFile(path, bytes);
+  }
+  FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override {
+    return real_.LockFile(path, whenMissing);
   }
 
  private:

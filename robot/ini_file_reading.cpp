@@ -8,7 +8,11 @@ IniFileReading ReadIniFile(FileSystem& fileSystem, const std::string& path) {
     reading.missing = true;
     return reading;
   }
-  const FileBytes read = fileSystem.ReadFile(path, kIniFileMaxBytes);
+  return IniFileOfBytes(fileSystem.ReadFile(path, kIniFileMaxBytes));
+}
+
+IniFileReading IniFileOfBytes(const FileBytes& read) {
+  IniFileReading reading;
   if (read.error) {
     reading.error = read.error;
   } else if (read.truncated) {

@@ -30,4 +30,8 @@ struct IniFileReading {
 /// Reads the INI file at path once, after testing that it is a regular file. Never throws.
 IniFileReading ReadIniFile(FileSystem& fileSystem, const std::string& path);
 
+/// The INI file whose bytes read gives, read with a limit of kIniFileMaxBytes: its document, or
+/// the read's failure (FileTooLargeError() when the file held more).
+IniFileReading IniFileOfBytes(const FileBytes& read);
+
 }  // namespace kanbelogen

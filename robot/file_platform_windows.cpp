@@ -1,0 +1,155 @@
+// The machine's file calls on Windows, through the C runtime's descriptors and, where it has no
+// call of its own (identity, links, locks), the handle behind a descriptor.
+
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <share.h>
+#include <sys/stat.h>
+
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cerrno>
+
+#include "robot/file_platform.h"
+
+namespace kanbelogen::file_platform {
+namespace {
+
+// The lock covers one byte far beyond any settings file's end: Windows locks are mandatory, and
+// a lock on the content would make the readers' reads fail while a writer holds it.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+
+HANDLE HandleOf(Descriptor fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+Descriptor OpenWith(const std::filesystem::path& path, int access) {
+  int fd = -1;
+  _wsopen_s(&fd, path.c_str(), access | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  return fd;
+}
+
+// What the handle's file is. A console, pipe or device is no regular file and has no identity a
+// file can share.
+std::optional<FileInfo> InfoOf(HANDLE handle) {
+  FileInfo info;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileType(handle) != FILE_TYPE_DISK) return info;
+  if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
+  info.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  info.regular = !info.folder && (information.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0;
+  info.size =
+      (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+  info.linkCount = information.nNumberOfLinks;
+  info.identity = {
+      information.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+  return info;
+}
+
+}  // namespace
+
+Descriptor OpenForReading(const std::filesystem::path& path) {
+  return OpenWith(path, _O_RDONLY);
+}
+
+Descriptor OpenForEditing(const std::filesystem::path& path) {
+  return OpenWith(path, _O_RDWR);
+}
+
+Descriptor CreateExclusive(const std::filesystem::path& path) {
+  return OpenWith(path, _O_RDWR | _O_CREAT | _O_EXCL);
+}
+
+long long ReadSome(Descriptor fd, char* buffer, std::size_t size) {
+  const unsigned chunk = size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size);
+  return _read(fd, buffer, chunk);
+}
+
+long long WriteSome(Descriptor fd, const char* buffer, std::size_t size) {
+  const unsigned chunk = size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size);
+  return _write(fd, buffer, chunk);
+}
+
+bool SeekTo(Descriptor fd, std::uint64_t offset) {
+  return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) >= 0;
+}
+
+bool Truncate(Descriptor fd, std::uint64_t size) {
+  return _chsize_s(fd, static_cast<__int64>(size)) == 0;
+}
+
+bool Sync(Descriptor fd) {
+  return _commit(fd) == 0;
+}
+
+bool Close(Descriptor fd) {
+  return _close(fd) == 0;
+}
+
+void SyncFolder(const std::filesystem::path&) {}
+
+std::optional<FileInfo> Inspect(Descriptor fd) {
+  const HANDLE handle = HandleOf(fd);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  return InfoOf(handle);
+}
+
+std::optional<FileInfo> InspectPath(const std::filesystem::path& path) {
+  // FILE_FLAG_BACKUP_SEMANTICS opens folders too; no access is asked, so no file is locked out.
+  const HANDLE handle =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  const std::optional<FileInfo> info = InfoOf(handle);
+  CloseHandle(handle);
+  return info;
+}
+
+LockAttempt TryLockExclusive(Descriptor fd) {
+  const HANDLE handle = HandleOf(fd);
+  if (handle == INVALID_HANDLE_VALUE) return LockAttempt::kFailed;
+  OVERLAPPED where = {};
+  where.Offset = 0;
+  where.OffsetHigh = kLockOffsetHigh;
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
+    return LockAttempt::kLocked;
+  }
+  if (GetLastError() == ERROR_LOCK_VIOLATION) return LockAttempt::kHeldByAnother;
+  errno = EIO;
+  return LockAttempt::kFailed;
+}
+
+bool SetMode(Descriptor, const FileInfo&) {
+  return true;
+}
+
+bool SetOwnerAndGroup(Descriptor, const FileInfo&) {
+  return true;
+}
+
+bool CopyExtendedAttributes(Descriptor, Descriptor) {
+  return true;
+}
+
+bool ReserveSpace(Descriptor, std::uint64_t) {
+  return true;
+}
+
+// A descriptor of the C runtime does not share deletion, so a rename over it fails: the writer
+// overwrites the locked file in place instead.
+bool CanRenameOverOpenFile() {
+  return false;
+}
+
+long ProcessId() {
+  return _getpid();
+}
+
+}  // namespace kanbelogen::file_platform

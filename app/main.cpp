@@ -1,13 +1,21 @@
-#include "cli/command_line.h"
-#include "preview/preview_chart_export.h"
-#include "ui/run_main_window.h"
+#include <string>
+#include <vector>
 
-// Without arguments the program opens the window; any argument is a subcommand or option of
-// the command line, which never touches the window system.
+#include "cli/command_line.h"
+#include "cli/program_dispatch.h"
+
+#ifdef KANBELOGEN_WITH_WINDOW_PROGRAM
+#include "app/window_program.h"
+#endif
+
+// kanbelogen, the command line, which needs no toolkit. What needs one (the window, a timing
+// chart) runs in the window program, started in this program's place with the same arguments.
+// Built without the window, the command line itself refuses those as usage errors.
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    kanbelogen::PreviewChartExport chartExport;
-    return kanbelogen::RunCommandLine(argc, argv, &chartExport);
+#ifdef KANBELOGEN_WITH_WINDOW_PROGRAM
+  if (kanbelogen::NeedsWindowProgram(std::vector<std::string>(argv + 1, argv + argc))) {
+    return kanbelogen::StartWindowProgram(argv);
   }
-  return kanbelogen::RunMainWindow(argc, argv);
+#endif
+  return kanbelogen::RunCommandLine(argc, argv);
 }

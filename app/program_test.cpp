@@ -279,5 +279,24 @@ TEST_F(ProgramTest, HelpAndVersionNeedNoDisplay) {
   }
 }
 
+#if KANBELOGEN_WITH_WINDOW_PROGRAM
+// Without arguments the program starts the window program, whose toolkit then finds no display:
+// its complaint shows that the window program, and only it, loaded Qt.
+TEST_F(ProgramTest, WithoutArgumentsItStartsTheWindowProgram) {
+  const Outcome outcome = Run({});
+  EXPECT_NE(outcome.status, 0);
+  EXPECT_NE(outcome.standardError.find("could not connect to display"), std::string::npos)
+      << outcome.standardError;
+  EXPECT_EQ(outcome.standardOutput, "");
+}
+#else
+TEST_F(ProgramTest, WithoutTheWindowNoArgumentsIsAUsageError) {
+  const Outcome outcome = Run({});
+  EXPECT_EQ(outcome.status, kExitUsage);
+  EXPECT_EQ(outcome.standardError.substr(0, outcome.standardError.find('\n')),
+            "kanbelogen: サブコマンドを指定してください");
+}
+#endif
+
 }  // namespace
 }  // namespace kanbelogen

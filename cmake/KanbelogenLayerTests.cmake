@@ -64,3 +64,10 @@ if(TARGET kanbelogen_preview)
     kanbelogen_add_include_test(kanbelogen_preview HEADER ${header} FORBIDDEN)
   endforeach()
 endif()
+
+# The command-line program: the command line, never the toolkit (the window program has it).
+kanbelogen_add_include_test(kanbelogen HEADER cli/command_line.h ALLOWED)
+foreach(header IN ITEMS ui/run_main_window.h preview/preview_chart_export.h)
+  kanbelogen_add_include_test(kanbelogen HEADER ${header} FORBIDDEN)
+endforeach()
+kanbelogen_add_include_test(kanbelogen HEADER QString QT FORBIDDEN)

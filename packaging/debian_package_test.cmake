@@ -3,12 +3,13 @@
 # - its control fields: version, section, maintainer, description, and Depends naming the package
 #   of every shared library the program links plus the hand-added ones, each once and each a
 #   package dpkg knows;
-# - its files: the program, desktop entry, icons and metainfo in their places, nothing outside /usr;
+# - its files: the two programs, desktop entry, icons and metainfo in their places, nothing outside
+#   /usr;
 # - unpacked into a scratch root: the icons are real images, appstreamcli accepts the installed
-#   tree, the desktop entry's Exec resolves to the unpacked program, and that program prints the
-#   project's version.
-# Inputs: CPACK, CPACK_CONFIG, SCRATCH, APP_ID, EXECUTABLE, ICON_NAME, PROJECT_VERSION, HAND_DEPENDS,
-#         SECTION.
+#   tree, the desktop entry's Exec resolves to the unpacked program, that program prints the
+#   project's version, and it finds the unpacked window program to draw a timing chart.
+# Inputs: CPACK, CPACK_CONFIG, SCRATCH, APP_ID, EXECUTABLE, WINDOW_PROGRAM (below the prefix),
+#         ICON_NAME, PROJECT_VERSION, HAND_DEPENDS, SECTION, SOURCE_DIR.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/test_support.cmake")
 
@@ -91,6 +92,7 @@ endforeach()
 # --- Files ----------------------------------------------------------------------------------
 
 set(binary "usr/bin/${EXECUTABLE}")
+set(window_program "usr/${WINDOW_PROGRAM}")
 set(desktop_entry "usr/share/applications/${APP_ID}.desktop")
 set(png_icon "usr/share/icons/hicolor/64x64/apps/${ICON_NAME}.png")
 set(svg_icon "usr/share/icons/hicolor/scalable/apps/${ICON_NAME}.svg")
@@ -98,7 +100,7 @@ set(metainfo "usr/share/metainfo/${APP_ID}.metainfo.xml")
 
 packaging_run(listing "${dpkg_deb}" --contents "${deb}")
 string(REGEX MATCHALL "\\./[^\n]*" paths "${listing}")
-foreach(wanted IN ITEMS "${binary}" "${desktop_entry}" "${png_icon}" "${svg_icon}" "${metainfo}")
+foreach(wanted IN ITEMS "${binary}" "${window_program}" "${desktop_entry}" "${png_icon}" "${svg_icon}" "${metainfo}")
   if(NOT "./${wanted}" IN_LIST paths)
     packaging_fail("the package lacks /${wanted}; it holds:\n${listing}")
   endif()
@@ -154,30 +156,36 @@ function(owning_package var path)
   packaging_fail("no installed package holds ${path}")
 endfunction()
 
-packaging_run(dynamic "${readelf}" --dynamic "${root}/${binary}")
-string(REGEX MATCHALL "Shared library: \\[[^]\n]+\\]" needed "${dynamic}")
-if(needed STREQUAL "")
-  packaging_fail("/${binary} links no shared library; readelf said:\n${dynamic}")
-endif()
-packaging_run(resolved "${ldd}" "${root}/${binary}")
-string(REPLACE "\n" ";" resolved_lines "${resolved}")
-foreach(entry IN LISTS needed)
-  string(REGEX REPLACE "^Shared library: \\[(.*)\\]$" "\\1" library "${entry}")
-  set(library_path "")
-  foreach(line IN LISTS resolved_lines)
-    if(line MATCHES "^[ \t]*([^ \t]+) => (/[^ ]+)" AND CMAKE_MATCH_1 STREQUAL library)
-      set(library_path "${CMAKE_MATCH_2}")
+# Fails unless Depends names the package of every shared library that program links.
+function(check_linked_packages program)
+  packaging_run(dynamic "${readelf}" --dynamic "${root}/${program}")
+  string(REGEX MATCHALL "Shared library: \\[[^]\n]+\\]" needed "${dynamic}")
+  if(needed STREQUAL "")
+    packaging_fail("/${program} links no shared library; readelf said:\n${dynamic}")
+  endif()
+  packaging_run(resolved "${ldd}" "${root}/${program}")
+  string(REPLACE "\n" ";" resolved_lines "${resolved}")
+  foreach(entry IN LISTS needed)
+    string(REGEX REPLACE "^Shared library: \\[(.*)\\]$" "\\1" library "${entry}")
+    set(library_path "")
+    foreach(line IN LISTS resolved_lines)
+      if(line MATCHES "^[ \t]*([^ \t]+) => (/[^ ]+)" AND CMAKE_MATCH_1 STREQUAL library)
+        set(library_path "${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
+    if(library_path STREQUAL "")
+      packaging_fail("the loader does not find ${library} for /${program}:\n${resolved}")
+    endif()
+    owning_package(package "${library_path}")
+    if(NOT package IN_LIST depends_names)
+      packaging_fail("/${program} links ${library} from package ${package}, "
+        "which Depends does not name: ${depends}")
     endif()
   endforeach()
-  if(library_path STREQUAL "")
-    packaging_fail("the loader does not find ${library} for /${binary}:\n${resolved}")
-  endif()
-  owning_package(package "${library_path}")
-  if(NOT package IN_LIST depends_names)
-    packaging_fail("/${binary} links ${library} from package ${package}, "
-      "which Depends does not name: ${depends}")
-  endif()
-endforeach()
+endfunction()
+
+check_linked_packages("${binary}")
+check_linked_packages("${window_program}")
 
 # --- Starting the unpacked program from its desktop entry -------------------------------------
 
@@ -206,4 +214,12 @@ packaging_run(printed "${started}" ${exec_words} --version)
 if(NOT printed STREQUAL "${EXECUTABLE} ${PROJECT_VERSION}\n")
   packaging_fail("`${exec} --version` printed \"${printed}\", "
     "expected \"${EXECUTABLE} ${PROJECT_VERSION}\"")
+endif()
+
+# The unpacked command line starts the unpacked window program, in its installed place, to draw.
+set(chart "${SCRATCH}/walk.svg")
+packaging_run(ignored "${started}" timing --svg "${chart}" "${SOURCE_DIR}/examples/walk.msf")
+file(READ "${chart}" chart_text)
+if(NOT chart_text MATCHES "<svg[ \n>]")
+  packaging_fail("`${exec} timing --svg` wrote no SVG chart: ${chart}")
 endif()

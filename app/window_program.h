@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace kanbelogen {
+
+/// The window program installed with this one (in the build tree: built beside it), or nothing
+/// when it is not where it belongs.
+std::optional<std::filesystem::path> FindWindowProgram();
+
+/// Runs the window program in place of this one with the same argv (as main received it) and
+/// standard streams. Returns the exit status to end with: on Windows the window program's own;
+/// 1, after a message on standard error, when it is missing or cannot start.
+int StartWindowProgram(char** argv);
+
+}  // namespace kanbelogen

@@ -11,7 +11,7 @@ DEPS := \
   qt6-base-dev qt6-charts-dev qt6-svg-dev libgl-dev qt6-translations-l10n \
   fonts-noto-cjk \
   clang libclang-rt-14-dev \
-  gcc-avr avr-libc arduino-core-avr \
+  gcc-avr avr-libc arduino-core-avr avrdude libsimavr-dev libelf-dev \
   desktop-file-utils appstream librsvg2-bin dpkg-dev file \
   xvfb xauth
 

@@ -1,0 +1,123 @@
+#include "arduino/tool_failure.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace kanbelogen {
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                     [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> parts) {
+  return std::any_of(parts.begin(), parts.end(),
+                     [&](std::string_view p) { return Contains(text, p); });
+}
+
+/// The last lines of a program's output, for a message that cannot say more.
+std::string Tail(std::string_view output, std::size_t lines) {
+  while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) {
+    output.remove_suffix(1);
+  }
+  std::size_t start = output.size();
+  for (std::size_t taken = 0; taken < lines && start > 0; ++taken) {
+    const std::size_t newline = output.rfind('\n', start - 1);
+    start = newline == std::string_view::npos ? 0 : newline;
+  }
+  if (start < output.size() && output[start] == '\n') ++start;
+  return std::string(output.substr(start));
+}
+
+std::string InstallHint(std::string_view package) {
+  return "Debian のパッケージ " + std::string(package) +
+         " を入れてください（sudo apt-get install " + std::string(package) + "）。";
+}
+
+bool IsUploader(const ProgramCall& call) {
+  return call.program == "avrdude" || call.program.ends_with("/avrdude");
+}
+
+}  // namespace
+
+ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
+                                 std::string_view boardName) {
+  const std::string portText(port);
+  if (ContainsAny(output, {"No such file or directory", "No such device"})) {
+    return {FailureKind::kPortMissing,
+            "シリアルポート " + portText +
+                " がありません。ボードをつないで、ポートの名前を確かめてください。"};
+  }
+  if (Contains(output, "Permission denied")) {
+    return {FailureKind::kPortPermission,
+            "シリアルポート " + portText +
+                " を開く権限がありません。dialout グループに入り（sudo adduser $USER dialout）、"
+                "ログインし直してください。"};
+  }
+  if (ContainsAny(output, {"Device or resource busy", "Resource temporarily unavailable"})) {
+    return {FailureKind::kPortBusy,
+            "シリアルポート " + portText +
+                " はほかのプログラムが使っています。シリアルモニターなどを閉じてください。"};
+  }
+  if (ContainsAny(output, {"expected signature", "Invalid device signature"})) {
+    return {FailureKind::kWrongBoard, "ポート " + portText + " のボードは " +
+                                          std::string(boardName) +
+                                          " ではありません。ボードの種類を確かめてください。"};
+  }
+  if (ContainsAny(output, {"not responding", "not in sync", "timeout", "initialization failed",
+                           "did not respond"})) {
+    return {FailureKind::kBoardNotAnswering,
+            "ボードが応答しません（" + portText + "、" + std::string(boardName) +
+                "）。ボードの種類とポートを確かめ、もう一度試してください。"};
+  }
+  return {FailureKind::kUploadError, "書き込みに失敗しました:\n" + Tail(output, 5)};
+}
+
+std::string_view PackageOf(std::string_view program) {
+  const std::size_t slash = program.rfind('/');
+  if (slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  if (program == "avr-gcc" || program == "avr-g++") return "gcc-avr";
+  if (program == "avr-ar" || program == "avr-size" || program == "avr-objcopy")
+    return "binutils-avr";
+  if (program == "avrdude") return "avrdude";
+  return {};
+}
+
+std::string CoreMissingMessage(std::string_view folder) {
+  return "Arduino AVR コアが見つかりません（" + std::string(folder) + "）。" +
+         InstallHint("arduino-core-avr");
+}
+
+bool LinkerSaysTooLarge(std::string_view output) {
+  return ContainsAny(output, {"is not within region", "overflowed by"});
+}
+
+ToolFailure ClassifyFailure(const ProgramCall& call, const ProgramOutcome& outcome,
+                            std::string_view port, std::string_view boardName) {
+  if (!outcome.started) {
+    const std::string_view package = PackageOf(call.program);
+    if (outcome.startError == ENOENT && !package.empty()) {
+      return {FailureKind::kToolMissing,
+              call.program + " が見つかりません。" + InstallHint(package)};
+    }
+    return {FailureKind::kToolMissing, call.program + " を起動できません。"};
+  }
+  if (outcome.killed) return {FailureKind::kCancelled, "中止しました。"};
+  if (IsUploader(call)) return ClassifyUploadOutput(outcome.output, port, boardName);
+  if (ContainsAny(outcome.output, {"avr/io.h: No such file", "avr/pgmspace.h: No such file"})) {
+    return {FailureKind::kLibraryMissing,
+            "AVR の C ライブラリ（avr-libc）が見つかりません。" + InstallHint("avr-libc")};
+  }
+  if (LinkerSaysTooLarge(outcome.output)) {
+    return {FailureKind::kTooLarge,
+            "スケッチが " + std::string(boardName) + " のメモリに収まりません。"};
+  }
+  return {FailureKind::kBuildError, "スケッチをビルドできません:\n" + Tail(outcome.output, 5)};
+}
+
+}  // namespace kanbelogen

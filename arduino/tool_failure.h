@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "arduino/program_call.h"
+
+namespace kanbelogen {
+
+/// How a program of the build or the upload ended.
+struct ProgramOutcome {
+  /// The program could not be started; startError is the errno (ENOENT: not installed).
+  bool started = true;
+  int startError = 0;
+  int exitCode = 0;     ///< meaningful when started and not killed
+  bool killed = false;  ///< ended by a signal (or cancelled)
+  std::string output;   ///< what it wrote to standard output and standard error
+
+  bool Succeeded() const { return started && !killed && exitCode == 0; }
+};
+
+/// What went wrong, for a message and for tests.
+enum class FailureKind {
+  kToolMissing,     ///< a program of the toolchain, or avrdude, is not installed
+  kLibraryMissing,  ///< avr-libc's headers are missing
+  kPortMissing,
+  kPortBusy,
+  kPortPermission,  ///< the user may not open the port (not in the dialout group)
+  kBoardNotAnswering,
+  kWrongBoard,  ///< a chip answered, but not the board's chip
+  kTooLarge,
+  kBuildError,   ///< the compiler or linker refused the sketch or the core
+  kUploadError,  ///< avrdude failed otherwise
+  kCancelled,
+};
+
+struct ToolFailure {
+  FailureKind kind;
+  std::string message;  ///< Japanese, for the user, one or more lines
+};
+
+/// Why call, run with outcome, failed. port is the serial port of an upload (for the message);
+/// boardName names the board the sketch was built for. REQUIRES: !outcome.Succeeded().
+ToolFailure ClassifyFailure(const ProgramCall& call, const ProgramOutcome& outcome,
+                            std::string_view port, std::string_view boardName);
+
+/// Why an upload failed, from what avrdude (or the opening of the port) said.
+ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
+                                 std::string_view boardName);
+
+/// True when a linker's output says that the program does not fit the chip's memory regions.
+bool LinkerSaysTooLarge(std::string_view output);
+
+/// The Debian package that installs program (avr-gcc, avr-g++, avr-ar, avr-size, avr-objcopy:
+/// gcc-avr or binutils-avr; avrdude), or empty for a program no package is known for.
+std::string_view PackageOf(std::string_view program);
+
+/// The message for a missing Arduino AVR core at folder.
+std::string CoreMissingMessage(std::string_view folder);
+
+}  // namespace kanbelogen

@@ -1,0 +1,107 @@
+#include "system/installed_core.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace kanbelogen {
+namespace {
+
+/// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(InstalledCore, ReadsDebiansCoreAndListsTheSourcesABoardBuildsWith) {
+  const auto core = ReadInstalledCore(kDebianArduinoAvrFolder);
+  ASSERT_TRUE(core.has_value()) << "arduino-core-avr is not installed";
+  EXPECT_NE(core->boardsText.find("uno.name="), std::string::npos);
+  EXPECT_NE(core->platformText.find("compiler.c.cmd="), std::string::npos);
+
+  BoardDefinition uno;
+  uno.core = "arduino";
+  const CoreInstallation installation = ListCoreSources(kDebianArduinoAvrFolder, uno);
+  EXPECT_EQ(installation.folder, kDebianArduinoAvrFolder);
+  std::vector<std::string> names;
+  for (const CoreSourceFile& source : installation.coreSources) {
+    names.push_back(std::filesystem::path(source.path).filename().string());
+    EXPECT_GT(source.size, 0u) << source.path;
+    EXPECT_GT(source.modifiedSeconds, 0) << source.path;
+  }
+  EXPECT_TRUE(std::is_sorted(installation.coreSources.begin(), installation.coreSources.end(),
+                             [](const auto& a, const auto& b) { return a.path < b.path; }));
+  for (const char* expected : {"WString.cpp", "wiring.c", "wiring_pulse.S", "main.cpp"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  }
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Arduino.h"), names.end());
+}
+
+TEST(InstalledCore, AFolderWithoutTheCoreFilesIsNoCore) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("no-core-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  EXPECT_FALSE(ReadInstalledCore(folder.string()).has_value());
+  std::ofstream(folder / "boards.txt") << "x.name=X\n";
+  EXPECT_FALSE(ReadInstalledCore(folder.string()).has_value());  // platform.txt missing
+  std::ofstream(folder / "platform.txt") << "name=X\n";
+  EXPECT_TRUE(ReadInstalledCore(folder.string()).has_value());
+  std::filesystem::remove_all(folder);
+}
+
+TEST(InstalledCore, TheEnvironmentChoosesTheCoreAndTheCacheFolders) {
+  {
+    ScopedEnvironment core("KANBELOGEN_ARDUINO_AVR", nullptr);
+    EXPECT_EQ(ArduinoAvrFolder(), kDebianArduinoAvrFolder);
+  }
+  {
+    ScopedEnvironment core("KANBELOGEN_ARDUINO_AVR", "");
+    EXPECT_EQ(ArduinoAvrFolder(), kDebianArduinoAvrFolder);
+  }
+  {
+    ScopedEnvironment core("KANBELOGEN_ARDUINO_AVR", "/opt/avr");
+    EXPECT_EQ(ArduinoAvrFolder(), "/opt/avr");
+  }
+  {
+    ScopedEnvironment cache("XDG_CACHE_HOME", "/x/cache");
+    EXPECT_EQ(CoreCacheFolder(), "/x/cache/kanbelogen/arduino-core");
+  }
+  {
+    ScopedEnvironment cache("XDG_CACHE_HOME", nullptr);
+    ScopedEnvironment home("HOME", "/home/u");
+    EXPECT_EQ(CoreCacheFolder(), "/home/u/.cache/kanbelogen/arduino-core");
+  }
+}
+
+TEST(InstalledCore, TheCompilerIdentityFollowsPath) {
+  const std::string installed = CompilerIdentity();
+  EXPECT_NE(installed.find("/avr-gcc "), std::string::npos) << installed;
+  EXPECT_NE(installed.find("/avr-g++ "), std::string::npos) << installed;
+  ScopedEnvironment path("PATH", "/nonexistent");
+  EXPECT_EQ(CompilerIdentity(), "");
+}
+
+}  // namespace
+}  // namespace kanbelogen

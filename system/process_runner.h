@@ -1,0 +1,14 @@
+#pragma once
+
+#include "arduino/program_call.h"
+#include "arduino/tool_failure.h"
+
+namespace kanbelogen {
+
+/// Runs call to its end and returns how it ended. The arguments reach the program as a list,
+/// never through a shell; the program is looked up on PATH when its name has no "/". Standard
+/// input reads as empty; standard output and standard error are collected together, in the
+/// order the program wrote them.
+ProgramOutcome RunProgram(const ProgramCall& call);
+
+}  // namespace kanbelogen

@@ -56,6 +56,21 @@ foreach(header IN ITEMS ui/text_box.h preview/preview_chart_export.h)
 endforeach()
 kanbelogen_add_include_test(kanbelogen_cli HEADER QString QT FORBIDDEN)
 
+# The board side: the standard library only, data in and data out.
+kanbelogen_add_include_test(kanbelogen_arduino HEADER arduino/board_catalog.h ALLOWED)
+foreach(header IN ITEMS system/process_runner.h conversion/conversion.h robot/file_system.h
+                        cli/command_line.h ui/text_box.h)
+  kanbelogen_add_include_test(kanbelogen_arduino HEADER ${header} FORBIDDEN)
+endforeach()
+kanbelogen_add_include_test(kanbelogen_arduino HEADER QString QT FORBIDDEN)
+
+# The system calls of building and uploading: the board side.
+kanbelogen_add_include_test(kanbelogen_system HEADER arduino/board_job.h ALLOWED)
+foreach(header IN ITEMS cli/command_line.h ui/text_box.h)
+  kanbelogen_add_include_test(kanbelogen_system HEADER ${header} FORBIDDEN)
+endforeach()
+kanbelogen_add_include_test(kanbelogen_system HEADER QString QT FORBIDDEN)
+
 if(TARGET kanbelogen_preview)
   # The motion preview: the conversion and Qt.
   kanbelogen_add_include_test(kanbelogen_preview HEADER conversion/motion_preview.h ALLOWED)

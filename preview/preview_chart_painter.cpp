@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include "preview/preview_chart_line.h"
 
 namespace kanbelogen {
 namespace {
@@ -24,7 +28,8 @@ constexpr double kLegendRowHeight = 18.0;
 constexpr double kLegendEntryWidth = 96.0;
 constexpr double kFontPixels = 12.0;
 constexpr double kCornerSpacing = 6.0;
-constexpr double kDenseSpacing = 1.0;
+/// The narrowest piece of timer wait shading, in pixels, shaded apart from the piece before.
+constexpr double kThinnestShade = 0.25;
 
 const QColor kTimerFill(255, 224, 178);
 const QColor kTimerEdge(240, 190, 120);
@@ -91,32 +96,73 @@ QRectF TimeColumn(const PreviewChartLayout& layout) {
   return column;
 }
 
+/// The shading of timer waits, a piece at a time. Each pixel is shaded once: thousands of
+/// short waits fall onto the same pixels, and a piece that adds less than kThinnestShade to the
+/// one before it joins that one, so that the fills follow the pixels, not the waits. Each
+/// wait's edge and label go on top of its piece.
+class TimerWaitShading {
+ public:
+  TimerWaitShading(QPainter& painter, const PreviewChartLayout& layout)
+      : painter_(painter),
+        column_(TimeColumn(layout)),
+        labelWidth_(QFontMetricsF(painter.font()).horizontalAdvance(Label())) {}
+  ~TimerWaitShading() { Flush(); }
+  TimerWaitShading(const TimerWaitShading&) = delete;
+  TimerWaitShading& operator=(const TimerWaitShading&) = delete;
+
+  /// Shades the wait from left to right (at least a pixel), unless pixels shaded already
+  /// hold it.
+  void Add(double left, double right) {
+    right = std::max(right, left + 1.0);
+    if (right <= shadedRight_) return;
+    const double from = std::max(left, shadedRight_);
+    const bool joins = !waits_.empty() && from == shadedRight_ && right - from < kThinnestShade;
+    if (!joins) {
+      Flush();
+      pieceLeft_ = from;
+    }
+    waits_.push_back({left, right});
+    shadedRight_ = right;
+  }
+
+ private:
+  static QString Label() { return QStringLiteral("タイマー"); }
+
+  void Flush() {
+    if (waits_.empty()) return;
+    painter_.fillRect(
+        QRectF(pieceLeft_, column_.top(), shadedRight_ - pieceLeft_, column_.height()), kTimerFill);
+    for (const auto& [left, right] : waits_) {
+      // Waits that follow one another stay told apart by their edges.
+      if (left - lastEdge_ >= 3) {
+        painter_.setPen(QPen(kTimerEdge, 1));
+        painter_.drawLine(QPointF(left, column_.top()), QPointF(left, column_.bottom()));
+        lastEdge_ = left;
+      }
+      if (right - left < labelWidth_ + 6) continue;
+      painter_.setPen(kTimerText);
+      painter_.drawText(QRectF(left, column_.top() + 2, right - left, kFontPixels + 4),
+                        Qt::AlignHCenter | Qt::AlignTop, Label());
+    }
+    waits_.clear();
+  }
+
+  QPainter& painter_;
+  QRectF column_;
+  double labelWidth_;
+  double shadedRight_ = -1e9;
+  double lastEdge_ = -1e9;
+  double pieceLeft_ = 0.0;
+  /// The waits of the piece not yet shaded, from left to right (at least a pixel).
+  std::vector<std::pair<double, double>> waits_;
+};
+
 void PaintTimerWaits(QPainter& painter, const PreviewChartLayout& layout,
                      const PreviewChartModel& model) {
-  const QRectF column = TimeColumn(layout);
   painter.setFont(ChartFont(kFontPixels - 1));
-  const QString label = QStringLiteral("タイマー");
-  const double labelWidth = QFontMetricsF(painter.font()).horizontalAdvance(label);
-  double shadedRight = -1e9;
-  double lastEdge = -1e9;
+  TimerWaitShading shading(painter, layout);
   for (const ChartSpan& wait : model.timerWaits) {
-    const double left = layout.XOf(wait.startSeconds);
-    const double right = std::max(layout.XOf(wait.endSeconds), left + 1.0);
-    // Thousands of short waits fall onto the same pixels; each pixel is shaded once.
-    if (right <= shadedRight) continue;
-    const double from = std::max(left, shadedRight);
-    painter.fillRect(QRectF(from, column.top(), right - from, column.height()), kTimerFill);
-    shadedRight = right;
-    // Waits that follow one another stay told apart by their edges.
-    if (left - lastEdge >= 3) {
-      painter.setPen(QPen(kTimerEdge, 1));
-      painter.drawLine(QPointF(left, column.top()), QPointF(left, column.bottom()));
-      lastEdge = left;
-    }
-    if (right - left < labelWidth + 6) continue;
-    painter.setPen(kTimerText);
-    painter.drawText(QRectF(left, column.top() + 2, right - left, kFontPixels + 4),
-                     Qt::AlignHCenter | Qt::AlignTop, label);
+    shading.Add(layout.XOf(wait.startSeconds), layout.XOf(wait.endSeconds));
   }
 }
 
@@ -197,51 +243,35 @@ void PaintTimeAxis(QPainter& painter, const PreviewChartLayout& layout) {
                    QStringLiteral("時間（秒）"));
 }
 
-/// Strokes line with pen. On pixels, a two-pixel line is drawn as hairlines side by side: the
-/// raster engine strokes hairlines at once, while wider pens over steep lines of a few hundred
-/// corners take it most of a second. Vector output (SVG) gets the pen as it is.
-void StrokeLine(QPainter& painter, const QPolygonF& line, const QPen& pen) {
-  if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster) {
-    painter.setPen(pen);
-    painter.drawPolyline(line);
-    return;
-  }
-  QPen hairline(pen.color(), 1);
-  hairline.setCosmetic(true);
-  painter.setPen(hairline);
-  for (const QPointF offset : {QPointF(0, 0), QPointF(0.7, 0), QPointF(0, 0.7)}) {
-    painter.drawPolyline(line.translated(offset));
-  }
-}
-
-/// Draws a line. A dense line (corners closer than a few pixels) is drawn as what it covers in
-/// each pixel column, a bar from its lowest to its highest point there: the painter's
-/// antialiased stroker needs seconds for thousands of steep overlapping strokes, bars take
-/// moments and look the same at that density.
-void DrawChartLine(QPainter& painter, const QPolygonF& line, const QPen& pen, double width) {
-  if (line.size() * kDenseSpacing <= width) {
-    StrokeLine(painter, line, pen);
-    return;
-  }
-  const double thickness = pen.widthF();
-  qsizetype first = 0;
-  while (first < line.size()) {
-    const double column = std::floor(line[first].x());
-    double top = line[first].y();
-    double bottom = top;
-    qsizetype next = first + 1;
-    for (; next < line.size() && std::floor(line[next].x()) == column; ++next) {
-      top = std::min(top, line[next].y());
-      bottom = std::max(bottom, line[next].y());
+/// Draws one channel's line. Its segments whose corners stand apart are stroked, with a dot on
+/// each corner where there is room for one; the dense ones are drawn together as what they
+/// cover, so that a line broken into thousands of short segments costs no more than one.
+void PaintChannelLine(QPainter& painter, const PreviewChartLayout& layout,
+                      const ChannelSeries& series) {
+  const QColor color = ChannelColor(series.channel);
+  const QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  ColumnCover dense(layout.plot().left() - 3, layout.plot().right() + 3);
+  bool anyDense = false;
+  for (const auto& segment : series.segments) {
+    QPolygonF line;
+    line.reserve(static_cast<qsizetype>(segment.size()));
+    for (const ChartPoint& point : segment) {
+      line << QPointF(layout.XOf(point.seconds), layout.YOf(point.value));
     }
-    // The bar also reaches the next column's first point, so that the columns join up.
-    if (next < line.size()) {
-      top = std::min(top, line[next].y());
-      bottom = std::max(bottom, line[next].y());
+    if (IsDenseLine(line)) {
+      dense.Add(line);
+      anyDense = true;
+      continue;
     }
-    painter.fillRect(QRectF(column, top - thickness / 2, 1, bottom - top + thickness), pen.color());
-    first = next;
+    StrokeChartLine(painter, line, pen);
+    // Corner dots only where corners stand apart; in a crowded line they would blot it out.
+    if (line.size() * kCornerSpacing > SpannedPixels(line)) continue;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    for (const QPointF& corner : line) painter.drawEllipse(corner, 2.5, 2.5);
+    painter.setBrush(Qt::NoBrush);
   }
+  if (anyDense) dense.Fill(painter, color, pen.widthF());
 }
 
 void PaintSeries(QPainter& painter, const PreviewChartLayout& layout,
@@ -249,22 +279,7 @@ void PaintSeries(QPainter& painter, const PreviewChartLayout& layout,
   painter.save();
   painter.setClipRect(layout.plot().adjusted(-3, -3, 3, 3));
   for (const ChannelSeries& series : model.series) {
-    if (!visible.test(series.channel)) continue;
-    const QColor color = ChannelColor(series.channel);
-    for (const auto& segment : series.segments) {
-      QPolygonF line;
-      for (const ChartPoint& point : segment) {
-        line << QPointF(layout.XOf(point.seconds), layout.YOf(point.value));
-      }
-      DrawChartLine(painter, line, QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
-                    layout.plot().width());
-      // Corner dots only where corners stand apart; in a dense line they would blot it out.
-      if (line.size() * kCornerSpacing > layout.plot().width()) continue;
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(color);
-      for (const QPointF& corner : line) painter.drawEllipse(corner, 2.5, 2.5);
-      painter.setBrush(Qt::NoBrush);
-    }
+    if (visible.test(series.channel)) PaintChannelLine(painter, layout, series);
   }
   painter.restore();
 }
@@ -295,8 +310,7 @@ void PaintLanes(QPainter& painter, const PreviewChartLayout& layout,
       painter.drawPolygon(area);
       painter.setBrush(Qt::NoBrush);
     }
-    DrawChartLine(painter, corners, QPen(kDigital, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin),
-                  box.width());
+    DrawChartLine(painter, corners, QPen(kDigital, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
   }
 }
 

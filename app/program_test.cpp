@@ -61,7 +61,9 @@ class ProgramTest : public testing::Test {
 
   /// Runs the program with arguments and standard input, without any display: were it to open
   /// the window system, the xcb platform would find no X server and abort.
-  Outcome Run(const std::vector<std::string>& arguments, const std::string& input = "") {
+  /// Shell redirections after the usual ones replace them: "> /dev/full", ">&-", "<&-".
+  Outcome Run(const std::vector<std::string>& arguments, const std::string& input = "",
+              const std::string& redirections = "") {
     WriteAll(scratch_ / "stdin", input);
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ";
     command += ShellQuoted(KANBELOGEN_PROGRAM);
@@ -69,6 +71,7 @@ class ProgramTest : public testing::Test {
     command += " < " + ShellQuoted((scratch_ / "stdin").string());
     command += " > " + ShellQuoted((scratch_ / "stdout").string());
     command += " 2> " + ShellQuoted((scratch_ / "stderr").string());
+    command += " " + redirections;
     const int raw = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -257,6 +260,65 @@ TEST_F(ProgramTest, TimingListsEveryPlayedLineOfAnExample) {
     }
     EXPECT_EQ(rows.back().rfind("合計 " + std::to_string(preview.totalMs) + " ms (", 0), 0u);
   }
+}
+
+// A full disk, a closed stream or a folder as a standard stream: the program says so where it
+// still can, and never reports success.
+TEST_F(ProgramTest, StandardStreamsThatFailGiveExitStatusOne) {
+  fs::create_directory(scratch_ / "robot");
+  WriteAll(scratch_ / "robot" / "robot.ini", WaveIni());
+  WriteAll(scratch_ / "robot" / "wave.msf", kWave);
+  const std::string wave = (scratch_ / "robot" / "wave.msf").string();
+  const std::string robot = (scratch_ / "robot").string();
+  const std::string longer = (scratch_ / "long.msf").string();
+  WriteAll(longer, std::string(300 * 5, '\n').replace(0, 5, "0+10\n"));
+  ASSERT_EQ(Run({"convert", "--no-robot", longer}).status, 0);
+  const std::string cannotWrite = "kanbelogen: 標準出力に書き込めませんでした。";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string redirections;
+    std::string input;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {{"convert", wave},
+       "> /dev/full",
+       "",
+       cannotWrite + "ディスクの空き容量が不足しています。\n"},
+      {{"convert", wave}, ">&-", "", cannotWrite + "閉じています。\n"},
+      {{"--help"}, "> /dev/full", "", cannotWrite + "ディスクの空き容量が不足しています。\n"},
+      {{"--version"}, ">&-", "", cannotWrite + "閉じています。\n"},
+      {{"check", robot}, "> /dev/full", "", cannotWrite + "ディスクの空き容量が不足しています。\n"},
+      {{"timing", wave}, ">&-", "", cannotWrite + "閉じています。\n"},
+      {{"convert", "--robot", robot, "-"},
+       "<&-",
+       "",
+       "標準入力: 読み込めませんでした。閉じています。\n"},
+      {{"convert", "--robot", robot, "-"},
+       "< " + ShellQuoted(robot),
+       "",
+       "標準入力: 読み込めませんでした。フォルダです。\n"},
+      {{"convert", "--robot", robot, "-"},
+       "",
+       std::string(8 * 1024 * 1024 + 1, '\n'),
+       "標準入力: 大きすぎるため読み込めません（8 MiB まで）。\n"},
+      // Nothing can tell of a standard error that fails; the status still does.
+      {{"convert", wave}, "> /dev/full 2> /dev/full", "", ""},
+      {{"convert", "--no-robot", longer},
+       "2> /dev/full",
+       "",
+       ""},  // its note on the lines cut is lost
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + c.redirections);
+    const Outcome outcome = Run(c.arguments, c.input, c.redirections);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.standardError, c.standardError);
+  }
+  // Exactly 8 MiB is still read.
+  const Outcome full = Run({"convert", "--robot", robot, "-"},
+                           kWave + std::string(8 * 1024 * 1024 - kWave.size(), '\n'));
+  EXPECT_EQ(full.status, 0) << full.standardError;
 }
 
 TEST_F(ProgramTest, HelpAndVersionNeedNoDisplay) {

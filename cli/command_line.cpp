@@ -1,13 +1,11 @@
 #include "cli/command_line.h"
 
-#include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <variant>
 
 #include "cli/arguments.h"
 #include "cli/check_command.h"
 #include "cli/convert_command.h"
+#include "cli/motion_source.h"
 #include "cli/timing_command.h"
 #include "robot/file_system.h"
 
@@ -24,14 +22,24 @@ int ShowUsageError(const UsageError& error, Terminal& terminal) {
   return kExitUsage;
 }
 
-std::string ReadWholeStandardInput() {
-  std::cin.unsetf(std::ios::skipws);
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+// Writes and closes one stream; the failure of either.
+std::optional<StreamError> WriteAndClose(OutputStream stream, std::string_view text) {
+  if (auto error = WriteStandardStream(stream, text)) return error;
+  return CloseStandardStream(stream);
 }
 
-void WriteAll(std::FILE* stream, const std::string& text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+// Writes what the subcommand printed. A stream that fails turns a success into a failure; a
+// failure of standard output is told on standard error, when that still works.
+int WriteTerminalStreams(Terminal& terminal, int status) {
+  if (auto error = WriteAndClose(OutputStream::kStandardOutput, terminal.standardOutput)) {
+    terminal.standardError +=
+        "kanbelogen: 標準出力に書き込めませんでした。" + StreamErrorText(*error) + "\n";
+    if (status == kExitSuccess) status = kExitFailure;
+  }
+  if (WriteAndClose(OutputStream::kStandardError, terminal.standardError)) {
+    if (status == kExitSuccess) status = kExitFailure;
+  }
+  return status;
 }
 
 }  // namespace
@@ -64,17 +72,18 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
 }
 
 int RunCommandLine(int argc, char** argv, ChartExport* chartExport) {
+  GuardStandardStreams();
 #ifdef _WIN32
   // The sketch text carries its own CR LF line ends; the C library must not add more.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
 #endif
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  Terminal terminal{ReadWholeStandardInput, {}, {}};
+  Terminal terminal;
+  terminal.readStandardInput = [] { return ReadStandardInput(kStandardInputMaxBytes); };
+  terminal.standardInputFile = StandardInputIdentity();
   const int status = RunSubcommand(arguments, terminal, RealFileSystem(), chartExport);
-  WriteAll(stdout, terminal.standardOutput);
-  WriteAll(stderr, terminal.standardError);
-  return status;
+  return WriteTerminalStreams(terminal, status);
 }
 
 }  // namespace kanbelogen

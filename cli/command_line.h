@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/standard_streams.h"
+
 namespace kanbelogen {
 
 class ChartExport;
@@ -11,13 +13,18 @@ class FileSystem;
 
 /// Runs the subcommand that argv names (argv[0] is the program) on the terminal, without any
 /// window system, and returns the process exit status. chartExport draws timing charts; without
-/// one, asking for a chart is a usage error.
+/// one, asking for a chart is a usage error. Standard output and standard error are written when
+/// the subcommand has ended and then closed; when either cannot be written whole, the status
+/// becomes 1 (kExitFailure) if it was 0, and a failure of standard output is reported on
+/// standard error.
 int RunCommandLine(int argc, char** argv, ChartExport* chartExport = nullptr);
 
-/// The terminal as a subcommand sees it: standard input read on demand, and the texts for
-/// standard output and standard error, written out only when the subcommand has ended.
+/// The terminal as a subcommand sees it: standard input read on demand (with a bound), and the
+/// texts for standard output and standard error, written out only when the subcommand has ended.
 struct Terminal {
-  std::function<std::string()> readStandardInput;
+  std::function<StandardInput()> readStandardInput;
+  /// The file standard input reads from, when it is one (see StandardInputIdentity).
+  std::optional<FileIdentity> standardInputFile;
   std::string standardOutput;
   std::string standardError;
 };

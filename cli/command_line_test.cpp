@@ -54,7 +54,8 @@ class CommandLineTest : public testing::Test {
   }
 
   int Run(std::vector<std::string> arguments, std::string input = "") {
-    terminal_ = Terminal{[input] { return input; }, {}, {}};
+    terminal_ = Terminal{};
+    terminal_.readStandardInput = [input] { return StandardInput{input, false, std::nullopt}; };
     return RunSubcommand(arguments, terminal_, files_, chartExport_);
   }
 

@@ -26,23 +26,54 @@ bool ExistsAsFile(const std::string& path, Terminal& terminal, FileSystem& fileS
   return false;
 }
 
-std::optional<RobotCalibration> ReadCalibration(const CalibrationSource& source,
-                                                const std::string& file, Terminal& terminal,
-                                                FileSystem& fileSystem) {
+/// The calibration chosen for a motion, and the INI file it came from ("" for none).
+struct ChosenCalibration {
+  RobotCalibration calibration;
+  std::string iniFile;
+};
+
+std::optional<ChosenCalibration> ReadCalibration(const CalibrationSource& source,
+                                                 const std::string& file, Terminal& terminal,
+                                                 FileSystem& fileSystem) {
+  std::optional<FolderIntake> folder;
   switch (source.kind) {
     case CalibrationSource::Kind::kNone:
-      return RobotCalibration{};
-    case CalibrationSource::Kind::kRobotFolder: {
-      auto folder = ReadRobotFolder(source.folder, terminal, fileSystem);
-      if (!folder) return std::nullopt;
-      return folder->calibration;
-    }
+      return ChosenCalibration{};
+    case CalibrationSource::Kind::kRobotFolder:
+      folder = ReadRobotFolder(source.folder, terminal, fileSystem);
+      break;
     case CalibrationSource::Kind::kMotionFolder:
+      folder = ReadRobotFolder(FolderOf(file), terminal, fileSystem, file);
       break;
   }
-  auto folder = ReadRobotFolder(FolderOf(file), terminal, fileSystem, file);
   if (!folder) return std::nullopt;
-  return folder->calibration;
+  return ChosenCalibration{std::move(folder->calibration), std::move(folder->iniFile)};
+}
+
+/// Adds the identity of the file at path to files, when it names one.
+void AddReadFile(std::vector<FileIdentity>& files, FileSystem& fileSystem,
+                 const std::string& path) {
+  if (path.empty()) return;
+  if (const std::optional<PathStatus> status = fileSystem.Status(path)) {
+    files.push_back(status->identity);
+  }
+}
+
+/// Standard input, read whole within its bound; nothing after reporting why it cannot be.
+std::optional<std::string> ReadTypedMotion(Terminal& terminal) {
+  const StandardInput read = terminal.readStandardInput();
+  if (read.error) {
+    ReportError(terminal, kStandardInputName,
+                "読み込めませんでした。" + StreamErrorText(*read.error));
+    return std::nullopt;
+  }
+  if (read.tooLarge) {
+    ReportError(terminal, kStandardInputName,
+                "大きすぎるため読み込めません（" +
+                    std::to_string(kStandardInputMaxBytes / (1024 * 1024)) + " MiB まで）。");
+    return std::nullopt;
+  }
+  return TypedMotionText(read.bytes);
 }
 
 }  // namespace
@@ -101,14 +132,14 @@ std::optional<MotionInput> ReadMotionInput(const std::string& file,
   input.name = typed ? std::string(kStandardInputName) : file;
   auto robot = ReadCalibration(calibration, file, terminal, fileSystem);
   if (!robot) return std::nullopt;
-  input.calibration = std::move(*robot);
-  if (typed) {
-    input.script = TypedMotionText(terminal.readStandardInput());
-    return input;
-  }
-  auto script = LoadMotionFileText(file, terminal, fileSystem);
+  input.calibration = std::move(robot->calibration);
+  AddReadFile(input.readFiles, fileSystem, robot->iniFile);
+  std::optional<std::string> script =
+      typed ? ReadTypedMotion(terminal) : LoadMotionFileText(file, terminal, fileSystem);
   if (!script) return std::nullopt;
   input.script = std::move(*script);
+  if (typed && terminal.standardInputFile) input.readFiles.push_back(*terminal.standardInputFile);
+  if (!typed) AddReadFile(input.readFiles, fileSystem, file);
   return input;
 }
 

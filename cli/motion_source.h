@@ -3,24 +3,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "conversion/calibration.h"
 #include "robot/file_system.h"
+#include "robot/motion_loading.h"
 
 namespace kanbelogen {
+
+/// Standard input holds at most this much, as a motion file's loaded lines do.
+inline constexpr std::size_t kStandardInputMaxBytes = kMotionByteLimit;
 
 /// A motion script as the window would convert it, and the calibration chosen for it.
 struct MotionInput {
   std::string script;  ///< UTF-8, lines ended by CR LF
   RobotCalibration calibration;
   std::string name;  ///< how messages name the motion: the path given, or "標準入力"
+  /// The files read for it: the motion file or standard input's file, and the INI file. No
+  /// command writes over one of them.
+  std::vector<FileIdentity> readFiles;
 };
 
 /// Reads the motion that file names ("-" for standard input) and its calibration. A file loads
 /// as the window loads it (its first 256 lines; a note on standard error when lines were cut);
-/// standard input is taken whole with its line ends made CR LF. On a failure writes the window's
+/// standard input is taken whole with its line ends made CR LF, and fails when it cannot be read
+/// or holds more than kStandardInputMaxBytes. On a failure writes the window's
 /// message, prefixed by the name, to standard error and returns nothing.
 std::optional<MotionInput> ReadMotionInput(const std::string& file,
                                            const CalibrationSource& calibration, Terminal& terminal,

@@ -1,5 +1,6 @@
 #include "cli/check_command.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cli/duration_text.h"
@@ -7,16 +8,24 @@
 #include "cli/motion_source.h"
 #include "cli/robot_folder_reading.h"
 #include "cli/table_size.h"
+#include "cli/terminal_text.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
 
 namespace kanbelogen {
 namespace {
 
+/// True when a delay the sketch plays is negative: Arduino's delay() takes it as an unsigned
+/// long, 2^32 ms less its value.
+bool HasNegativeWait(const ConversionResult& result) {
+  return std::any_of(result.playback.begin(), result.playback.end(),
+                     [](const PlaybackStep& step) { return step.delay < 0; });
+}
+
 /// Converts one motion file in both modes and writes its line; false when it fails.
 bool CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
                  const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
-  const std::string& name = motion.name;
+  const std::string name = VisibleOnTerminal(motion.name);
   const auto script = LoadMotionFileText(motion.path, terminal, fileSystem);
   if (!script) {
     terminal.standardOutput += name + ": 読み込めません\n";
@@ -28,7 +37,7 @@ bool CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
   for (std::size_t i = 0; i < modes.size(); ++i) {
     ConversionResult result = ConvertMotion(*script, calibration, modes[i]);
     if (result.failure) {
-      ReportError(terminal, name, result.failure->message);
+      ReportError(terminal, motion.name, result.failure->message);
       terminal.standardOutput += name + ": 変換できません\n";
       return false;
     }
@@ -50,6 +59,7 @@ bool CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
     line += memory + "に収まりません";
   }
   if (!TableValuesFitBytes(wired)) line += " ※ 0〜255 に収まらない値があります";
+  if (HasNegativeWait(wired)) line += " ※ 負の待ち時間があります（Arduino では約49.7日待ちます）";
   terminal.standardOutput += line + "\n";
   return true;
 }
@@ -60,7 +70,8 @@ int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fi
   const auto folder = ReadRobotFolder(arguments.folder, terminal, fileSystem);
   if (!folder) return kExitFailure;
   if (folder->motions.empty()) {
-    terminal.standardError += arguments.folder + ": モーションファイルがありません\n";
+    terminal.standardError +=
+        VisibleOnTerminal(arguments.folder) + ": モーションファイルがありません\n";
   }
   bool allConverted = true;
   for (const MotionEntry& motion : folder->motions) {

@@ -6,6 +6,7 @@
 #include "cli/check_command.h"
 #include "cli/convert_command.h"
 #include "cli/motion_source.h"
+#include "cli/terminal_text.h"
 #include "cli/timing_command.h"
 #include "robot/file_system.h"
 
@@ -18,7 +19,9 @@ namespace kanbelogen {
 namespace {
 
 int ShowUsageError(const UsageError& error, Terminal& terminal) {
-  terminal.standardError += "kanbelogen: " + error.message + "\n\n" + UsageText(error.topic);
+  // The message may quote an argument, which may hold anything.
+  terminal.standardError +=
+      "kanbelogen: " + VisibleOnTerminal(error.message) + "\n\n" + UsageText(error.topic);
   return kExitUsage;
 }
 

@@ -257,6 +257,50 @@ TEST_F(CommandLineTest, CheckFlagsValuesThatDoNotFitAByte) {
             "(uno のRAM 2048 B)\n");
 }
 
+// A negative wait plays as about 49.7 days on the board: check says so with a mark.
+TEST_F(CommandLineTest, CheckMarksNegativeWaits) {
+  files_.AddFile("/waits/robot.ini", WaveIni());
+  files_.AddFile("/waits/a.msf", "0+20\r\nS-32768,W-32768\r\n");
+  files_.AddFile("/waits/b.msf", "0+20\r\nW-1\r\n");
+  files_.AddFile("/waits/c.msf", "0+20\r\nW0\r\n");
+  EXPECT_EQ(Run({"check", "/waits"}), kExitSuccess);
+  const std::string mark = " ※ 負の待ち時間があります（Arduino では約49.7日待ちます）\n";
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < terminal_.standardOutput.size();) {
+    const std::size_t end = terminal_.standardOutput.find('\n', at) + 1;
+    lines.push_back(terminal_.standardOutput.substr(at, end - at));
+    at = end;
+  }
+  ASSERT_EQ(lines.size(), 3u) << terminal_.standardOutput;
+  EXPECT_TRUE(lines[0].starts_with("a.msf: ") && lines[0].ends_with(mark)) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("b.msf: ") && lines[1].ends_with(mark)) << lines[1];
+  EXPECT_EQ(lines[2].find("※"), std::string::npos) << lines[2];
+}
+
+// Whatever a file's name holds, check writes one line for it, and no control reaches the
+// terminal.
+TEST_F(CommandLineTest, CheckWritesOneLinePerFileWhateverItsName) {
+  files_.AddFile("/names/robot.ini", WaveIni());
+  files_.AddFile("/names/\x1B]0;pwned\x07\x1B[2J.msf", "0+20\r\n");
+  files_.AddFile("/names/two\nlines.msf", "0+20\r\n");
+  files_.AddFile("/names/rtl\xE2\x80\xAE" "fsm.msf", "0+20\r\nS10\r\n0+20,5\r\n");
+  EXPECT_EQ(Run({"check", "/names"}), kExitFailure);
+  EXPECT_EQ(terminal_.standardOutput.substr(0, terminal_.standardOutput.find(':')),
+            "\\x1B]0;pwned\\x07\\x1B[2J.msf");
+  EXPECT_EQ(std::count(terminal_.standardOutput.begin(), terminal_.standardOutput.end(), '\n'), 3);
+  EXPECT_NE(terminal_.standardOutput.find("\ntwo\\x0Alines.msf: ポーズ 1、"), std::string::npos)
+      << terminal_.standardOutput;
+  EXPECT_NE(terminal_.standardOutput.find("\nrtl\\u202Efsm.msf: 変換できません\n"),
+            std::string::npos)
+      << terminal_.standardOutput;
+  EXPECT_EQ(terminal_.standardError, "rtl\\u202Efsm.msf: 不適切な文字列を検出2行目 \n0+20,5\n");
+  for (const std::string* text : {&terminal_.standardOutput, &terminal_.standardError}) {
+    EXPECT_EQ(text->find('\x1B'), std::string::npos);
+    EXPECT_EQ(text->find('\x07'), std::string::npos);
+    EXPECT_EQ(text->find("\xE2\x80\xAE"), std::string::npos);
+  }
+}
+
 TEST_F(CommandLineTest, TimingListsEveryPlayedLineAndDrawsCharts) {
   RecordingChartExport charts;
   chartExport_ = &charts;

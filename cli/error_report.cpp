@@ -2,22 +2,20 @@
 
 #include <string>
 
+#include "cli/terminal_text.h"
+
 namespace kanbelogen {
 
 void ReportError(Terminal& terminal, std::string_view name, std::string_view message) {
-  std::string text(name);
-  text += ": ";
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message.substr(i, 2) == "\r\n") {
-      text += '\n';
-      ++i;
-      continue;
-    }
-    // A motion line may carry any byte; control characters must not steer the terminal.
-    const auto byte = static_cast<unsigned char>(message[i]);
-    text += (byte < 0x20 && byte != '\t') || byte == 0x7f ? '?' : message[i];
+  std::string text = VisibleOnTerminal(name) + ": ";
+  // A motion line or a file name may carry any byte; none may steer the terminal.
+  for (std::size_t start = 0;;) {
+    const std::size_t end = message.find("\r\n", start);
+    text += VisibleOnTerminal(message.substr(start, end - start));
+    text += '\n';
+    if (end == std::string_view::npos) break;
+    start = end + 2;
   }
-  text += '\n';
   terminal.standardError += text;
 }
 

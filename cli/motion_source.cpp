@@ -2,6 +2,7 @@
 
 #include "cli/error_report.h"
 #include "cli/robot_folder_reading.h"
+#include "cli/terminal_text.h"
 #include "robot/code_page.h"
 #include "robot/motion_loading.h"
 
@@ -88,7 +89,7 @@ std::optional<std::string> LoadMotionFileText(const std::string& file, Terminal&
   }
   const FileBytes bytes = fileSystem.ReadFile(file, kMotionByteLimit + 1);
   if (!bytes.error && MotionLinesCut(bytes.bytes)) {
-    terminal.standardError += file + ": " + std::to_string(kMotionLineLimit) +
+    terminal.standardError += VisibleOnTerminal(file) + ": " + std::to_string(kMotionLineLimit) +
                               "行を超える部分は読み込まれず、最初の" +
                               std::to_string(kMotionLineLimit) + "行だけを変換しました。\n";
   }

@@ -165,7 +165,8 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorWithTheirExitStatus) {
        "kanbelogen: --sketch には --baud N (通信速度) も指定してください\n"},
       {{"check", "--board", "due", "x"},
        2,
-       "kanbelogen: --board には uno, nano, mega, leonardo のどれかを指定してください: due\n"},
+       "kanbelogen: --board には boards.txt のボードの ID を指定してください (kanbelogen boards "
+       "で一覧): due\n"},
       {{"timing", bad}, 1, bad + ": 不適切な文字列を検出2行目 \n0+20,5\n"},
       {{"bogus"}, 2, "kanbelogen: 不明なサブコマンドです: bogus\n"},
   };
@@ -181,6 +182,39 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorWithTheirExitStatus) {
       EXPECT_EQ(outcome.standardError, c.standardError);
     }
   }
+}
+
+TEST_F(ProgramTest, BoardsComeFromTheInstalledCoreAndItsAbsenceIsSaid) {
+  const Outcome boards = Run({"boards"});
+  EXPECT_EQ(boards.status, 0) << boards.standardError;
+  for (const char* line :
+       {"uno\tatmega328p\t16 MHz\tフラッシュ 32256 B\tRAM 2048 B\tSerial\tArduino UNO\n",
+        "leonardo\tatmega32u4\t16 MHz\tフラッシュ 28672 B\tRAM 2560 B\tSerial,Serial1\t"
+        "Arduino Leonardo\n",
+        "nano:cpu=atmega328old\tatmega328p\t16 MHz\tフラッシュ 30720 B\tRAM 2048 B\tSerial\t"
+        "Arduino Nano (ATmega328P (Old Bootloader))\n"}) {
+    EXPECT_NE(boards.standardOutput.find(line), std::string::npos) << line;
+  }
+
+  const std::string none = (scratch_ / "no-core").string();
+  setenv("KANBELOGEN_ARDUINO_AVR", none.c_str(), 1);
+  const std::string missing = "kanbelogen: Arduino AVR コアが見つかりません（" + none +
+                              "）。Debian のパッケージ arduino-core-avr を入れてください"
+                              "（sudo apt-get install arduino-core-avr）。\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"boards"},
+        {"check", KANBELOGEN_EXAMPLES},
+        {"convert", "--board", "uno", std::string(KANBELOGEN_EXAMPLES) + "/walk.msf"},
+        {"upload", "--board", "uno", "--port", "/dev/null", "--baud", "9600",
+         std::string(KANBELOGEN_EXAMPLES) + "/walk.msf"}}) {
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.status, 1) << arguments.front();
+    EXPECT_EQ(outcome.standardOutput, "") << arguments.front();
+    EXPECT_EQ(outcome.standardError, missing) << arguments.front();
+  }
+  // What needs no board still works.
+  EXPECT_EQ(Run({"convert", std::string(KANBELOGEN_EXAMPLES) + "/walk.msf"}).status, 0);
+  unsetenv("KANBELOGEN_ARDUINO_AVR");
 }
 
 TEST_F(ProgramTest, StandardInputIsTakenWholeAndFilesAreCutAt256Lines) {

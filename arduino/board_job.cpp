@@ -155,6 +155,7 @@ void BoardJob::AfterProgram(const JobStep& step, const ProgramOutcome& outcome) 
   }
   if (isSize) {
     const auto sizes = ReadSectionSizes(outcome.output);
+    sizes_ = sizes;
     if (!sizes) {
       Fail({FailureKind::kBuildError, "スケッチの大きさを読めません:\n" + outcome.output});
       return;
@@ -164,7 +165,8 @@ void BoardJob::AfterProgram(const JobStep& step, const ProgramOutcome& outcome) 
       return;
     }
     if (measuringOversize_) {
-      // The chip's memory is smaller than the board declares (should not happen): say so.
+      // The linker found the program too large for the chip although it fits the board's
+      // figures: trust the linker.
       Fail({FailureKind::kTooLarge, "スケッチが " + board_.name + " のメモリに収まりません。"});
     }
   }

@@ -8,6 +8,7 @@
 #include "arduino/board_catalog.h"
 #include "arduino/build_plan.h"
 #include "arduino/program_call.h"
+#include "arduino/section_sizes.h"
 #include "arduino/tool_failure.h"
 
 namespace kanbelogen {
@@ -70,6 +71,9 @@ class BoardJob {
   /// Ends the job as cancelled (the runner has stopped the current step).
   void Cancel();
 
+  /// What the linked sketch occupies, once the size step has run.
+  const std::optional<SectionSizes>& Sizes() const { return sizes_; }
+
   /// Set once the job has ended with a failure.
   const std::optional<ToolFailure>& Failure() const { return failure_; }
   bool Finished() const { return Current() == nullptr; }
@@ -94,6 +98,7 @@ class BoardJob {
   std::size_t next_ = 0;
   std::size_t taken_ = 0;
   std::optional<ToolFailure> failure_;
+  std::optional<SectionSizes> sizes_;
   bool measuringOversize_ = false;
 };
 

@@ -107,6 +107,9 @@ TEST(BoardJob, BuildsTheCoreOnceThenTheSketchThenUploads) {
                    }));
   EXPECT_TRUE(job.Finished());
   EXPECT_FALSE(job.Failure().has_value());
+  ASSERT_TRUE(job.Sizes().has_value());
+  EXPECT_EQ(job.Sizes()->flashBytes, 2100u);
+  EXPECT_EQ(job.Sizes()->ramBytes, 300u);
 }
 
 TEST(BoardJob, ACachedCoreAndNoTargetOnlyBuildTheSketch) {

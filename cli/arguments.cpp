@@ -15,13 +15,16 @@ constexpr std::string_view kProgramUsage =
     "  convert   モーションファイルを変換し、スケッチのコードを標準出力に書き出す\n"
     "  check     ロボットのフォルダのモーションをすべて変換し、大きさと再生時間を確かめる\n"
     "  timing    モーションの再生される行ごとの待ち時間と経過時間を表示する\n"
+    "  upload    モーションをスケッチにしてビルドし、ボードに書き込む\n"
+    "  boards    インストールされた Arduino AVR コアのボードを一覧表示する\n"
     "\n"
     "  kanbelogen <サブコマンド> --help   サブコマンドの説明\n"
     "  kanbelogen --version              バージョンを表示\n";
 
 constexpr std::string_view kConvertUsage =
     "使い方: kanbelogen convert [--wireless] [--robot DIR | --no-robot]\n"
-    "                           [--sketch --baud N] [--prefix NAME] [--flash] FILE|-\n"
+    "                           [--sketch --baud N] [--prefix NAME] [--flash]\n"
+    "                           [--board ID] [--serial PORT] FILE|-\n"
     "  FILE のモーションを変換し、ウィンドウの変換結果と同じテキスト (UTF-8、改行は CR LF) を\n"
     "  標準出力に書き出します。FILE の代わりに - を指定すると標準入力のテキストを変換します。\n"
     "\n"
@@ -34,20 +37,27 @@ constexpr std::string_view kConvertUsage =
     "  --prefix NAME  配列の名前の前に NAME を付ける "
     "(一つのスケッチに複数のモーションを入れるとき)\n"
     "  --flash        データをプログラムメモリ (PROGMEM) に置き、1バイトずつ送る\n"
+    "  --board ID     スケッチを動かすボード (boards.txt の ID: uno, nano, mega, leonardo など)。\n"
+    "                 --serial を指定しなければ、ボードの RX/TX ピンのポート (Leonardo は "
+    "Serial1)\n"
+    "  --serial PORT  フレームを送るシリアルポート: Serial (指定しなければ), Serial1, Serial2,\n"
+    "                 Serial3\n"
     "\n"
-    "終了ステータス: 0 成功、1 変換またはiniファイルの読み込みの失敗、2 使い方の誤り\n";
+    "終了ステータス: 0 成功、1 変換、iniファイル、ボードの読み込みの失敗、2 使い方の誤り\n";
 
 constexpr std::string_view kCheckUsage =
-    "使い方: kanbelogen check [--board uno|nano|mega|leonardo] [--flash] DIR\n"
+    "使い方: kanbelogen check [--board ID] [--flash] DIR\n"
     "  ロボットのフォルダ DIR をウィンドウへのドロップと同じように読み込み、モーションファイルを\n"
     "  有線・無線の両モードで変換して、ファイルごとにポーズ数、デジタル行数、再生時間、\n"
     "  データ表に要るバイト数をボードのRAM (--flash ではフラッシュ) と比べて一行で表示します。\n"
     "  収まらないモーションと、1バイト (0〜255) に収まらない値のあるモーションには ※ を付けます。\n"
     "\n"
-    "  --board NAME   比べるボード (指定しなければ uno)\n"
+    "  --board ID     比べるボード: boards.txt の ID (指定しなければ uno。uno, nano, mega,\n"
+    "                 leonardo など。kanbelogen boards で一覧)\n"
     "  --flash        データをプログラムメモリに置く場合の大きさを比べる\n"
     "\n"
-    "終了ステータス: 0 すべて変換できた、1 変換できないファイルがある、2 使い方の誤り\n";
+    "終了ステータス: 0 すべて変換でき、収まった、1 変換できない、収まらない、または ※ の付いた\n"
+    "ファイルがある、2 使い方の誤り\n";
 
 constexpr std::string_view kTimingUsage =
     "使い方: kanbelogen timing [--robot DIR | --no-robot] [--svg OUT] [--png OUT] FILE|-\n"
@@ -60,6 +70,37 @@ constexpr std::string_view kTimingUsage =
     "  --png OUT      タイミングのグラフを PNG 形式で OUT に書き出す\n"
     "\n"
     "終了ステータス: 0 成功、1 変換またはiniファイルの読み込みの失敗、2 使い方の誤り\n";
+
+constexpr std::string_view kUploadUsage =
+    "使い方: kanbelogen upload --board ID --port PORT --baud N [--wireless]\n"
+    "                          [--robot DIR | --no-robot] [--prefix NAME] [--flash]\n"
+    "                          [--serial PORT] FILE|-\n"
+    "  FILE のモーションを setup() と loop() のそろったスケッチにし、インストールされた\n"
+    "  Arduino AVR コアに対して avr-gcc でビルドして、ボードのフラッシュと RAM に収まるか確かめ、\n"
+    "  avrdude でボードに書き込みます。コアはボードごとに一度だけビルドされ、ユーザーの\n"
+    "  キャッシュフォルダ (~/.cache/kanbelogen/arduino-core) に残ります。\n"
+    "\n"
+    "  --board ID     書き込むボード: boards.txt の ID (kanbelogen boards で一覧)\n"
+    "  --port PORT    ボードのつながったシリアルポート (/dev/ttyACM0 など)\n"
+    "  --baud N       スケッチが setup() で開く通信速度\n"
+    "  --serial PORT  フレームを送るシリアルポート (指定しなければボードの RX/TX ピンのポート)\n"
+    "  そのほかのオプションは convert と同じです。\n"
+    "\n"
+    "  要るもの: Debian のパッケージ gcc-avr, avr-libc, arduino-core-avr, avrdude と、\n"
+    "  ポートを開く権限 (dialout グループ)\n"
+    "\n"
+    "終了ステータス: 0 書き込んだ、1 変換、ビルド、書き込みの失敗、2 使い方の誤り\n";
+
+constexpr std::string_view kBoardsUsage =
+    "使い方: kanbelogen boards\n"
+    "  インストールされた Arduino AVR コアの boards.txt のボードを、ID、チップ、クロック、\n"
+    "  フラッシュと RAM の大きさ、シリアルポート、名前とともに一覧表示します。ID は check、\n"
+    "  convert、upload の --board に指定できます。\n"
+    "\n"
+    "  コアのフォルダ: /usr/share/arduino/hardware/arduino/avr (Debian の arduino-core-avr)。\n"
+    "  環境変数 KANBELOGEN_ARDUINO_AVR で別のフォルダを指定できます。\n"
+    "\n"
+    "終了ステータス: 0 成功、1 コアが見つからない、2 使い方の誤り\n";
 
 /// One argument split into its option name and an attached "=value", or an operand.
 struct Token {
@@ -105,17 +146,6 @@ std::optional<uint32_t> ParseBaud(std::string_view text) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end || value == 0) return std::nullopt;
   return value;
-}
-
-bool IsIdentifier(std::string_view text) {
-  if (text.empty()) return false;
-  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (!letter(text[0])) return false;
-  for (char c : text) {
-    if (!letter(c) && !digit(c)) return false;
-  }
-  return true;
 }
 
 /// The option parsing shared by the subcommands: each subcommand says which options it takes.
@@ -213,10 +243,12 @@ class SubcommandParser {
   std::optional<std::string> robotFolder_;
 };
 
+/// convert, and upload, which takes convert's options but --sketch (its sketch is always whole)
+/// and adds --port.
 class ConvertParser : public SubcommandParser {
  public:
-  explicit ConvertParser(const std::vector<std::string>& arguments)
-      : SubcommandParser(arguments, Subcommand::kConvert) {}
+  ConvertParser(const std::vector<std::string>& arguments, Subcommand topic)
+      : SubcommandParser(arguments, topic) {}
 
   ParsedArguments Parse() {
     if (auto stop = Run()) return *stop;
@@ -226,6 +258,7 @@ class ConvertParser : public SubcommandParser {
     auto calibration = Calibration(result_.file);
     if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
     result_.calibration = std::get<CalibrationSource>(calibration);
+    if (topic_ == Subcommand::kUpload) return UploadResult();
     if (result_.sketch.sketch && !result_.sketch.baud) {
       return Error("--sketch には --baud N (通信速度) も指定してください");
     }
@@ -239,7 +272,9 @@ class ConvertParser : public SubcommandParser {
   std::optional<ParsedArguments> HandleOption(const Token& token) override {
     bool handled = false;
     if (auto stop = HandleCalibration(token, handled); stop || handled) return stop;
-    if (token.name == "--wireless" || token.name == "--sketch" || token.name == "--flash") {
+    const bool upload = topic_ == Subcommand::kUpload;
+    if (token.name == "--wireless" || (token.name == "--sketch" && !upload) ||
+        token.name == "--flash") {
       if (auto error = RefuseValue(token)) return error;
       if (token.name == "--wireless") result_.mode = ConversionMode::kWireless;
       if (token.name == "--sketch") result_.sketch.sketch = true;
@@ -248,10 +283,40 @@ class ConvertParser : public SubcommandParser {
     }
     if (token.name == "--baud") return HandleBaud(token);
     if (token.name == "--prefix") return HandlePrefix(token);
+    if (token.name == "--serial") return HandleSerial(token);
+    if (token.name == "--board" || (token.name == "--port" && upload)) {
+      auto value = Value(token);
+      if (auto* error = std::get_if<UsageError>(&value)) return *error;
+      const std::string text(std::get<std::string_view>(value));
+      if (text.empty()) return Error("オプション " + std::string(token.name) + " には値が必要です");
+      (token.name == "--board" ? result_.board : port_) = text;
+      return std::nullopt;
+    }
     return UnknownOption(token.name, topic_);
   }
 
  private:
+  ParsedArguments UploadResult() {
+    if (!result_.board) return Error("--board ID (書き込むボード) を指定してください");
+    if (!port_) return Error("--port PORT (ボードのつながったシリアルポート) を指定してください");
+    if (!result_.sketch.baud) return Error("--baud N (スケッチの通信速度) を指定してください");
+    result_.sketch.sketch = true;
+    return UploadArguments{result_, *port_};
+  }
+
+  std::optional<ParsedArguments> HandleSerial(const Token& token) {
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view text = std::get<std::string_view>(value);
+    if (!IsSerialPortName(text)) {
+      return Error("--serial には Serial, Serial1, Serial2, Serial3 のどれかを指定してください: " +
+                   std::string(text));
+    }
+    result_.serial = std::string(text);
+    result_.sketch.serialPort = std::string(text);
+    return std::nullopt;
+  }
+
   std::optional<ParsedArguments> HandleBaud(const Token& token) {
     auto value = Value(token);
     if (auto* error = std::get_if<UsageError>(&value)) return *error;
@@ -267,7 +332,7 @@ class ConvertParser : public SubcommandParser {
     auto value = Value(token);
     if (auto* error = std::get_if<UsageError>(&value)) return *error;
     const std::string_view text = std::get<std::string_view>(value);
-    if (!IsIdentifier(text)) {
+    if (!IsSketchIdentifier(text)) {
       return Error("--prefix には英字か _ で始まり英数字と _ だけからなる名前を指定してください: " +
                    std::string(text));
     }
@@ -276,14 +341,13 @@ class ConvertParser : public SubcommandParser {
   }
 
   ConvertArguments result_;
+  std::optional<std::string> port_;
 };
 
 class CheckParser : public SubcommandParser {
  public:
   explicit CheckParser(const std::vector<std::string>& arguments)
-      : SubcommandParser(arguments, Subcommand::kCheck) {
-    result_.board = &KnownBoards().front();
-  }
+      : SubcommandParser(arguments, Subcommand::kCheck) {}
 
   ParsedArguments Parse() {
     if (auto stop = Run()) return *stop;
@@ -304,11 +368,8 @@ class CheckParser : public SubcommandParser {
     auto value = Value(token);
     if (auto* error = std::get_if<UsageError>(&value)) return *error;
     const std::string_view name = std::get<std::string_view>(value);
-    result_.board = FindBoard(name);
-    if (result_.board == nullptr) {
-      return Error("--board には uno, nano, mega, leonardo のどれかを指定してください: " +
-                   std::string(name));
-    }
+    if (name.empty()) return Error("オプション --board には値が必要です");
+    result_.board = std::string(name);
     return std::nullopt;
   }
 
@@ -350,6 +411,24 @@ class TimingParser : public SubcommandParser {
   TimingArguments result_;
 };
 
+/// boards: no options, no operands.
+class BoardsParser : public SubcommandParser {
+ public:
+  explicit BoardsParser(const std::vector<std::string>& arguments)
+      : SubcommandParser(arguments, Subcommand::kBoards) {}
+
+  ParsedArguments Parse() {
+    if (auto stop = Run()) return *stop;
+    if (!operands_.empty()) return Error("引数は要りません: " + operands_.front());
+    return BoardsArguments{};
+  }
+
+ protected:
+  std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    return UnknownOption(token.name, topic_);
+  }
+};
+
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
@@ -357,7 +436,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
   const std::string_view first = arguments.front();
   if (first == "--help" || first == "-h" || first == "help") return HelpRequest{};
   if (first == "--version") return VersionRequest{};
-  if (first == "convert") return ConvertParser(arguments).Parse();
+  if (first == "convert") return ConvertParser(arguments, Subcommand::kConvert).Parse();
+  if (first == "upload") return ConvertParser(arguments, Subcommand::kUpload).Parse();
+  if (first == "boards") return BoardsParser(arguments).Parse();
   if (first == "check") return CheckParser(arguments).Parse();
   if (first == "timing") return TimingParser(arguments).Parse();
   if (first.starts_with("-")) return UnknownOption(first, Subcommand::kNone);
@@ -372,6 +453,10 @@ std::string UsageText(Subcommand topic) {
       return std::string(kCheckUsage);
     case Subcommand::kTiming:
       return std::string(kTimingUsage);
+    case Subcommand::kUpload:
+      return std::string(kUploadUsage);
+    case Subcommand::kBoards:
+      return std::string(kBoardsUsage);
     case Subcommand::kNone:
       break;
   }

@@ -6,14 +6,13 @@
 #include <variant>
 #include <vector>
 
-#include "cli/board.h"
-#include "cli/sketch_options.h"
 #include "conversion/chart_export.h"
+#include "sketch/sketch_options.h"
 
 namespace kanbelogen {
 
 /// The subcommands of the command line; kNone stands for the program's own options.
-enum class Subcommand { kNone, kConvert, kCheck, kTiming };
+enum class Subcommand { kNone, kConvert, kCheck, kTiming, kUpload, kBoards };
 
 /// Where a single motion's calibration comes from.
 struct CalibrationSource {
@@ -30,16 +29,33 @@ struct CalibrationSource {
 struct ConvertArguments {
   ConversionMode mode = ConversionMode::kWired;
   CalibrationSource calibration;
+  /// sketch.serialPort holds --serial, or the default when serial is not given.
   SketchOptions sketch;
+  /// --board: the board of boards.txt the sketch is for; it chooses the serial port when
+  /// --serial is not given, and a given one must be the board's.
+  std::optional<std::string> board;
+  /// --serial, as given.
+  std::optional<std::string> serial;
   std::string file;  ///< "-" for standard input
 };
 
 /// `check`: every motion of a robot folder against a board.
 struct CheckArguments {
-  const Board* board = nullptr;
+  std::string board = "uno";  ///< as given to --board: an id of boards.txt
   bool flash = false;
   std::string folder;
 };
+
+/// `upload`: one motion as a whole sketch, built and written to a board.
+struct UploadArguments {
+  /// The motion and the sketch's options; convert.board is always set and convert.sketch.sketch
+  /// is true.
+  ConvertArguments convert;
+  std::string port;  ///< the serial port the board hangs on (/dev/ttyACM0)
+};
+
+/// `boards`: the boards of the installed core.
+struct BoardsArguments {};
 
 /// One chart that `timing` is asked to draw.
 struct ChartRequest {
@@ -70,7 +86,7 @@ struct UsageError {
 
 /// What the arguments ask for.
 using ParsedArguments = std::variant<HelpRequest, VersionRequest, ConvertArguments, CheckArguments,
-                                     TimingArguments, UsageError>;
+                                     TimingArguments, UploadArguments, BoardsArguments, UsageError>;
 
 /// Parses the arguments after the program name. Options take their value as the next argument or
 /// after "="; "--" ends the options; a lone "-" is standard input. Never throws.

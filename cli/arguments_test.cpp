@@ -164,24 +164,54 @@ TEST(ParseArguments, CheckBoardsAndFlash) {
   struct Case {
     Arguments arguments;
     std::string board;
-    std::size_t ramBytes;
     bool flash;
   };
+  // The board is looked up in the installed core when check runs.
   const Case cases[] = {
-      {{"check", "robot"}, "uno", 2048, false},
-      {{"check", "--board", "nano", "robot"}, "nano", 2048, false},
-      {{"check", "--board=MEGA", "robot"}, "mega", 8192, false},
-      {{"check", "robot", "--board", "leonardo", "--flash"}, "leonardo", 2560, true},
+      {{"check", "robot"}, "uno", false},
+      {{"check", "--board", "nano", "robot"}, "nano", false},
+      {{"check", "--board=MEGA", "robot"}, "MEGA", false},
+      {{"check", "robot", "--board", "nano:cpu=atmega168", "--flash"}, "nano:cpu=atmega168", true},
   };
   for (const Case& c : cases) {
     const auto check = As<CheckArguments>(ParseArguments(c.arguments), c.arguments);
     SCOPED_TRACE(testing::PrintToString(c.arguments));
-    ASSERT_NE(check.board, nullptr);
-    EXPECT_EQ(check.board->name, c.board);
-    EXPECT_EQ(check.board->ramBytes, c.ramBytes);
+    EXPECT_EQ(check.board, c.board);
     EXPECT_EQ(check.flash, c.flash);
     EXPECT_EQ(check.folder, "robot");
   }
+}
+
+TEST(ParseArguments, ConvertForABoardAndItsSerialPort) {
+  const Arguments arguments{"convert", "--board", "leonardo", "--serial=Serial1", "walk.msf"};
+  const auto convert = As<ConvertArguments>(ParseArguments(arguments), arguments);
+  EXPECT_EQ(convert.board, "leonardo");
+  EXPECT_EQ(convert.serial, "Serial1");
+  EXPECT_EQ(convert.sketch.serialPort, "Serial1");
+  const Arguments plain{"convert", "walk.msf"};
+  const auto without = As<ConvertArguments>(ParseArguments(plain), plain);
+  EXPECT_EQ(without.board, std::nullopt);
+  EXPECT_EQ(without.serial, std::nullopt);
+  EXPECT_EQ(without.sketch.serialPort, "Serial");
+  EXPECT_FALSE(without.sketch.ChangesText());
+}
+
+TEST(ParseArguments, UploadTakesConvertsOptionsAndAlwaysMakesAWholeSketch) {
+  const Arguments arguments{"upload",       "--board",  "uno",    "--port",
+                            "/dev/ttyACM0", "--baud",   "115200", "--wireless",
+                            "--flash",      "--prefix", "a_",     "walk.msf"};
+  const auto upload = As<UploadArguments>(ParseArguments(arguments), arguments);
+  EXPECT_EQ(upload.port, "/dev/ttyACM0");
+  EXPECT_EQ(upload.convert.board, "uno");
+  EXPECT_EQ(upload.convert.mode, ConversionMode::kWireless);
+  EXPECT_TRUE(upload.convert.sketch.sketch);
+  EXPECT_EQ(upload.convert.sketch.baud, 115200u);
+  EXPECT_TRUE(upload.convert.sketch.flash);
+  EXPECT_EQ(upload.convert.sketch.prefix, "a_");
+  EXPECT_EQ(upload.convert.file, "walk.msf");
+  EXPECT_EQ(upload.convert.calibration.kind, CalibrationSource::Kind::kMotionFolder);
+  const Arguments boards{"boards"};
+  As<BoardsArguments>(ParseArguments(boards), boards);
 }
 
 TEST(ParseArguments, TimingChartsInOrder) {
@@ -272,9 +302,32 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
        "--prefix には英字か _ で始まり英数字と _ だけからなる名前を指定してください: ",
        Subcommand::kConvert},
       {{"check"}, "ロボットのフォルダを一つ指定してください", Subcommand::kCheck},
-      {{"check", "--board", "due", "r"},
-       "--board には uno, nano, mega, leonardo のどれかを指定してください: due",
-       Subcommand::kCheck},
+      {{"check", "--board=", "r"}, "オプション --board には値が必要です", Subcommand::kCheck},
+      {{"convert", "--serial", "Serial4", "a.msf"},
+       "--serial には Serial, Serial1, Serial2, Serial3 のどれかを指定してください: Serial4",
+       Subcommand::kConvert},
+      {{"convert", "--serial", "serial1", "a.msf"},
+       "--serial には Serial, Serial1, Serial2, Serial3 のどれかを指定してください: serial1",
+       Subcommand::kConvert},
+      {{"convert", "--port", "/dev/ttyACM0", "a.msf"},
+       "不明なオプションです: --port",
+       Subcommand::kConvert},
+      {{"upload", "--port", "p", "--baud", "9600", "a.msf"},
+       "--board ID (書き込むボード) を指定してください",
+       Subcommand::kUpload},
+      {{"upload", "--board", "uno", "--baud", "9600", "a.msf"},
+       "--port PORT (ボードのつながったシリアルポート) を指定してください",
+       Subcommand::kUpload},
+      {{"upload", "--board", "uno", "--port", "p", "a.msf"},
+       "--baud N (スケッチの通信速度) を指定してください",
+       Subcommand::kUpload},
+      {{"upload", "--board", "uno", "--port", "p", "--baud", "9600", "--sketch", "a.msf"},
+       "不明なオプションです: --sketch",
+       Subcommand::kUpload},
+      {{"upload", "--board", "uno", "--port", "p", "--baud", "9600"},
+       "変換するファイル (または -) を一つ指定してください",
+       Subcommand::kUpload},
+      {{"boards", "extra"}, "引数は要りません: extra", Subcommand::kBoards},
       {{"check", "--wireless", "r"}, "不明なオプションです: --wireless", Subcommand::kCheck},
       {{"timing", "--svg"}, "オプション --svg には値が必要です", Subcommand::kTiming},
       {{"timing", "--png=", "a.msf"}, "オプション --png には値が必要です", Subcommand::kTiming},
@@ -295,11 +348,14 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
     std::vector<std::string> mentions;
   };
   const Case cases[] = {
-      {Subcommand::kNone, {"convert", "check", "timing", "--version"}},
+      {Subcommand::kNone, {"convert", "check", "timing", "upload", "boards", "--version"}},
       {Subcommand::kConvert,
        {"--wireless", "--robot DIR", "--no-robot", "--sketch", "--baud N", "--prefix NAME",
-        "--flash"}},
-      {Subcommand::kCheck, {"--board", "uno|nano|mega|leonardo", "--flash"}},
+        "--flash", "--board ID", "--serial PORT"}},
+      {Subcommand::kCheck, {"--board ID", "uno, nano, mega", "--flash", "kanbelogen boards"}},
+      {Subcommand::kUpload,
+       {"--board ID", "--port PORT", "--baud N", "--serial PORT", "avrdude", "dialout"}},
+      {Subcommand::kBoards, {"boards.txt", "KANBELOGEN_ARDUINO_AVR"}},
       {Subcommand::kTiming, {"--svg OUT", "--png OUT", "--robot DIR"}},
   };
   for (const Case& c : cases) {

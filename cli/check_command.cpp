@@ -5,12 +5,13 @@
 
 #include "cli/duration_text.h"
 #include "cli/error_report.h"
+#include "cli/installed_boards.h"
 #include "cli/motion_source.h"
 #include "cli/robot_folder_reading.h"
-#include "cli/table_size.h"
 #include "cli/terminal_text.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
+#include "sketch/table_size.h"
 
 namespace kanbelogen {
 namespace {
@@ -22,9 +23,11 @@ bool HasNegativeWait(const ConversionResult& result) {
                      [](const PlaybackStep& step) { return step.delay < 0; });
 }
 
-/// Converts one motion file in both modes and writes its line; false when it fails.
+/// Converts one motion file in both modes and writes its line; false when it fails, does not fit
+/// the board or carries a ※.
 bool CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
-                 const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
+                 const CheckArguments& arguments, const BoardDefinition& board, Terminal& terminal,
+                 FileSystem& fileSystem) {
   const std::string name = VisibleOnTerminal(motion.name);
   const auto script = LoadMotionFileText(motion.path, terminal, fileSystem);
   if (!script) {
@@ -45,41 +48,50 @@ bool CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
     if (modes[i] == ConversionMode::kWired) wired = std::move(result);
   }
   const MotionPreview preview = BuildMotionPreview(wired);
-  const std::size_t capacity =
-      arguments.flash ? arguments.board->flashBytes : arguments.board->ramBytes;
+  const std::size_t capacity = (arguments.flash ? board.flashBytes : board.ramBytes).value_or(0);
   const std::string memory = arguments.flash ? "フラッシュ" : "RAM";
   std::string line = name + ": ポーズ " + std::to_string(wired.servoFrames.size()) + "、デジタル " +
                      std::to_string(wired.digitalFrames.size()) + "、再生時間 " +
                      SecondsText(preview.totalMs) + " 秒、データ 有線 " + std::to_string(bytes[0]) +
                      " B / 無線 " + std::to_string(bytes[1]) + " B (" +
-                     std::string(arguments.board->name) + " の" + memory + " " +
+                     ShownBoardName(board, arguments.board) + " の" + memory + " " +
                      std::to_string(capacity) + " B)";
+  bool fits = true;
   if (bytes[1] > capacity) {
     line += bytes[0] > capacity ? " ※ " : " ※ 無線モードでは";
     line += memory + "に収まりません";
+    fits = false;
   }
-  if (!TableValuesFitBytes(wired)) line += " ※ 0〜255 に収まらない値があります";
-  if (HasNegativeWait(wired)) line += " ※ 負の待ち時間があります（Arduino では約49.7日待ちます）";
+  if (!TableValuesFitBytes(wired)) {
+    line += " ※ 0〜255 に収まらない値があります";
+    fits = false;
+  }
+  if (HasNegativeWait(wired)) {
+    line += " ※ 負の待ち時間があります（Arduino では約49.7日待ちます）";
+    fits = false;
+  }
   terminal.standardOutput += line + "\n";
-  return true;
+  return fits;
 }
 
 }  // namespace
 
 int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
+  const BoardLookup lookup = LookUpBoard(arguments.board, Subcommand::kCheck, terminal);
+  if (!lookup.board) return lookup.failureStatus;
   const auto folder = ReadRobotFolder(arguments.folder, terminal, fileSystem);
   if (!folder) return kExitFailure;
   if (folder->motions.empty()) {
     terminal.standardError +=
         VisibleOnTerminal(arguments.folder) + ": モーションファイルがありません\n";
   }
-  bool allConverted = true;
+  bool allFit = true;
   for (const MotionEntry& motion : folder->motions) {
-    if (!CheckMotion(motion, folder->calibration, arguments, terminal, fileSystem)) {
-      allConverted = false;
+    if (!CheckMotion(motion, folder->calibration, arguments, *lookup.board, terminal, fileSystem)) {
+      allFit = false;
     }
   }
-  return allConverted ? kExitSuccess : kExitFailure;
+  return allFit ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace kanbelogen

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <cstdio>
 #include <variant>
 
 #include "cli/arguments.h"
@@ -8,6 +9,7 @@
 #include "cli/motion_source.h"
 #include "cli/terminal_text.h"
 #include "cli/timing_command.h"
+#include "cli/upload_command.h"
 #include "robot/file_system.h"
 
 #ifdef _WIN32
@@ -65,6 +67,10 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
   if (const auto* check = std::get_if<CheckArguments>(&parsed)) {
     return RunCheck(*check, terminal, fileSystem);
   }
+  if (const auto* upload = std::get_if<UploadArguments>(&parsed)) {
+    return RunUpload(*upload, terminal, fileSystem);
+  }
+  if (std::holds_alternative<BoardsArguments>(parsed)) return RunBoards(terminal);
   const auto& timing = std::get<TimingArguments>(parsed);
   if (!timing.charts.empty() && chartExport == nullptr) {
     return ShowUsageError(
@@ -85,6 +91,10 @@ int RunCommandLine(int argc, char** argv, ChartExport* chartExport) {
   Terminal terminal;
   terminal.readStandardInput = [] { return ReadStandardInput(kStandardInputMaxBytes); };
   terminal.standardInputFile = StandardInputIdentity();
+  terminal.writeProgress = [](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  };
   const int status = RunSubcommand(arguments, terminal, RealFileSystem(), chartExport);
   return WriteTerminalStreams(terminal, status);
 }

@@ -27,6 +27,17 @@ struct Terminal {
   std::optional<FileIdentity> standardInputFile;
   std::string standardOutput;
   std::string standardError;
+  /// Writes a line of progress to standard error at once (upload's steps, which take seconds);
+  /// without it the lines join standardError.
+  std::function<void(const std::string&)> writeProgress;
+
+  void Progress(const std::string& line) {
+    if (writeProgress) {
+      writeProgress(line);
+    } else {
+      standardError += line;
+    }
+  }
 };
 
 /// Exit statuses of the command line.

@@ -13,6 +13,7 @@
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
 #include "robot/fake_file_system.h"
+#include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 namespace {
@@ -186,13 +187,54 @@ TEST_F(CommandLineTest, AFileLoadsItsFirst256LinesAndSaysWhenLinesWereCut) {
   }
 }
 
+TEST_F(CommandLineTest, ConvertForABoardWritesToThePortItChooses) {
+  const ConversionResult wave = ConvertMotion(kWave, WaveRobot(), ConversionMode::kWired);
+  auto expected = [&](std::string port) {
+    SketchOptions options;
+    options.sketch = true;
+    options.baud = 9600;
+    options.serialPort = std::move(port);
+    return WriteSketchText(wave, ScriptTitle(kWave), ConversionMode::kWired, options);
+  };
+  const struct {
+    std::vector<std::string> arguments;
+    std::string port;
+  } cases[] = {
+      // The Leonardo's Serial is its USB link; a controller on pins 0 and 1 is on Serial1.
+      {{"--board", "leonardo"}, "Serial1"},
+      {{"--board", "leonardo", "--serial", "Serial"}, "Serial"},
+      {{"--board", "mega", "--serial", "Serial2"}, "Serial2"},
+      {{"--board", "uno"}, "Serial"},
+      {{"--serial", "Serial3"}, "Serial3"},  // without a board, any of the core's ports
+      {{}, "Serial"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments{"convert", "--sketch", "--baud", "9600"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    arguments.push_back("/robot/wave.msf");
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    EXPECT_EQ(Run(arguments), kExitSuccess) << terminal_.standardError;
+    EXPECT_EQ(terminal_.standardOutput, expected(c.port));
+    EXPECT_NE(terminal_.standardOutput.find(c.port + ".begin(9600);"), std::string::npos);
+  }
+  ExpectFailure(Run({"convert", "--board", "uno", "--serial", "Serial1", "/robot/wave.msf"}),
+                kExitUsage,
+                "kanbelogen: Serial1 は Arduino UNO にありません（使えるポート: Serial）。\n");
+  ExpectFailure(Run({"convert", "--board", "gemma", "/robot/wave.msf"}), kExitUsage,
+                "kanbelogen: Arduino Gemma にはスケッチが使えるシリアルポートがありません。\n");
+  // Without --sketch the port still names the sending statements.
+  EXPECT_EQ(Run({"convert", "--board", "leonardo", "/robot/wave.msf"}), kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput.find("Serial.write("), std::string::npos);
+  EXPECT_NE(terminal_.standardOutput.find("Serial1.write(Datas[0],26);"), std::string::npos);
+}
+
 TEST_F(CommandLineTest, SketchOptionsNeedAPoseLine) {
   files_.AddFile("/robot/lights.msf", "D0=1\r\nD1=1\r\n");
   EXPECT_EQ(Run({"convert", "--wireless", "/robot/lights.msf"}), kExitSuccess);
   EXPECT_EQ(terminal_.standardOutput,
             ConvertMotion("D0=1\r\nD1=1\r\n", WaveRobot(), ConversionMode::kWireless).resultText);
   ExpectFailure(Run({"convert", "--flash", "/robot/lights.msf"}), kExitFailure,
-                "/robot/lights.msf: ポーズ行がないため、--sketch, --prefix, --flash "
+                "/robot/lights.msf: ポーズ行がないため、--sketch, --prefix, --flash, --serial "
                 "のスケッチは作れません。\n");
 }
 
@@ -225,19 +267,35 @@ TEST_F(CommandLineTest, CheckMeasuresAgainstTheBoardsMemory) {
   struct Case {
     std::vector<std::string> arguments;
     std::string memory;
+    int status;  ///< 1 when the motion does not fit
   };
+  // The boards as the installed core's boards.txt declares them.
   const Case cases[] = {
-      {{"check", "/big"}, "(uno のRAM 2048 B) ※ 無線モードではRAMに収まりません"},
-      {{"check", "--board", "leonardo", "/big"}, "(leonardo のRAM 2560 B)"},
-      {{"check", "--board", "nano", "--flash", "/big"}, "(nano のフラッシュ 30720 B)"},
+      {{"check", "/big"}, "(uno のRAM 2048 B) ※ 無線モードではRAMに収まりません", kExitFailure},
+      {{"check", "--board", "leonardo", "/big"}, "(leonardo のRAM 2560 B)", kExitSuccess},
+      {{"check", "--board", "nano", "--flash", "/big"},
+       "(nano のフラッシュ 30720 B)",
+       kExitSuccess},
+      {{"check", "--board", "Mega", "/big"}, "(mega のRAM 8192 B)", kExitSuccess},
+      {{"check", "--board", "nano:cpu=atmega168", "/big"},
+       "(nano:cpu=atmega168 のRAM 1024 B) ※ RAMに収まりません",
+       kExitFailure},
+      {{"check", "--board", "arduino:avr:mega:cpu=atmega1280", "--flash", "/big"},
+       "(mega:cpu=atmega1280 のフラッシュ 126976 B)",
+       kExitSuccess},
+      {{"check", "--board", "micro", "/big"}, "(micro のRAM 2560 B)", kExitSuccess},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
-    EXPECT_EQ(Run(c.arguments), kExitSuccess);
+    EXPECT_EQ(Run(c.arguments), c.status);
     EXPECT_NE(terminal_.standardOutput.find("データ 有線 1998 B / 無線 2082 B " + c.memory + "\n"),
               std::string::npos)
         << terminal_.standardOutput;
   }
+  ExpectFailure(Run({"check", "--board", "due", "/big"}), kExitUsage,
+                "kanbelogen: --board には boards.txt のボードの ID を指定してください "
+                "(kanbelogen boards で一覧): due\n\n" +
+                    UsageText(Subcommand::kCheck));
   ExpectFailure(Run({"check", "/loose"}), kExitFailure,
                 "/loose: 有効なiniファイルが見つかりませんでした。\n"
                 "カンベロ用のiniファイルが格納されているフォルダを指定してください。\n");
@@ -249,7 +307,7 @@ TEST_F(CommandLineTest, CheckFlagsValuesThatDoNotFitAByte) {
   files_.AddFile("/half/robot.ini", ini);
   files_.AddFile("/half/a.msf", "0+20\r\n");
   files_.AddFile("/half/b.msf", "1+20\r\n");
-  EXPECT_EQ(Run({"check", "/half"}), kExitSuccess);
+  EXPECT_EQ(Run({"check", "/half"}), kExitFailure);
   EXPECT_EQ(terminal_.standardOutput,
             "a.msf: ポーズ 1、デジタル 0、再生時間 0.131 秒、データ 有線 27 B / 無線 111 B "
             "(uno のRAM 2048 B) ※ 0〜255 に収まらない値があります\n"

@@ -1,13 +1,27 @@
 #include "cli/convert_command.h"
 
+#include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
+#include "cli/installed_boards.h"
 #include "cli/motion_source.h"
-#include "cli/sketch_writer.h"
 #include "conversion/conversion.h"
+#include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
+  SketchOptions options = arguments.sketch;
+  if (arguments.board) {
+    const BoardLookup lookup = LookUpBoard(*arguments.board, Subcommand::kConvert, terminal);
+    if (!lookup.board) return lookup.failureStatus;
+    std::string problem;
+    const auto forBoard = SketchOptionsForBoard(arguments, *lookup.board, problem);
+    if (!forBoard) {
+      terminal.standardError += "kanbelogen: " + problem + "\n";
+      return kExitUsage;
+    }
+    options = *forBoard;
+  }
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
   const ConversionResult result = ConvertMotion(input->script, input->calibration, arguments.mode);
@@ -15,18 +29,19 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
     ReportError(terminal, input->name, result.failure->message);
     return kExitFailure;
   }
-  if (!arguments.sketch.ChangesText()) {
+  if (!options.ChangesText()) {
     terminal.standardOutput += result.resultText;
     return kExitSuccess;
   }
   // The sketch options rebuild the text from the frames, which only a motion with poses has.
   if (result.servoFrames.empty()) {
-    ReportError(terminal, input->name,
-                "ポーズ行がないため、--sketch, --prefix, --flash のスケッチは作れません。");
+    ReportError(
+        terminal, input->name,
+        "ポーズ行がないため、--sketch, --prefix, --flash, --serial のスケッチは作れません。");
     return kExitFailure;
   }
   terminal.standardOutput +=
-      WriteSketchText(result, ScriptTitle(input->script), arguments.mode, arguments.sketch);
+      WriteSketchText(result, ScriptTitle(input->script), arguments.mode, options);
   return kExitSuccess;
 }
 

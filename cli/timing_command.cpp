@@ -4,10 +4,10 @@
 
 #include "cli/error_report.h"
 #include "cli/motion_source.h"
-#include "cli/sketch_writer.h"
 #include "cli/timing_table.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
+#include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 namespace {

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/sketch_writer.h"
 #include "conversion/conversion.h"
 #include "fuzz/fuzz_check.h"
+#include "sketch/sketch_writer.h"
 
 namespace kanbelogen::fuzz {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/table_size.h"
+#include "sketch/table_size.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,20 @@ TEST(TableValuesFitBytes, OnlyWholeNumbersFrom0To255) {
     EXPECT_EQ(TableValuesFitBytes(ConvertMotion(c.script, c.robot, ConversionMode::kWired)), c.fits)
         << c.script << " home " << c.robot.home[0].value_or("unfilled");
   }
+}
+
+TEST(TablesNeedFlash, WhenTheTablesAreLargerThanTheBoardsRam) {
+  BoardDefinition uno;
+  uno.name = "Arduino UNO";
+  uno.ramBytes = 2048;
+  EXPECT_FALSE(TablesNeedFlash(2048, uno));
+  EXPECT_TRUE(TablesNeedFlash(2049, uno));
+  EXPECT_EQ(TableFiguresText(2048, uno), "テーブル 2048 B / Arduino UNO の RAM 2048 B");
+  EXPECT_EQ(TableFiguresText(5400, uno),
+            "テーブル 5400 B / Arduino UNO の RAM 2048 B（RAM に収まりません）");
+  BoardDefinition unknown;
+  EXPECT_FALSE(TablesNeedFlash(100000, unknown));
+  EXPECT_EQ(TableFiguresText(100000, unknown), "テーブル 100000 B");
 }
 
 }  // namespace

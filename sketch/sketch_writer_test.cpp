@@ -1,4 +1,4 @@
-#include "cli/sketch_writer.h"
+#include "sketch/sketch_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +146,40 @@ TEST(WriteSketchText, SketchPutsDeclarationsSetupAndLoopInPlace) {
         declarations +
             "\r\n\r\nvoid setup() {\r\n  Serial.begin(115200);\r\n}\r\n\r\nvoid loop() {\r\n" +
             loop + "}\r\n");
+  }
+}
+
+TEST(WriteSketchText, TheSerialPortNamesEverySendAndTheBeginAndNothingElse) {
+  for (const Converted& c : AllConversions()) {
+    SCOPED_TRACE(testing::PrintToString(c.script) + " mode " +
+                 std::to_string(static_cast<int>(c.mode)));
+    for (bool flash : {false, true}) {
+      SketchOptions serial;
+      serial.sketch = true;
+      serial.baud = 9600;
+      serial.flash = flash;
+      SketchOptions serial2 = serial;
+      serial2.serialPort = "Serial2";
+      EXPECT_TRUE(serial2.ChangesText());
+      const std::string plain = WriteSketchText(c.result, ScriptTitle(c.script), c.mode, serial);
+      const std::string other = WriteSketchText(c.result, ScriptTitle(c.script), c.mode, serial2);
+      EXPECT_EQ(Count(other, "Serial.write("), 0u);
+      EXPECT_EQ(Count(other, "Serial2.write("), Count(plain, "Serial.write("));
+      EXPECT_EQ(Count(other, "Serial2.begin(9600);"), 1u);
+      EXPECT_EQ(ReplaceAll(other, "Serial2.", "Serial."), plain);
+    }
+  }
+}
+
+TEST(SketchOptions, IdentifiersAndSerialPortNames) {
+  for (std::string_view name : {"a", "_", "walk_1", "Z9", "_0"})
+    EXPECT_TRUE(IsSketchIdentifier(name)) << name;
+  for (std::string_view name : {"", "9a", "a-b", "a b", "あ", "a."})
+    EXPECT_FALSE(IsSketchIdentifier(name)) << name;
+  for (std::string_view name : {"Serial", "Serial1", "Serial2", "Serial3"})
+    EXPECT_TRUE(IsSerialPortName(name)) << name;
+  for (std::string_view name : {"", "serial", "Serial0", "Serial4", "SerialUSB", "Serial1 "}) {
+    EXPECT_FALSE(IsSerialPortName(name)) << name;
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "arduino/board_catalog.h"
 #include "conversion/conversion.h"
 
 namespace kanbelogen {
@@ -17,5 +19,13 @@ std::size_t TableBytes(const ConversionResult& result, ConversionMode mode);
 /// with a negative offset, a negative speed code) does not build with warnings on, and the
 /// Arduino IDE, which hides them, silently sends another byte.
 bool TableValuesFitBytes(const ConversionResult& result);
+
+/// True when tables of tableBytes do not fit the board's RAM, so that a sketch for the board
+/// keeps them in program memory. False when the board names no RAM.
+bool TablesNeedFlash(std::size_t tableBytes, const BoardDefinition& board);
+
+/// The figures behind that choice: "テーブル 5400 B / Arduino UNO の RAM 2048 B", followed by
+/// "（RAM に収まりません）" when they do not fit.
+std::string TableFiguresText(std::size_t tableBytes, const BoardDefinition& board);
 
 }  // namespace kanbelogen

@@ -1,5 +1,6 @@
-#include "cli/sketch_writer.h"
+#include "sketch/sketch_writer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "conversion/channel_value_text.h"
@@ -131,7 +132,7 @@ class SketchBuilder {
     text += "\r\n\r\n//プログラムメモリの配列を1バイトずつ送る\r\n";
     text += "void " + Name("SendFromFlash") + "(const byte* data, size_t length) {\r\n";
     text += "  for (size_t i = 0; i < length; i++) {\r\n";
-    text += "    Serial.write(pgm_read_byte(data + i));\r\n";
+    text += "    " + options_.serialPort + ".write(pgm_read_byte(data + i));\r\n";
     text += "  }\r\n";
     text += "}";
   }
@@ -139,7 +140,7 @@ class SketchBuilder {
   void AppendSend(std::string& text, std::string_view indent, const std::string& array,
                   const std::string& index, int length) const {
     text += indent;
-    text += options_.flash ? Name("SendFromFlash") + "(" : std::string("Serial.write(");
+    text += options_.flash ? Name("SendFromFlash") + "(" : options_.serialPort + ".write(";
     text += array + index + "," + std::to_string(length) + ");\r\n";
   }
 
@@ -157,12 +158,13 @@ class SketchBuilder {
 };
 
 std::string FullSketch(const SketchBuilder& builder, std::optional<std::string_view> title,
-                       uint32_t baud) {
+                       const std::string& serialPort, uint32_t baud) {
   std::string declarations = builder.Declarations(title);
   // The window's text begins with the line end of its first append; a file starts at its text.
   if (declarations.starts_with(kCrLf)) declarations.erase(0, kCrLf.size());
   std::string text = std::move(declarations);
-  text += "\r\n\r\nvoid setup() {\r\n  Serial.begin(" + std::to_string(baud) + ");\r\n}\r\n";
+  text += "\r\n\r\nvoid setup() {\r\n  " + serialPort + ".begin(" + std::to_string(baud) +
+          ");\r\n}\r\n";
   text += "\r\nvoid loop() {\r\n";
   text += builder.Statements("  ");
   text += "}\r\n";
@@ -170,6 +172,20 @@ std::string FullSketch(const SketchBuilder& builder, std::optional<std::string_v
 }
 
 }  // namespace
+
+bool IsSketchIdentifier(std::string_view text) {
+  if (text.empty()) return false;
+  const auto letter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  };
+  if (!letter(text.front())) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+bool IsSerialPortName(std::string_view text) {
+  return text == "Serial" || text == "Serial1" || text == "Serial2" || text == "Serial3";
+}
 
 std::optional<std::string_view> ScriptTitle(std::string_view script) {
   const std::string_view line0 = script.substr(0, script.find(kCrLf));
@@ -180,7 +196,9 @@ std::optional<std::string_view> ScriptTitle(std::string_view script) {
 std::string WriteSketchText(const ConversionResult& result, std::optional<std::string_view> title,
                             ConversionMode mode, const SketchOptions& options) {
   const SketchBuilder builder(result, mode, options);
-  if (options.sketch) return FullSketch(builder, title, options.baud.value_or(9600));
+  if (options.sketch) {
+    return FullSketch(builder, title, options.serialPort, options.baud.value_or(9600));
+  }
   return builder.Declarations(title) + "\r\n\r\n" + builder.Statements("");
 }
 

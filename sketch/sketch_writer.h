@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/sketch_options.h"
 #include "conversion/conversion.h"
+#include "sketch/sketch_options.h"
 
 namespace kanbelogen {
 

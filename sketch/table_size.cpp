@@ -1,4 +1,4 @@
-#include "cli/table_size.h"
+#include "sketch/table_size.h"
 
 #include <algorithm>
 #include <string>
@@ -43,6 +43,18 @@ bool TableValuesFitBytes(const ConversionResult& result) {
     }
   }
   return true;
+}
+
+bool TablesNeedFlash(std::size_t tableBytes, const BoardDefinition& board) {
+  return board.ramBytes && tableBytes > *board.ramBytes;
+}
+
+std::string TableFiguresText(std::size_t tableBytes, const BoardDefinition& board) {
+  std::string text = "テーブル " + std::to_string(tableBytes) + " B";
+  if (!board.ramBytes) return text;
+  text += " / " + board.name + " の RAM " + std::to_string(*board.ramBytes) + " B";
+  if (TablesNeedFlash(tableBytes, board)) text += "（RAM に収まりません）";
+  return text;
 }
 
 }  // namespace kanbelogen

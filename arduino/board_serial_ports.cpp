@@ -1,0 +1,32 @@
+#include "arduino/board_serial_ports.h"
+
+#include <algorithm>
+
+#include "arduino/microcontroller.h"
+
+namespace kanbelogen {
+
+std::vector<std::string> SerialPortsOf(const BoardDefinition& board) {
+  std::vector<std::string> ports;
+  if (const Microcontroller* chip = FindMicrocontroller(board.mcu)) {
+    for (const SerialPort& port : chip->serialPorts) ports.emplace_back(port.name);
+  }
+  return ports;
+}
+
+std::string DefaultSerialPort(const BoardDefinition& board) {
+  const Microcontroller* chip = FindMicrocontroller(board.mcu);
+  const SerialPort* port = chip != nullptr ? PinSerialPort(*chip) : nullptr;
+  return port != nullptr ? std::string(port->name) : std::string();
+}
+
+std::optional<std::string> SerialPortProblem(const BoardDefinition& board, std::string_view port) {
+  const std::vector<std::string> ports = SerialPortsOf(board);
+  if (ports.empty()) return board.name + " にはスケッチが使えるシリアルポートがありません。";
+  if (std::find(ports.begin(), ports.end(), port) != ports.end()) return std::nullopt;
+  std::string list;
+  for (const std::string& name : ports) list += (list.empty() ? "" : ", ") + name;
+  return std::string(port) + " は " + board.name + " にありません（使えるポート: " + list + "）。";
+}
+
+}  // namespace kanbelogen

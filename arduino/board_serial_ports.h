@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "arduino/board_catalog.h"
+
+namespace kanbelogen {
+
+/// The serial objects a sketch for board can write to, "Serial" first ("Serial", "Serial1" ...);
+/// empty when the board's chip has none or is unknown.
+std::vector<std::string> SerialPortsOf(const BoardDefinition& board);
+
+/// The port a controller on the board's RX and TX pins hangs on: "Serial", or "Serial1" on
+/// boards whose "Serial" is the USB link to the computer (Leonardo, Micro). Empty when the chip
+/// has no UART.
+std::string DefaultSerialPort(const BoardDefinition& board);
+
+/// Why a sketch for board cannot write to port, or nothing when it can.
+std::optional<std::string> SerialPortProblem(const BoardDefinition& board, std::string_view port);
+
+}  // namespace kanbelogen

@@ -1,0 +1,46 @@
+#include "arduino/board_serial_ports.h"
+
+#include <gtest/gtest.h>
+
+namespace kanbelogen {
+namespace {
+
+BoardDefinition Board(std::string name, std::string mcu) {
+  BoardDefinition board;
+  board.name = std::move(name);
+  board.mcu = std::move(mcu);
+  return board;
+}
+
+using Ports = std::vector<std::string>;
+
+TEST(BoardSerialPorts, OffersTheChipsPortsAndThePinPortFirst) {
+  const struct {
+    BoardDefinition board;
+    Ports ports;
+    std::string pinPort;
+  } cases[] = {
+      {Board("Arduino UNO", "atmega328p"), {"Serial"}, "Serial"},
+      {Board("Arduino Mega", "atmega2560"), {"Serial", "Serial1", "Serial2", "Serial3"}, "Serial"},
+      {Board("Arduino Leonardo", "atmega32u4"), {"Serial", "Serial1"}, "Serial1"},
+      {Board("Arduino Gemma", "attiny85"), {}, ""},
+      {Board("Other", "atmega4809"), {}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SerialPortsOf(c.board), c.ports) << c.board.name;
+    EXPECT_EQ(DefaultSerialPort(c.board), c.pinPort) << c.board.name;
+  }
+}
+
+TEST(BoardSerialPorts, SaysWhichPortsABoardHas) {
+  EXPECT_EQ(SerialPortProblem(Board("Arduino Mega", "atmega2560"), "Serial3"), std::nullopt);
+  EXPECT_EQ(SerialPortProblem(Board("Arduino UNO", "atmega328p"), "Serial1"),
+            "Serial1 は Arduino UNO にありません（使えるポート: Serial）。");
+  EXPECT_EQ(SerialPortProblem(Board("Arduino Leonardo", "atmega32u4"), "Serial2"),
+            "Serial2 は Arduino Leonardo にありません（使えるポート: Serial, Serial1）。");
+  EXPECT_EQ(SerialPortProblem(Board("Arduino Gemma", "attiny85"), "Serial"),
+            "Arduino Gemma にはスケッチが使えるシリアルポートがありません。");
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -1,0 +1,19 @@
+#include "cli/board_sketch_options.h"
+
+#include "arduino/board_serial_ports.h"
+
+namespace kanbelogen {
+
+std::optional<SketchOptions> SketchOptionsForBoard(const ConvertArguments& arguments,
+                                                   const BoardDefinition& board,
+                                                   std::string& problem) {
+  SketchOptions options = arguments.sketch;
+  options.serialPort = arguments.serial.value_or(DefaultSerialPort(board));
+  if (auto refused = SerialPortProblem(board, options.serialPort)) {
+    problem = std::move(*refused);
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,48 @@
+#include "cli/installed_boards.h"
+
+#include <algorithm>
+
+#include "arduino/tool_failure.h"
+
+namespace kanbelogen {
+
+std::optional<BoardLookup> ReadInstalledBoards(Terminal& terminal) {
+  const std::string folder = ArduinoAvrFolder();
+  auto core = ReadInstalledCore(folder);
+  if (!core) {
+    terminal.standardError += "kanbelogen: " + CoreMissingMessage(folder) + "\n";
+    return std::nullopt;
+  }
+  BoardLookup lookup;
+  lookup.catalog = ReadBoardCatalog(core->boardsText, core->platformText);
+  lookup.core = std::move(*core);
+  return lookup;
+}
+
+BoardLookup LookUpBoard(std::string_view id, Subcommand topic, Terminal& terminal) {
+  auto lookup = ReadInstalledBoards(terminal);
+  if (!lookup) {
+    BoardLookup failed;
+    failed.failureStatus = kExitFailure;
+    return failed;
+  }
+  if (const BoardDefinition* board = FindBoard(lookup->catalog, id)) {
+    lookup->board = *board;
+    return std::move(*lookup);
+  }
+  terminal.standardError +=
+      "kanbelogen: --board には boards.txt のボードの ID を指定してください "
+      "(kanbelogen boards で一覧): " +
+      std::string(id) + "\n\n" + UsageText(topic);
+  lookup->failureStatus = kExitUsage;
+  return std::move(*lookup);
+}
+
+std::string ShownBoardName(const BoardDefinition& board, std::string_view id) {
+  // The core's prefix has two colons of its own ("arduino:avr:nano").
+  const std::size_t colons = static_cast<std::size_t>(std::count(id.begin(), id.end(), ':'));
+  const bool namedChoice = colons == 1 || colons >= 3;
+  return namedChoice ? board.id : board.id.substr(0, board.id.find(':'));
+}
+
+}  // namespace kanbelogen

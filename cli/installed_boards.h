@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "arduino/board_catalog.h"
+#include "cli/arguments.h"
+#include "cli/command_line.h"
+#include "system/installed_core.h"
+
+namespace kanbelogen {
+
+/// The installed core and the board a command line names.
+struct BoardLookup {
+  InstalledCore core;
+  BoardCatalog catalog;
+  std::optional<BoardDefinition> board;  ///< set on success
+  int failureStatus = kExitSuccess;      ///< the exit status when board is not set
+};
+
+/// Reads the core at ArduinoAvrFolder(): every board, or nothing with the message on standard
+/// error when no core is installed there.
+std::optional<BoardLookup> ReadInstalledBoards(Terminal& terminal);
+
+/// Reads the core and finds the board id names (FindBoard). A missing core is written to
+/// standard error (exit status 1); an unknown id is a usage error of topic (exit status 2).
+BoardLookup LookUpBoard(std::string_view id, Subcommand topic, Terminal& terminal);
+
+/// How messages name the board the user chose: the board's key when id named no menu choice
+/// ("nano", "mega"), else its whole id ("nano:cpu=atmega168").
+std::string ShownBoardName(const BoardDefinition& board, std::string_view id);
+
+}  // namespace kanbelogen

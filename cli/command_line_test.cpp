@@ -321,7 +321,8 @@ TEST_F(CommandLineTest, CheckMarksNegativeWaits) {
   files_.AddFile("/waits/a.msf", "0+20\r\nS-32768,W-32768\r\n");
   files_.AddFile("/waits/b.msf", "0+20\r\nW-1\r\n");
   files_.AddFile("/waits/c.msf", "0+20\r\nW0\r\n");
-  EXPECT_EQ(Run({"check", "/waits"}), kExitSuccess);
+  // Like every ※, a negative wait makes check fail, so that scripts can rely on it.
+  EXPECT_EQ(Run({"check", "/waits"}), kExitFailure);
   const std::string mark = " ※ 負の待ち時間があります（Arduino では約49.7日待ちます）\n";
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < terminal_.standardOutput.size();) {

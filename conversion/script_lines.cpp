@@ -17,15 +17,4 @@ std::vector<std::string_view> SplitScriptLines(std::string_view text, std::size_
   return lines;
 }
 
-LineKind ClassifyLine(std::string_view line, std::size_t lineIndex) {
-  if (line.empty()) return LineKind::kIgnored;
-  const char first = line.front();
-  if (first >= '0' && first <= '9') return LineKind::kPose;
-  if (IsLetter(first, 'D')) return LineKind::kDigital;
-  if (IsLetter(first, 'W') || IsLetter(first, 'S')) return LineKind::kCommand;
-  if (IsLetter(first, 'E')) return LineKind::kEnd;
-  if (first == ';' && lineIndex == 0) return LineKind::kTitle;
-  return LineKind::kIgnored;
-}
-
 }  // namespace kanbelogen

@@ -26,8 +26,22 @@ inline constexpr std::size_t kLineLimit = 32767;
 std::vector<std::string_view> SplitScriptLines(
     std::string_view text, std::size_t limit = std::numeric_limits<std::size_t>::max());
 
+/// True when `c` equals the ASCII upper-case letter `upper` ignoring case.
+inline bool IsLetter(char c, char upper) {
+  return c == upper || c == upper + ('a' - 'A');
+}
+
 /// The kind of the line at `lineIndex` whose text is `line`.
-LineKind ClassifyLine(std::string_view line, std::size_t lineIndex);
+inline LineKind ClassifyLine(std::string_view line, std::size_t lineIndex) {
+  if (line.empty()) return LineKind::kIgnored;
+  const char first = line.front();
+  if (first >= '0' && first <= '9') return LineKind::kPose;
+  if (IsLetter(first, 'D')) return LineKind::kDigital;
+  if (IsLetter(first, 'W') || IsLetter(first, 'S')) return LineKind::kCommand;
+  if (IsLetter(first, 'E')) return LineKind::kEnd;
+  if (first == ';' && lineIndex == 0) return LineKind::kTitle;
+  return LineKind::kIgnored;
+}
 
 /// Calls `visit(field)` for each field of `line` split at every "," (fields are not trimmed; an
 /// empty line has one empty field). Stops early and returns false when `visit` returns false.
@@ -42,11 +56,6 @@ bool ForEachField(std::string_view line, Visit&& visit) {
     begin = at + 1;
   }
   return visit(std::string_view(begin, static_cast<std::size_t>(end - begin)));
-}
-
-/// True when `c` equals the ASCII upper-case letter `upper` ignoring case.
-inline bool IsLetter(char c, char upper) {
-  return c == upper || c == upper + ('a' - 'A');
 }
 
 }  // namespace kanbelogen

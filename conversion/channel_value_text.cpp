@@ -33,65 +33,8 @@ char* Fill(char* out, std::size_t count, char c) {
   return out + count;
 }
 
-/// The texts of the whole numbers 0 to 999, each padded to four characters so that it is copied
-/// in one piece, and its length.
-struct SmallWholes {
-  static constexpr int kCount = 1000;
-  char text[kCount][4] = {};
-  unsigned char length[kCount] = {};
-
-  constexpr SmallWholes() {
-    for (int number = 0; number < kCount; ++number) {
-      const int digits = number >= 100 ? 3 : number >= 10 ? 2 : 1;
-      for (int at = digits - 1, rest = number; at >= 0; --at, rest /= 10) {
-        text[number][at] = static_cast<char>('0' + rest % 10);
-      }
-      length[number] = static_cast<unsigned char>(digits);
-    }
-  }
-};
-constexpr SmallWholes kSmallWholes;
-
 char* WriteWhole(char* out, int64_t whole) {
-  // Channel values are nearly always small whole numbers.
-  if (whole >= 0 && whole < SmallWholes::kCount) {
-    std::memcpy(out, kSmallWholes.text[whole], 4);
-    return out + kSmallWholes.length[whole];
-  }
   return std::to_chars(out, out + 24, whole).ptr;
-}
-
-/// The fraction texts of the sixteenths 0 to 15, padded to eight characters so that each is
-/// copied in one piece, and their lengths.
-struct Fraction {
-  char text[8];
-  unsigned char length;
-};
-constexpr Fraction kSixteenths[] = {
-    {"", 0},     {".0625", 5}, {".125", 4}, {".1875", 5}, {".25", 3},  {".3125", 5},
-    {".375", 4}, {".4375", 5}, {".5", 2},   {".5625", 5}, {".625", 4}, {".6875", 5},
-    {".75", 3},  {".8125", 5}, {".875", 4}, {".9375", 5},
-};
-
-/// Whole numbers and numbers of sixteenths below 10^6 in magnitude, which is what homes such as
-/// 90 or 80.5 give: decimals of at most 11 digits, so their text is their whole part and the
-/// sixteenths' fraction, and they spell themselves.
-bool IsSixteenths(double value, int64_t& sixteenths) {
-  constexpr double kLimit = 1e6;
-  if (!(value < kLimit && value > -kLimit)) return false;
-  const double scaled = value * 16;  // exact: a power of two
-  sixteenths = static_cast<int64_t>(scaled);
-  return static_cast<double>(sixteenths) == scaled;
-}
-
-/// Writes a value that IsSixteenths took.
-char* WriteSixteenths(char* out, int64_t sixteenths) {
-  if (sixteenths < 0) *out++ = '-';
-  const int64_t magnitude = sixteenths < 0 ? -sixteenths : sixteenths;
-  out = WriteWhole(out, magnitude / 16);
-  const Fraction& fraction = kSixteenths[magnitude % 16];
-  std::memcpy(out, fraction.text, sizeof fraction.text);
-  return out + fraction.length;
 }
 
 /// Writes the decimal number `digits` x 10^-`fractionDigits` in plain form, dropping trailing
@@ -209,8 +152,9 @@ char* WriteExactly(char* out, double value, double& spelled) {
   return out;
 }
 
-/// Every value that WriteSixteenths does not take.
-char* WriteOtherValue(double value, char* out, double& spelled) {
+}  // namespace
+
+char* WriteOtherChannelValueText(double value, char* out, double& spelled) {
   if (value == 0.0 || !std::isfinite(value)) {
     spelled = 0.0;
     *out++ = '0';
@@ -224,25 +168,6 @@ char* WriteOtherValue(double value, char* out, double& spelled) {
     if (char* end = WriteByScaling(out, value, spelled)) return end;
   }
   return WriteExactly(out, value, spelled);
-}
-
-}  // namespace
-
-char* WriteChannelValueText(double value, char* out, double& spelled) {
-  // Zero of either sign is written "0" and spells 0 (never -0).
-  if (int64_t sixteenths = 0; value != 0.0 && IsSixteenths(value, sixteenths)) {
-    spelled = value;
-    return WriteSixteenths(out, sixteenths);
-  }
-  return WriteOtherValue(value, out, spelled);
-}
-
-double SpelledChannelValue(double value) {
-  if (int64_t sixteenths = 0; value != 0.0 && IsSixteenths(value, sixteenths)) return value;
-  char text[kLongestChannelValueText];
-  double spelled = 0.0;
-  WriteOtherValue(value, text, spelled);
-  return spelled;
 }
 
 double AppendChannelValueText(std::string& out, double value) {

@@ -1,9 +1,7 @@
 #include "conversion/conversion.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <cstring>
 
 #include "conversion/channel_value_text.h"
 #include "conversion/digital_field.h"
@@ -13,6 +11,7 @@
 #include "conversion/pose_field.h"
 #include "conversion/script_lines.h"
 #include "conversion/speed_code.h"
+#include "conversion/text_writer.h"
 #include "conversion/wait_time.h"
 
 namespace kanbelogen {
@@ -48,37 +47,6 @@ bool IsInverted(const std::optional<std::string>& direction) {
   return direction == "-";
 }
 
-/// Writes the servo rows straight into the result text: the text is lengthened a block at a time
-/// (within the room reserved for it), each row is written through a pointer, and the text is cut
-/// to what was written at the end.
-class RowWriter {
- public:
-  explicit RowWriter(std::string& out) : out_(out), used_(out.size()) {}
-
-  /// Room for `count` characters; valid until the next call.
-  char* Room(std::size_t count) {
-    // Blocks small enough to be written while they are still in the cache.
-    constexpr std::size_t kBlock = std::size_t{16} << 10;
-    if (out_.size() - used_ < count) out_.resize(used_ + std::max(count, kBlock));
-    return out_.data() + used_;
-  }
-
-  /// The characters up to `end` (in the last Room) are written.
-  void Written(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
-
-  /// Cuts the text to what was written.
-  void Finish() { out_.resize(used_); }
-
- private:
-  std::string& out_;
-  std::size_t used_;
-};
-
-char* Copy(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
-}
-
 class Converter {
  public:
   Converter(std::string_view script, const RobotCalibration& calibration, ConversionMode mode,
@@ -105,7 +73,7 @@ class Converter {
     out.append("][27] = {\r\n");
     result_.servoFrames.reserve(static_cast<std::size_t>(poseCount_));
     poseDelays_.reserve(static_cast<std::size_t>(poseCount_));
-    RowWriter rows(out);
+    TextWriter rows(out);
     const bool converted = MainPass(rows);
     rows.Finish();
     if (!converted) return Stop();
@@ -144,7 +112,7 @@ class Converter {
            digitals * (kDigitalRow + kDigitalPlayback) + lines_.size() * kTimer;
   }
 
-  bool MainPass(RowWriter& rows) {
+  bool MainPass(TextWriter& rows) {
     for (std::size_t index = 0; index < lines_.size(); ++index) {
       const std::string_view line = lines_[index];
       switch (ClassifyLine(line, index)) {
@@ -165,7 +133,7 @@ class Converter {
     return true;
   }
 
-  bool ApplyPoseLine(std::string_view line, RowWriter& rows) {
+  bool ApplyPoseLine(std::string_view line, TextWriter& rows) {
     const bool wellFormed =
         ReadPoseFields(line, [&](const PoseField& field) { SetChannel(field); });
     if (!wellFormed) return false;
@@ -185,7 +153,7 @@ class Converter {
 
   /// Writes the row of the current output values, each of which becomes the number its text
   /// spells.
-  void WriteServoRow(RowWriter& rows) {
+  void WriteServoRow(TextWriter& rows) {
     constexpr std::string_view kRowStart = "{253,26,6,1,";
     constexpr std::string_view kRowEnd = "254},\r\n";
     constexpr std::size_t kLongestCode = 6;
@@ -193,14 +161,14 @@ class Converter {
                                         kChannelCount * (kLongestChannelValueText + 1) +
                                         kRowEnd.size();
     char* at = rows.Room(kLongestRow);
-    at = Copy(at, kRowStart);
+    at = CopyText(at, kRowStart);
     at = std::to_chars(at, at + kLongestCode, speedCode_).ptr;
     *at++ = ',';
     for (double& output : outputs_) {
       at = WriteChannelValueText(output, at, output);
       *at++ = ',';
     }
-    rows.Written(Copy(at, kRowEnd));
+    rows.Written(CopyText(at, kRowEnd));
   }
 
   /// Keeps the pose's frame and the delay after it.

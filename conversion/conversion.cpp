@@ -54,7 +54,7 @@ class Converter {
       : lines_(SplitScriptLines(script, kLineLimit + 1)), mode_(mode), result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       home_[channel] = HomeValue(calibration.home[channel]);
-      inverted_[channel] = IsInverted(calibration.direction[channel]);
+      result_.invertedChannels[channel] = IsInverted(calibration.direction[channel]);
     }
   }
 
@@ -148,11 +148,10 @@ class Converter {
     const auto channel = static_cast<std::size_t>(field.channel);
     const double value = SpelledChannelValue(PoseFieldValue(field, home_[channel]));
     values_[channel] = value;
-    outputs_[channel] = inverted_[channel] && value != 0.0 ? kInversionBase - value : value;
+    outputs_[channel] = ChannelOutputValue(value, result_.invertedChannels[channel]);
   }
 
-  /// Writes the row of the current output values, each of which becomes the number its text
-  /// spells.
+  /// Writes the row of the current output values.
   void WriteServoRow(TextWriter& rows) {
     constexpr std::string_view kRowStart = "{253,26,6,1,";
     constexpr std::string_view kRowEnd = "254},\r\n";
@@ -164,8 +163,9 @@ class Converter {
     at = CopyText(at, kRowStart);
     at = std::to_chars(at, at + kLongestCode, speedCode_).ptr;
     *at++ = ',';
-    for (double& output : outputs_) {
-      at = WriteChannelValueText(output, at, output);
+    for (double output : outputs_) {
+      double spelled = 0.0;
+      at = WriteChannelValueText(output, at, spelled);
       *at++ = ',';
     }
     rows.Written(CopyText(at, kRowEnd));
@@ -177,7 +177,7 @@ class Converter {
     poseDelays_.push_back(frames.empty()
                               ? DelayForTravel(kFirstPoseTravel, speedCode_)
                               : CalcMoveDelay(frames.back().channelValues, values_, speedCode_));
-    frames.push_back(ServoFrame{speedCode_, values_, outputs_});
+    frames.push_back(ServoFrame{speedCode_, values_});
   }
 
   /// A command line sets the speed code unless its code is 0; an S or W value out of range stops
@@ -243,7 +243,6 @@ class Converter {
   ConversionMode mode_;
   ConversionResult& result_;
   std::array<double, kChannelCount> home_{};
-  std::array<bool, kChannelCount> inverted_{};
   int16_t poseCount_ = 0;
   int16_t digitalCount_ = 0;
   std::size_t dataStart_ = 0;
@@ -256,6 +255,20 @@ class Converter {
 };
 
 }  // namespace
+
+double ChannelOutputValue(double value, bool inverted) {
+  return inverted && value != 0.0 ? kInversionBase - value : value;
+}
+
+std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
+                                               const ServoFrame& frame) {
+  std::array<double, kChannelCount> outputs{};
+  for (std::size_t channel = 0; channel < outputs.size(); ++channel) {
+    outputs[channel] = SpelledChannelValue(
+        ChannelOutputValue(frame.channelValues[channel], result.invertedChannels[channel]));
+  }
+  return outputs;
+}
 
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                ConversionMode mode) {

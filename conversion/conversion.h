@@ -15,16 +15,14 @@ namespace kanbelogen {
 /// puts a 13-byte header frame before every frame for the radio link.
 enum class ConversionMode { kWired, kWireless };
 
-/// One row of the servo data table Datas, written for one pose line. Each value is exactly the
-/// number its text (ChannelValueText) spells.
+/// One row of the servo data table Datas, written for one pose line; the values the row shows are
+/// OutputValues.
 struct ServoFrame {
   int16_t speedCode = 15;
-  /// The channel values after the pose line, before direction inversion; a channel that the line
-  /// does not name keeps its value from the pose before, and one never named holds 0.
+  /// The channel values after the pose line, before direction inversion, each exactly the number
+  /// its text (ChannelValueText) spells; a channel that the line does not name keeps its value
+  /// from the pose before, and one never named holds 0.
   std::array<double, kChannelCount> channelValues{};
-  /// The output values of channels 0 to 19 (inverted where the direction is "-") as the row shows
-  /// them.
-  std::array<double, kChannelCount> outputValues{};
 };
 
 /// One row of the digital data table DGDatas: the states of outputs 0 to 3.
@@ -63,10 +61,21 @@ struct ConversionResult {
   std::vector<ServoFrame> servoFrames;
   std::vector<DigitalFrame> digitalFrames;
   std::vector<PlaybackStep> playback;
+  /// Per channel, whether its direction is "-", which inverts its output values.
+  std::array<bool, kChannelCount> invertedChannels{};
   /// Set when a malformed or out-of-range line stopped the conversion; the message is shown in a
   /// box titled "エラー". The result text then holds what was appended before the line.
   std::optional<ConversionFailure> failure;
 };
+
+/// The output value a servo row shows for a channel holding `value`: where the channel is inverted
+/// and the value is not 0, 221 minus the value; otherwise the value itself.
+double ChannelOutputValue(double value, bool inverted);
+
+/// The output values of channels 0 to 19 that the row of `frame` shows, each exactly the number
+/// its text (ChannelValueText) spells.
+std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
+                                               const ServoFrame& frame);
 
 /// Converts a motion script (UTF-8, lines separated by CR LF) with the given calibration in the
 /// given mode. Never throws for any input; linear in the script's size.

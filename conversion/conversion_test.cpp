@@ -129,8 +129,8 @@ class WaveExample : public ::testing::Test {
     EXPECT_EQ(Texts(result.servoFrames[0].channelValues), Row({"110", "130"}));
     EXPECT_EQ(Texts(result.servoFrames[1].channelValues), Row({"110", "1", "0", "95"}));
     EXPECT_EQ(SpeedCodes(result), (std::vector<int16_t>{9, 9}));
-    EXPECT_EQ(Texts(result.servoFrames[0].outputValues), Row({"110", "91"}));
-    EXPECT_EQ(Texts(result.servoFrames[1].outputValues), Row({"110", "220", "0", "95"}));
+    EXPECT_EQ(Texts(OutputValues(result, result.servoFrames[0])), Row({"110", "91"}));
+    EXPECT_EQ(Texts(OutputValues(result, result.servoFrames[1])), Row({"110", "220", "0", "95"}));
     ASSERT_EQ(result.digitalFrames.size(), 2u);
     EXPECT_EQ(result.digitalFrames[0].states, (std::array<int16_t, 4>{1, 0, 1, 0}));
     EXPECT_EQ(result.digitalFrames[1].states, (std::array<int16_t, 4>{1, 0, 0, 0}));
@@ -437,6 +437,19 @@ TEST(ConvertMotion, OnlyTheDirectionMinusInverts) {
       ConvertMotion("0+10,1+10,2+10,3+10,4+10,5+10", calibration, ConversionMode::kWired);
   EXPECT_EQ(ServoRows(result.resultText),
             RowsText({ServoRow(15, {"100", "121", "100", "100", "100", "100"})}));
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    EXPECT_EQ(result.invertedChannels[channel], channel == 1) << "channel " << channel;
+  }
+}
+
+TEST(ChannelOutputValue, InvertsEveryValueButZeroOnInvertedChannels) {
+  const std::tuple<double, bool, double> cases[] = {
+      {100, true, 121}, {1, true, 220},       {220, true, 1},    {0, true, 0},  {-5, true, 226},
+      {300, true, -79}, {120.5, true, 100.5}, {100, false, 100}, {0, false, 0}, {-5, false, -5},
+  };
+  for (const auto& [value, inverted, output] : cases) {
+    EXPECT_EQ(ChannelOutputValue(value, inverted), output) << value << " inverted " << inverted;
+  }
 }
 
 TEST(ConvertMotion, InvertsAndWritesFractions) {
@@ -466,7 +479,7 @@ TEST(ConvertMotion, InvertsAndWritesFractions) {
   EXPECT_EQ(value(1, 3), "300");
   EXPECT_EQ(value(1, 4), "92.1");  // 1.5 rounds to 2
   EXPECT_EQ(value(2, 0), "-119.5");
-  EXPECT_EQ(ChannelValueText(result.servoFrames[1].outputValues[3]), "-79");
+  EXPECT_EQ(ChannelValueText(OutputValues(result, result.servoFrames[1])[3]), "-79");
 }
 
 // The tables hold numbers, and each is exactly the number its text spells: travels from the table
@@ -495,11 +508,12 @@ TEST(ConvertMotion, TableValuesAreTheNumbersTheirTextsSpell) {
       rows.append("{253,26,6,1,").append(std::to_string(result.servoFrames[pose].speedCode));
       rows.push_back(',');
       const std::array<std::string, kChannelCount> values = Texts(frame.channelValues);
-      const std::array<std::string, kChannelCount> outputs = Texts(frame.outputValues);
+      const std::array<double, kChannelCount> outputValues = OutputValues(result, frame);
+      const std::array<std::string, kChannelCount> outputs = Texts(outputValues);
       for (std::size_t at = 0; at < kChannelCount; ++at) {
         EXPECT_EQ(NumericTextValue(values[at]), frame.channelValues[at])
             << "pose " << pose << " channel " << at << " " << values[at];
-        EXPECT_EQ(NumericTextValue(outputs[at]), frame.outputValues[at])
+        EXPECT_EQ(NumericTextValue(outputs[at]), outputValues[at])
             << "pose " << pose << " channel " << at << " " << outputs[at];
         rows.append(outputs[at]).push_back(',');
       }

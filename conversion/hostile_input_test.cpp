@@ -131,7 +131,7 @@ TEST(HostileScript, A10MegabytePoseLineIsOnePose) {
   const ConversionResult result = ConvertMotion(line, RobotCalibration{}, ConversionMode::kWired);
   ASSERT_FALSE(result.failure);
   ASSERT_EQ(result.servoFrames.size(), 1u);
-  EXPECT_EQ(ChannelValueText(result.servoFrames[0].outputValues[0]), "7");
+  EXPECT_EQ(ChannelValueText(OutputValues(result, result.servoFrames[0])[0]), "7");
   EXPECT_EQ(Count(result.resultText, "byte Datas[1][27] = {\r\n"), 1u);
 }
 
@@ -176,7 +176,7 @@ TEST_P(OddCharacters, AreOrdinaryCharactersOfTheirLine) {
     return;
   }
   ASSERT_EQ(result.servoFrames.size(), 2u);
-  EXPECT_EQ(ChannelValueText(result.servoFrames[1].outputValues[0]), c.rowValue);
+  EXPECT_EQ(ChannelValueText(OutputValues(result, result.servoFrames[1])[0]), c.rowValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,13 +230,13 @@ TEST(HostileScript, AHomePositionBeyondDoubleStaysAPlainNumber) {
   ASSERT_FALSE(result.failure);
   ASSERT_EQ(result.servoFrames.size(), 3u);
   for (const ServoFrame& frame : result.servoFrames) {
-    for (double number : frame.outputValues) {
+    for (double number : OutputValues(result, frame)) {
       const std::string value = ChannelValueText(number);
       ASSERT_FALSE(value.empty());
       EXPECT_EQ(value.find_first_not_of("-0123456789."), std::string::npos) << value;
     }
   }
-  EXPECT_EQ(ChannelValueText(result.servoFrames[1].outputValues[0]), "220");
+  EXPECT_EQ(ChannelValueText(OutputValues(result, result.servoFrames[1])[0]), "220");
   ExpectPoseDelaysInRange(result);
 }
 

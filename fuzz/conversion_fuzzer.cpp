@@ -232,8 +232,9 @@ void CheckCompleted(const ConversionResult& result, std::string_view body,
   std::string rows;
   for (const ServoFrame& frame : result.servoFrames) {
     rows.append("{253,26,6,1,").append(std::to_string(frame.speedCode)).push_back(',');
+    const std::array<double, kChannelCount> outputs = OutputValues(result, frame);
     for (int channel = 0; channel < kChannelCount; ++channel) {
-      const double output = frame.outputValues[channel];
+      const double output = outputs[channel];
       const std::string outputText = ChannelValueText(output);
       Check(IsPlainDecimal(outputText), "an output value is a plain decimal number");
       Check(NumericTextValue(outputText) == output,
@@ -322,8 +323,7 @@ void CheckModesAgree(const ConversionResult& wired, const ConversionResult& wire
   for (std::size_t k = 0; k < wired.servoFrames.size(); ++k) {
     const ServoFrame& a = wired.servoFrames[k];
     const ServoFrame& b = wireless.servoFrames[k];
-    Check(a.speedCode == b.speedCode && a.channelValues == b.channelValues &&
-              a.outputValues == b.outputValues,
+    Check(a.speedCode == b.speedCode && a.channelValues == b.channelValues,
           "both modes write the same frames");
   }
   if (wired.resultText.empty() && (counts.tooLong || counts.poses + counts.digitals == 0)) return;

@@ -109,7 +109,7 @@ class SketchBuilder {
     text += " = {\r\n";
     for (const ServoFrame& frame : result_.servoFrames) {
       text += "{253,26,6,1," + std::to_string(frame.speedCode) + ",";
-      for (double value : frame.outputValues) {
+      for (double value : OutputValues(result_, frame)) {
         AppendChannelValueText(text, value);
         text += ',';
       }

@@ -35,7 +35,7 @@ bool TableValuesFitBytes(const ConversionResult& result) {
   for (const ServoFrame& frame : result.servoFrames) {
     if (!IsByte(frame.speedCode)) return false;
     const auto fitsByte = [](double value) { return IsByteText(ChannelValueText(value)); };
-    if (!std::ranges::all_of(frame.outputValues, fitsByte)) return false;
+    if (!std::ranges::all_of(OutputValues(result, frame), fitsByte)) return false;
   }
   for (const DigitalFrame& frame : result.digitalFrames) {
     if (!std::ranges::all_of(frame.states, [](int16_t state) { return IsByte(state); })) {

@@ -170,6 +170,13 @@ char* WriteOtherChannelValueText(double value, char* out, double& spelled) {
   return WriteExactly(out, value, spelled);
 }
 
+double SpelledOtherChannelValue(double value) {
+  char text[kLongestChannelValueText];
+  double spelled = 0.0;
+  WriteOtherChannelValueText(value, text, spelled);
+  return spelled;
+}
+
 double AppendChannelValueText(std::string& out, double value) {
   char text[kLongestChannelValueText];
   double spelled = 0.0;

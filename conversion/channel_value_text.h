@@ -32,8 +32,9 @@ double AppendChannelValueText(std::string& out, double value);
 /// The text WriteChannelValueText writes.
 std::string ChannelValueText(double value);
 
-/// WriteChannelValueText for the values that are no short decimal (below).
+/// WriteChannelValueText and SpelledChannelValue for the values that are no short decimal (below).
 char* WriteOtherChannelValueText(double value, char* out, double& spelled);
+double SpelledOtherChannelValue(double value);
 
 // Nearly every channel value is a short decimal: a whole number or a number of sixteenths below
 // 10^6 in magnitude, which is what homes such as 90 or 80.5 give. Such a value has at most 11
@@ -130,10 +131,7 @@ inline char* WriteChannelValueText(double value, char* out, double& spelled) {
 
 inline double SpelledChannelValue(double value) {
   if (int64_t sixteenths = 0; short_decimal::Read(value, sixteenths)) return value;
-  char text[kLongestChannelValueText];
-  double spelled = 0.0;
-  WriteOtherChannelValueText(value, text, spelled);
-  return spelled;
+  return SpelledOtherChannelValue(value);
 }
 
 }  // namespace kanbelogen

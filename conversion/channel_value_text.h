@@ -121,6 +121,12 @@ inline char* Write(int64_t sixteenths, char* out) {
 
 }  // namespace short_decimal
 
+/// True when `value` is zero or a short decimal.
+inline bool IsShortDecimal(double value) {
+  int64_t sixteenths = 0;
+  return value == 0.0 || short_decimal::Read(value, sixteenths);
+}
+
 inline char* WriteChannelValueText(double value, char* out, double& spelled) {
   if (int64_t sixteenths = 0; short_decimal::Read(value, sixteenths)) {
     spelled = value;

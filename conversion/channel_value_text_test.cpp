@@ -133,6 +133,15 @@ TEST(ChannelValueText, WritesSixteenthsAsCorrectlyRoundedDecimals) {
   }
 }
 
+TEST(IsShortDecimal, TakesZeroWholeNumbersAndSixteenthsBelowAMillion) {
+  for (double value : {0.0, 90.0, -90.0, 90.5, 0.0625, 219.9375, -999999.9375, 999999.0}) {
+    EXPECT_TRUE(IsShortDecimal(value)) << value;
+  }
+  for (double value : {90.1, 0.03125, 1e6, -1e6, 1.0 / 3, 1e300, HUGE_VAL, std::nan("")}) {
+    EXPECT_FALSE(IsShortDecimal(value)) << value;
+  }
+}
+
 TEST(SpelledChannelValue, IsTheNumberTheTextSpells) {
   const double values[] = {90.5,   110,          -7.25,     0.1 + 0.2,          1.0 / 3,
                            1e300,  1e6 + 0.0625, 1234567.5, 12.345678901234567, DBL_TRUE_MIN,

@@ -54,6 +54,7 @@ class Converter {
       : lines_(SplitScriptLines(script, kLineLimit + 1)), mode_(mode), result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       home_[channel] = HomeValue(calibration.home[channel]);
+      homeIsShort_[channel] = IsShortDecimal(home_[channel]);
       result_.invertedChannels[channel] = IsInverted(calibration.direction[channel]);
     }
   }
@@ -146,9 +147,11 @@ class Converter {
   /// its text spells, and its output value.
   void SetChannel(const PoseField& field) {
     const auto channel = static_cast<std::size_t>(field.channel);
-    const double value = SpelledChannelValue(PoseFieldValue(field, home_[channel]));
-    values_[channel] = value;
-    outputs_[channel] = ChannelOutputValue(value, result_.invertedChannels[channel]);
+    const double value = PoseFieldValue(field, home_[channel]);
+    // From a home that is a short decimal every value a field sets (the home plus or minus a
+    // 16-bit offset, 220, 1 or 0) has at most 11 digits, and so is the number its text spells.
+    values_[channel] = homeIsShort_[channel] ? value : SpelledChannelValue(value);
+    outputs_[channel] = ChannelOutputValue(values_[channel], result_.invertedChannels[channel]);
   }
 
   /// Writes the row of the current output values.
@@ -243,6 +246,7 @@ class Converter {
   ConversionMode mode_;
   ConversionResult& result_;
   std::array<double, kChannelCount> home_{};
+  std::array<bool, kChannelCount> homeIsShort_{};
   int16_t poseCount_ = 0;
   int16_t digitalCount_ = 0;
   std::size_t dataStart_ = 0;

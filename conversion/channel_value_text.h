@@ -98,7 +98,8 @@ inline bool Read(double value, int64_t& sixteenths) {
 /// Writes the short decimal of `sixteenths` sixteenths.
 inline char* Write(int64_t sixteenths, char* out) {
   if (sixteenths < 0) *out++ = '-';
-  const uint64_t magnitude = sixteenths < 0 ? 0 - static_cast<uint64_t>(sixteenths) : sixteenths;
+  const auto bits = static_cast<uint64_t>(sixteenths);
+  const uint64_t magnitude = sixteenths < 0 ? 0 - bits : bits;
   const uint64_t whole = magnitude / 16;
   if (whole < SmallWholes::kCount) {
     std::memcpy(out, kSmallWholes.text[whole], 4);

@@ -6,10 +6,13 @@
 // to 0 breaks its line; of_300ms gives each drawing's time as a share of those 300 ms. The SVG's
 // size should be bounded by the plot's pixels, not by the number of points: the counters give
 // its bytes, and its bytes per pixel column of the plot, for a script of 4,096 lines and for the
-// longest.
+// longest. BM_DrawZoomedChart repaints ten seconds of the longest, as the window does while it is
+// zoomed in and scrolled.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -108,6 +111,27 @@ void BM_DrawChartPicture(benchmark::State& state) {
   MeasureAgainstTarget(state, [&] { benchmark::DoNotOptimize(RenderPreviewImage(model, "long")); });
 }
 BENCHMARK(BM_DrawChartPicture)
+    ->ArgNames({"home", "lines"})
+    ->Args({110, kLongestScript})
+    ->Args({0, kLongestScript})
+    ->Unit(benchmark::kMillisecond);
+
+// A repaint of the preview window zoomed in to ten seconds in the middle of the motion, as
+// while scrolling: it draws only what those seconds hold.
+void BM_DrawZoomedChart(benchmark::State& state) {
+  const PreviewChartModel model = ChartModel(state);
+  QImage image(QSize(820, 440), QImage::Format_ARGB32_Premultiplied);
+  const double middle = model.totalSeconds / 2;
+  const PreviewChartLayout layout(model, QRectF(image.rect()), true, false,
+                                  ChartSpan{middle, middle + 10.0});
+  ChannelVisibility visible;
+  visible.set();
+  MeasureAgainstTarget(state, [&] {
+    QPainter painter(&image);
+    PaintPreviewChart(painter, layout, model, "long", visible);
+  });
+}
+BENCHMARK(BM_DrawZoomedChart)
     ->ArgNames({"home", "lines"})
     ->Args({110, kLongestScript})
     ->Args({0, kLongestScript})

@@ -18,7 +18,8 @@ namespace {
 
 constexpr double kPadding = 12.0;
 constexpr double kTitleHeight = 26.0;
-constexpr double kPoseLabelHeight = 16.0;
+constexpr double kPoseLabelHeight = 14.0;  ///< each of the two rows of pose labels
+constexpr double kPoseLabelGap = 6.0;      ///< the least room between two labels in a row
 constexpr double kValueAxisWidth = 64.0;
 constexpr double kRightPadding = 16.0;
 constexpr double kLaneGap = 14.0;
@@ -96,6 +97,66 @@ QRectF TimeColumn(const PreviewChartLayout& layout) {
   return column;
 }
 
+/// The index range [begin, end) of the time-ordered items whose time lies in the shown stretch.
+template <typename Item, typename Time>
+std::pair<std::size_t, std::size_t> ShownItems(const std::vector<Item>& items,
+                                               const PreviewChartLayout& layout, Time time) {
+  const auto begin =
+      std::lower_bound(items.begin(), items.end(), layout.firstSecond(),
+                       [&](const Item& item, double seconds) { return time(item) < seconds; });
+  const auto end =
+      std::upper_bound(begin, items.end(), layout.lastSecond(),
+                       [&](double seconds, const Item& item) { return seconds < time(item); });
+  return {static_cast<std::size_t>(begin - items.begin()),
+          static_cast<std::size_t>(end - items.begin())};
+}
+
+/// The part of a line that the plot shows, in pixels: its corners in the shown stretch, and
+/// where it crosses the plot's edges.
+struct ShownLine {
+  QPolygonF line;
+  qsizetype firstCorner = 0;  ///< line's points [firstCorner, endCorner) are the line's corners
+  qsizetype endCorner = 0;
+};
+
+ChartPoint PointAt(const ChartPoint& from, const ChartPoint& to, double seconds) {
+  if (to.seconds == from.seconds) return to;
+  const double share = (seconds - from.seconds) / (to.seconds - from.seconds);
+  return {seconds, from.value + (to.value - from.value) * share};
+}
+
+/// The shown part of points (in time order), each point placed by place; empty when the line
+/// lies wholly outside the shown stretch.
+template <typename Place>
+ShownLine ShowLine(const std::vector<ChartPoint>& points, const PreviewChartLayout& layout,
+                   Place place) {
+  ShownLine shown;
+  const auto [begin, end] =
+      ShownItems(points, layout, [](const ChartPoint& point) { return point.seconds; });
+  // A line may cross the shown stretch's edges, even with no corner inside it.
+  const bool crossesLeftEdge = begin > 0 && begin < points.size();
+  const bool crossesRightEdge = end > 0 && end < points.size();
+  if (begin == end && !(crossesLeftEdge && crossesRightEdge)) return shown;
+  shown.line.reserve(static_cast<qsizetype>(end - begin + 2));
+  if (crossesLeftEdge) {
+    shown.line << place(PointAt(points[begin - 1], points[begin], layout.firstSecond()));
+  }
+  shown.firstCorner = shown.line.size();
+  for (std::size_t index = begin; index < end; ++index) shown.line << place(points[index]);
+  shown.endCorner = shown.line.size();
+  if (crossesRightEdge) {
+    shown.line << place(PointAt(points[end - 1], points[end], layout.lastSecond()));
+  }
+  return shown;
+}
+
+/// Keeps what is drawn next inside the plot's time span, when the plot shows part of the motion.
+void ClipToShownTime(QPainter& painter, const PreviewChartLayout& layout, const QRectF& column) {
+  if (layout.showsWholeMotion()) return;
+  painter.setClipRect(
+      QRectF(layout.plot().left(), column.top(), layout.plot().width(), column.height()));
+}
+
 /// The shading of timer waits, a piece at a time. Each pixel is shaded once: thousands of
 /// short waits fall onto the same pixels, and a piece that adds less than kThinnestShade to the
 /// one before it joins that one, so that the fills follow the pixels, not the waits. Each
@@ -159,11 +220,21 @@ class TimerWaitShading {
 
 void PaintTimerWaits(QPainter& painter, const PreviewChartLayout& layout,
                      const PreviewChartModel& model) {
+  painter.save();
+  ClipToShownTime(painter, layout, TimeColumn(layout));
   painter.setFont(ChartFont(kFontPixels - 1));
-  TimerWaitShading shading(painter, layout);
-  for (const ChartSpan& wait : model.timerWaits) {
-    shading.Add(layout.XOf(wait.startSeconds), layout.XOf(wait.endSeconds));
+  {
+    TimerWaitShading shading(painter, layout);
+    // Waits follow one another without overlapping, so their ends are in time order too.
+    const auto& waits = model.timerWaits;
+    auto wait = std::lower_bound(
+        waits.begin(), waits.end(), layout.firstSecond(),
+        [](const ChartSpan& span, double seconds) { return span.endSeconds < seconds; });
+    for (; wait != waits.end() && wait->startSeconds <= layout.lastSecond(); ++wait) {
+      shading.Add(layout.XOf(wait->startSeconds), layout.XOf(wait->endSeconds));
+    }
   }
+  painter.restore();
 }
 
 void PaintGrid(QPainter& painter, const PreviewChartLayout& layout) {
@@ -174,42 +245,35 @@ void PaintGrid(QPainter& painter, const PreviewChartLayout& layout) {
                      QPointF(plot.right(), layout.YOf(value)));
   }
   const QRectF column = TimeColumn(layout);
-  for (double second : Ticks(0.0, layout.lastSecond(), layout.secondStep())) {
+  for (double second : Ticks(layout.firstSecond(), layout.lastSecond(), layout.secondStep())) {
     painter.drawLine(QPointF(layout.XOf(second), column.top()),
                      QPointF(layout.XOf(second), column.bottom()));
   }
 }
 
-/// Marks every pose's frame with a dashed line and its number above the plot ("ポーズ3" where
-/// there is room, "3" where poses crowd, nothing where even that would overlap).
+QFont PoseLabelFont() {
+  return ChartFont(kFontPixels - 2);
+}
+
+/// Marks every shown pose's frame with a dashed line (one every few pixels where poses crowd)
+/// and writes the poses' labels above the plot.
 void PaintPoseMarks(QPainter& painter, const PreviewChartLayout& layout,
                     const PreviewChartModel& model) {
   const QRectF column = TimeColumn(layout);
-  painter.setFont(ChartFont(kFontPixels - 2));
-  const QFontMetricsF metrics(painter.font());
+  const auto [begin, end] =
+      ShownItems(model.poseMarks, layout, [](const PoseMark& mark) { return mark.seconds; });
+  painter.setPen(QPen(kPoseMark, 1, Qt::DashLine));
   double lastLine = -1e9;
-  double lastLabelRight = -1e9;
-  for (std::size_t index = 0; index < model.poseMarks.size(); ++index) {
-    const PoseMark& mark = model.poseMarks[index];
-    const double x = layout.XOf(mark.seconds);
-    if (x - lastLine >= 3) {
-      painter.setPen(QPen(kPoseMark, 1, Qt::DashLine));
-      painter.drawLine(QPointF(x, column.top()), QPointF(x, column.bottom()));
-      lastLine = x;
-    }
-    if (x < lastLabelRight + 8) continue;  // no room for even a one-digit label
-    const double next = index + 1 < model.poseMarks.size()
-                            ? layout.XOf(model.poseMarks[index + 1].seconds)
-                            : layout.plot().right() + 40;
-    QString label = QStringLiteral("ポーズ%1").arg(mark.poseNumber);
-    if (metrics.horizontalAdvance(label) + 8 > next - x) label = QString::number(mark.poseNumber);
-    const double width = metrics.horizontalAdvance(label);
-    if (x - width / 2 < lastLabelRight + 4) continue;
-    painter.setPen(kPoseMark);
-    painter.drawText(
-        QRectF(x - width / 2 - 2, column.top() - kPoseLabelHeight, width + 4, kPoseLabelHeight),
-        Qt::AlignCenter, label);
-    lastLabelRight = x + width / 2;
+  for (std::size_t index = begin; index < end; ++index) {
+    const double x = layout.XOf(model.poseMarks[index].seconds);
+    if (x - lastLine < 3) continue;
+    painter.drawLine(QPointF(x, column.top()), QPointF(x, column.bottom()));
+    lastLine = x;
+  }
+  painter.setFont(PoseLabelFont());
+  painter.setPen(kPoseMark);
+  for (const PoseLabel& label : PlacePoseLabels(layout, model)) {
+    painter.drawText(label.box, Qt::AlignCenter, label.text);
   }
 }
 
@@ -234,7 +298,7 @@ void PaintTimeAxis(QPainter& painter, const PreviewChartLayout& layout) {
   const QRectF column = TimeColumn(layout);
   painter.setFont(ChartFont(kFontPixels - 1));
   painter.setPen(kText);
-  for (double second : Ticks(0.0, layout.lastSecond(), layout.secondStep())) {
+  for (double second : Ticks(layout.firstSecond(), layout.lastSecond(), layout.secondStep())) {
     painter.drawText(QRectF(layout.XOf(second) - 30, column.bottom() + 3, 60, 16),
                      Qt::AlignHCenter | Qt::AlignTop, TickText(second, layout.secondStep()));
   }
@@ -243,21 +307,23 @@ void PaintTimeAxis(QPainter& painter, const PreviewChartLayout& layout) {
                    QStringLiteral("時間（秒）"));
 }
 
-/// Draws one channel's line. Its segments whose corners stand apart are stroked, with a dot on
-/// each corner where there is room for one; the dense ones are drawn together as what they
-/// cover, so that a line broken into thousands of short segments costs no more than one.
+/// Draws the shown part of one channel's line. Its segments whose corners stand apart are
+/// stroked, with a dot on each corner where there is room for one; the dense ones are drawn
+/// together as what they cover, so that a line broken into thousands of short segments costs no
+/// more than one.
 void PaintChannelLine(QPainter& painter, const PreviewChartLayout& layout,
                       const ChannelSeries& series) {
   const QColor color = ChannelColor(series.channel);
   const QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   ColumnCover dense(layout.plot().left() - 3, layout.plot().right() + 3);
   bool anyDense = false;
+  const auto place = [&layout](const ChartPoint& point) {
+    return QPointF(layout.XOf(point.seconds), layout.YOf(point.value));
+  };
   for (const auto& segment : series.segments) {
-    QPolygonF line;
-    line.reserve(static_cast<qsizetype>(segment.size()));
-    for (const ChartPoint& point : segment) {
-      line << QPointF(layout.XOf(point.seconds), layout.YOf(point.value));
-    }
+    const ShownLine shown = ShowLine(segment, layout, place);
+    const QPolygonF& line = shown.line;
+    if (line.isEmpty()) continue;
     if (IsDenseLine(line)) {
       dense.Add(line);
       anyDense = true;
@@ -268,7 +334,9 @@ void PaintChannelLine(QPainter& painter, const PreviewChartLayout& layout,
     if (line.size() * kCornerSpacing > SpannedPixels(line)) continue;
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    for (const QPointF& corner : line) painter.drawEllipse(corner, 2.5, 2.5);
+    for (qsizetype corner = shown.firstCorner; corner < shown.endCorner; ++corner) {
+      painter.drawEllipse(line[corner], 2.5, 2.5);
+    }
     painter.setBrush(Qt::NoBrush);
   }
   if (anyDense) dense.Fill(painter, color, pen.widthF());
@@ -298,10 +366,11 @@ void PaintLanes(QPainter& painter, const PreviewChartLayout& layout,
                      QStringLiteral("出力%1").arg(digital.output));
     painter.setPen(QPen(kGrid, 1));
     painter.drawLine(QPointF(box.left(), low), QPointF(box.right(), low));
-    QPolygonF corners;
-    for (const ChartPoint& corner : digital.corners) {
-      corners << QPointF(layout.XOf(corner.seconds), corner.value != 0.0 ? high : low);
-    }
+    const QPolygonF corners =
+        ShowLine(digital.corners, layout, [&](const ChartPoint& corner) {
+          return QPointF(layout.XOf(corner.seconds), corner.value != 0.0 ? high : low);
+        }).line;
+    if (corners.isEmpty()) continue;
     if (corners.size() <= box.width()) {
       QPolygonF area = corners;
       area << QPointF(corners.back().x(), low) << QPointF(corners.front().x(), low);
@@ -337,7 +406,8 @@ void PaintLegend(QPainter& painter, const PreviewChartLayout& layout,
 }  // namespace
 
 PreviewChartLayout::PreviewChartLayout(const PreviewChartModel& model, const QRectF& area,
-                                       bool hasTitle, bool withLegend)
+                                       bool hasTitle, bool withLegend,
+                                       std::optional<ChartSpan> shown)
     : area_(area), laneCount_(static_cast<int>(model.digitalLanes.size())) {
   const double left = area.left() + kPadding + kValueAxisWidth;
   const double right = area.right() - kPadding - kRightPadding;
@@ -345,7 +415,7 @@ PreviewChartLayout::PreviewChartLayout(const PreviewChartModel& model, const QRe
   const int legendRows = withLegend ? LegendRows(static_cast<int>(model.series.size()), width) : 0;
   const double legendHeight = legendRows > 0 ? legendRows * kLegendRowHeight + 6 : 0.0;
   const double lanesHeight = laneCount_ > 0 ? kLaneGap + laneCount_ * kLaneHeight : 0.0;
-  const double top = area.top() + kPadding + (hasTitle ? kTitleHeight : 0.0) + kPoseLabelHeight;
+  const double top = area.top() + kPadding + (hasTitle ? kTitleHeight : 0.0) + 2 * kPoseLabelHeight;
   const double bottom = area.bottom() - kPadding - legendHeight - kTimeAxisHeight - lanesHeight;
   plot_ = QRectF(left, top, width, std::max(bottom - top, 20.0));
   if (laneCount_ > 0) {
@@ -355,7 +425,13 @@ PreviewChartLayout::PreviewChartLayout(const PreviewChartModel& model, const QRe
   if (legendRows > 0) legend_ = QRectF(left, afterAxis, width, legendRows * kLegendRowHeight);
 
   lastSecond_ = model.totalSeconds > 0.0 ? model.totalSeconds : 1.0;
-  secondStep_ = NiceStep(lastSecond_, std::max(2, static_cast<int>(width / 90)));
+  if (shown && shown->endSeconds > shown->startSeconds &&
+      (shown->startSeconds > 0.0 || shown->endSeconds < lastSecond_)) {
+    firstSecond_ = shown->startSeconds;
+    lastSecond_ = shown->endSeconds;
+    wholeMotion_ = false;
+  }
+  secondStep_ = NiceStep(lastSecond_ - firstSecond_, std::max(2, static_cast<int>(width / 90)));
   double low = model.minValue;
   double high = model.maxValue;
   if (model.series.empty()) {
@@ -374,8 +450,13 @@ QRectF PreviewChartLayout::lane(int lane) const {
   return QRectF(lanes_.left(), lanes_.top() + lane * kLaneHeight, lanes_.width(), kLaneHeight);
 }
 
+QRectF PreviewChartLayout::poseLabelRow(int row) const {
+  return QRectF(area_.left(), plot_.top() - (row + 1) * kPoseLabelHeight, area_.width(),
+                kPoseLabelHeight);
+}
+
 double PreviewChartLayout::XOf(double seconds) const {
-  return plot_.left() + seconds / lastSecond_ * plot_.width();
+  return plot_.left() + (seconds - firstSecond_) / (lastSecond_ - firstSecond_) * plot_.width();
 }
 
 double PreviewChartLayout::YOf(double value) const {
@@ -383,7 +464,44 @@ double PreviewChartLayout::YOf(double value) const {
 }
 
 double PreviewChartLayout::SecondsAt(double x) const {
-  return (x - plot_.left()) / plot_.width() * lastSecond_;
+  return firstSecond_ + (x - plot_.left()) / plot_.width() * (lastSecond_ - firstSecond_);
+}
+
+std::vector<PoseLabel> PlacePoseLabels(const PreviewChartLayout& layout,
+                                       const PreviewChartModel& model) {
+  const QFontMetricsF metrics(PoseLabelFont());
+  // No label is narrower than one digit, so none starts right of where a one-digit label would:
+  // poses whose one-digit label would overlap both rows are passed over without measuring their
+  // labels, and thousands of crowded poses cost little.
+  const double narrowest = metrics.horizontalAdvance(QStringLiteral("0"));
+  // Labels stay clear of the value axis on the left and inside the area on the right; a label
+  // of a pose at either edge is moved inwards.
+  const double left = layout.plot().left() - 2;
+  const double right = layout.area().right() - 2;
+  std::array<double, 2> taken{left - kPoseLabelGap, left - kPoseLabelGap};
+  std::vector<PoseLabel> labels;
+  const auto [begin, end] =
+      ShownItems(model.poseMarks, layout, [](const PoseMark& mark) { return mark.seconds; });
+  for (std::size_t index = begin; index < end; ++index) {
+    const PoseMark& mark = model.poseMarks[index];
+    const double x = layout.XOf(mark.seconds);
+    if (std::max(x - narrowest / 2, left) < std::min(taken[0], taken[1]) + kPoseLabelGap) {
+      continue;
+    }
+    for (const QString& text :
+         {QStringLiteral("ポーズ%1").arg(mark.poseNumber), QString::number(mark.poseNumber)}) {
+      const double width = metrics.horizontalAdvance(text);
+      const double from = std::clamp(x - width / 2, left, right - width);
+      const auto row = std::find_if(taken.begin(), taken.end(),
+                                    [&](double end) { return from >= end + kPoseLabelGap; });
+      if (row == taken.end()) continue;
+      const QRectF rowBox = layout.poseLabelRow(static_cast<int>(row - taken.begin()));
+      labels.push_back({mark.poseNumber, text, QRectF(from, rowBox.top(), width, rowBox.height())});
+      *row = from + width;
+      break;
+    }
+  }
+  return labels;
 }
 
 QColor ChannelColor(int channel) {

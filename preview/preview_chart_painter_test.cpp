@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <functional>
+#include <optional>
 
 #include "preview/preview_chart_export.h"
 #include "preview/preview_test_support.h"
@@ -85,6 +88,121 @@ TEST(PreviewChartPainterTest, AnSvgOfALongMotionGrowsWithThePlotNotWithItsPoints
     EXPECT_LT(more.size(), fewer.size() * 5 / 4)
         << kind.name << ": " << fewer.size() << " bytes for 4,000 poses, " << more.size()
         << " for 32,000";
+  }
+}
+
+/// poses poses: every period ms a pose of 20 ms and, when pairs, a second pose 60 ms after it,
+/// the rest of the period a timer wait. Channel 4 swings between 60 and 120.
+MotionPreview PeriodicMotion(int poses, int64_t periodMs, bool pairs) {
+  MotionPreview preview;
+  int64_t start = 0;
+  for (int pose = 0; pose < poses; ++pose) {
+    const bool second = pairs && pose % 2 == 1;
+    const int64_t at = second ? start + 60 : start;
+    preview.steps.push_back(Step(Kind::kPose, pose, at, 20));
+    std::array<double, kChannelCount> values{};
+    values[4] = pose % 2 == 0 ? 60.0 : 120.0;
+    preview.poseValues.push_back(values);
+    if (pairs && !second) continue;
+    preview.steps.push_back(Step(Kind::kTimer, 0, at + 20, periodMs - (at - start) - 20));
+    start += periodMs;
+  }
+  preview.totalMs = start;
+  return preview;
+}
+
+TEST(PoseLabelsTest, NeverOverlapAndNameEveryPoseInFullWhereThereIsRoom) {
+  const struct {
+    const char* name;
+    MotionPreview preview;
+    QSizeF size;
+    std::optional<ChartSpan> shown;
+    bool everyPoseInFull;
+  } cases[] = {
+      {"the wave motion", WavePreview(), {800, 500}, std::nullopt, true},
+      {"poses in pairs 60 ms apart", PeriodicMotion(12, 600, true), {800, 500}, std::nullopt, true},
+      {"2,500 poses, whole", PeriodicMotion(2500, 300, false), {800, 500}, std::nullopt, false},
+      {"2,500 poses in pairs, whole",
+       PeriodicMotion(2500, 600, true),
+       {800, 500},
+       std::nullopt,
+       false},
+      {"2,500 poses, six seconds of them",
+       PeriodicMotion(2500, 300, false),
+       {800, 500},
+       ChartSpan{300.15, 306.15},
+       true},
+      {"2,500 poses in pairs, four seconds of them",
+       PeriodicMotion(2500, 600, true),
+       {800, 500},
+       ChartSpan{300.3, 304.3},
+       true},
+      {"a narrow window", PeriodicMotion(40, 300, false), {360, 260}, std::nullopt, false},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const PreviewChartModel model = BuildPreviewChartModel(testCase.preview);
+    const PreviewChartLayout layout(model, QRectF(QPointF(0, 0), testCase.size), true, false,
+                                    testCase.shown);
+    const std::vector<PoseLabel> labels = PlacePoseLabels(layout, model);
+    ASSERT_FALSE(labels.empty());
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+      const PoseLabel& label = labels[index];
+      EXPECT_GE(label.box.left(), layout.plot().left() - 2) << label.poseNumber;
+      EXPECT_LE(label.box.right(), layout.area().right()) << label.poseNumber;
+      EXPECT_LE(label.box.bottom(), layout.plot().top()) << label.poseNumber;
+      for (std::size_t other = index + 1; other < labels.size(); ++other) {
+        EXPECT_FALSE(label.box.intersects(labels[other].box))
+            << label.poseNumber << " and " << labels[other].poseNumber;
+      }
+    }
+    if (!testCase.everyPoseInFull) continue;
+    std::vector<int> shown;
+    for (const PoseMark& mark : model.poseMarks) {
+      if (mark.seconds >= layout.firstSecond() && mark.seconds <= layout.lastSecond()) {
+        shown.push_back(mark.poseNumber);
+      }
+    }
+    ASSERT_EQ(labels.size(), shown.size());
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+      EXPECT_EQ(labels[index].poseNumber, shown[index]);
+      EXPECT_EQ(labels[index].text, QStringLiteral("ポーズ%1").arg(shown[index]));
+    }
+  }
+}
+
+TEST(PreviewChartLayoutTest, AZoomedPlotSpansTheShownTime) {
+  const PreviewChartModel model = BuildPreviewChartModel(WavePreview());
+  const PreviewChartLayout layout(model, QRectF(0, 0, 800, 500), true, false, ChartSpan{0.5, 0.9});
+  EXPECT_FALSE(layout.showsWholeMotion());
+  EXPECT_DOUBLE_EQ(layout.XOf(0.5), layout.plot().left());
+  EXPECT_DOUBLE_EQ(layout.XOf(0.9), layout.plot().right());
+  EXPECT_DOUBLE_EQ(layout.SecondsAt(layout.XOf(0.77)), 0.77);
+  // A stretch that holds the whole motion is the whole motion.
+  EXPECT_TRUE(PreviewChartLayout(model, QRectF(0, 0, 800, 500), true, false,
+                                 ChartSpan{0.0, model.totalSeconds})
+                  .showsWholeMotion());
+}
+
+TEST(PreviewChartPainterTest, AZoomedChartDrawsOnlyTheShownTimeInsideThePlot) {
+  const PreviewChartModel model = BuildPreviewChartModel(WavePreview());
+  QImage image(800, 500, QImage::Format_ARGB32_Premultiplied);
+  const ChartSpan shown{0.5, 0.9};  // the wait runs to 0.762 s, pose 1 starts there
+  const PreviewChartLayout layout(model, QRectF(image.rect()), true, false, shown);
+  ChannelVisibility visible;
+  visible.set();
+  QPainter painter(&image);
+  PaintPreviewChart(painter, layout, model, QStringLiteral("wave"), visible);
+  painter.end();
+  const double inWait = layout.plot().top() + layout.plot().height() * 0.1;
+  EXPECT_EQ(image.pixelColor(QPointF(layout.XOf(0.625), inWait).toPoint()), TimerWaitColor());
+  // Channel 2 starts at pose 1 (0.762 s) at 140 degrees.
+  EXPECT_TRUE(
+      HasColorNear(image.copy(QRectF(layout.XOf(0.8) - 2, layout.YOf(140) - 2, 5, 5).toRect()),
+                   ChannelColor(2), 10));
+  // Nothing of the wait spills over the plot's left edge into the value axis.
+  for (double x : {layout.plot().left() - 4, layout.plot().left() - 30}) {
+    EXPECT_NE(image.pixelColor(QPointF(x, inWait).toPoint()), TimerWaitColor()) << x;
   }
 }
 

@@ -1,15 +1,25 @@
 #include "preview/preview_chart_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kanbelogen {
 namespace {
 
 /// How far from a line corner (in pixels) the mouse still points at it.
 constexpr double kHoverRadius = 10.0;
+/// How much one wheel notch or one + or - zooms in or out.
+constexpr double kZoomStep = 1.25;
+/// How far one wheel notch or one arrow key scrolls, as a share of the shown stretch.
+constexpr double kScrollShare = 0.1;
 
 QString SecondsText(double seconds) {
   return QString::number(seconds, 'f', 3);
@@ -25,16 +35,22 @@ std::optional<PreviewHover> CornerHover(const PreviewChartLayout& layout,
   double best = kHoverRadius * kHoverRadius;
   const ChannelSeries* bestSeries = nullptr;
   ChartPoint bestPoint;
+  // Only the corners within the hover radius's stretch of time can be near enough.
+  const double from = layout.SecondsAt(position.x() - kHoverRadius);
+  const double to = layout.SecondsAt(position.x() + kHoverRadius);
   for (const ChannelSeries& series : model.series) {
     if (!visible.test(series.channel)) continue;
     for (const auto& segment : series.segments) {
-      for (const ChartPoint& point : segment) {
-        const double dx = layout.XOf(point.seconds) - position.x();
-        const double dy = layout.YOf(point.value) - position.y();
+      auto point = std::lower_bound(
+          segment.begin(), segment.end(), from,
+          [](const ChartPoint& corner, double seconds) { return corner.seconds < seconds; });
+      for (; point != segment.end() && point->seconds <= to; ++point) {
+        const double dx = layout.XOf(point->seconds) - position.x();
+        const double dy = layout.YOf(point->value) - position.y();
         if (dx * dx + dy * dy > best) continue;
         best = dx * dx + dy * dy;
         bestSeries = &series;
-        bestPoint = point;
+        bestPoint = *point;
       }
     }
   }
@@ -47,12 +63,10 @@ std::optional<PreviewHover> CornerHover(const PreviewChartLayout& layout,
 
 /// The state of a lane at a time: the value of the last corner at or before it.
 double LaneStateAt(const DigitalLane& lane, double seconds) {
-  double state = 0.0;
-  for (const ChartPoint& corner : lane.corners) {
-    if (corner.seconds > seconds) break;
-    state = corner.value;
-  }
-  return state;
+  const auto after =
+      std::upper_bound(lane.corners.begin(), lane.corners.end(), seconds,
+                       [](double time, const ChartPoint& corner) { return time < corner.seconds; });
+  return after == lane.corners.begin() ? 0.0 : std::prev(after)->value;
 }
 
 std::optional<PreviewHover> LaneHover(const PreviewChartLayout& layout,
@@ -75,15 +89,17 @@ std::optional<PreviewHover> WaitHover(const PreviewChartLayout& layout,
                                       const PreviewChartModel& model, const QPointF& position) {
   if (!layout.plot().contains(position)) return std::nullopt;
   const double seconds = layout.SecondsAt(position.x());
-  for (const ChartSpan& wait : model.timerWaits) {
-    if (seconds < wait.startSeconds || seconds > wait.endSeconds) continue;
-    const double ms = std::round((wait.endSeconds - wait.startSeconds) * 1000.0);
-    return PreviewHover{QStringLiteral("タイマー %1 ミリ秒\n%2 〜 %3 秒")
-                            .arg(QString::number(ms, 'f', 0), SecondsText(wait.startSeconds),
-                                 SecondsText(wait.endSeconds)),
-                        std::nullopt};
-  }
-  return std::nullopt;
+  // Waits follow one another without overlapping: the first that ends at or after the time is
+  // the only one that can hold it.
+  const auto wait =
+      std::lower_bound(model.timerWaits.begin(), model.timerWaits.end(), seconds,
+                       [](const ChartSpan& span, double time) { return span.endSeconds < time; });
+  if (wait == model.timerWaits.end() || seconds < wait->startSeconds) return std::nullopt;
+  const double ms = std::round((wait->endSeconds - wait->startSeconds) * 1000.0);
+  return PreviewHover{QStringLiteral("タイマー %1 ミリ秒\n%2 〜 %3 秒")
+                          .arg(QString::number(ms, 'f', 0), SecondsText(wait->startSeconds),
+                               SecondsText(wait->endSeconds)),
+                      std::nullopt};
 }
 
 }  // namespace
@@ -101,6 +117,7 @@ PreviewChartView::PreviewChartView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("chartPreview"));
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
   visible_.set();
 }
 
@@ -109,14 +126,20 @@ void PreviewChartView::SetModel(PreviewChartModel model, const QString& title) {
   title_ = title;
   placeholder_.clear();
   visible_.set();
+  shown_.reset();
+  drag_.reset();
   update();
+  emit ShownSpanChanged();
 }
 
 void PreviewChartView::SetPlaceholder(const QString& text) {
   model_ = {};
   title_.clear();
   placeholder_ = text;
+  shown_.reset();
+  drag_.reset();
   update();
+  emit ShownSpanChanged();
 }
 
 void PreviewChartView::SetChannelVisible(int channel, bool visible) {
@@ -132,7 +155,56 @@ QString PreviewChartView::HoverTextAt(const QPointF& position) const {
 }
 
 PreviewChartLayout PreviewChartView::Layout() const {
-  return PreviewChartLayout(model_, QRectF(rect()), !title_.isEmpty(), false);
+  return PreviewChartLayout(model_, QRectF(rect()), !title_.isEmpty(), false, shown_);
+}
+
+double PreviewChartView::MotionSeconds() const {
+  return model_.totalSeconds > 0.0 ? model_.totalSeconds : 1.0;
+}
+
+ChartSpan PreviewChartView::shownSpan() const {
+  return shown_.value_or(ChartSpan{0.0, MotionSeconds()});
+}
+
+bool PreviewChartView::showsWholeMotion() const {
+  return !shown_.has_value();
+}
+
+void PreviewChartView::ShowSpan(double startSeconds, double endSeconds) {
+  const double whole = MotionSeconds();
+  const double length =
+      std::clamp(endSeconds - startSeconds, std::min(kShortestShownSeconds, whole), whole);
+  const double start = std::clamp(startSeconds, 0.0, whole - length);
+  const std::optional<ChartSpan> next =
+      length >= whole ? std::nullopt : std::optional(ChartSpan{start, start + length});
+  const bool same = next.has_value() == shown_.has_value() &&
+                    (!next || (next->startSeconds == shown_->startSeconds &&
+                               next->endSeconds == shown_->endSeconds));
+  if (same) return;
+  shown_ = next;
+  update();
+  emit ShownSpanChanged();
+}
+
+void PreviewChartView::ShowWholeMotion() {
+  ShowSpan(0.0, MotionSeconds());
+}
+
+void PreviewChartView::Zoom(double factor, double anchorSeconds) {
+  if (factor <= 0.0) return;
+  const ChartSpan span = shownSpan();
+  const double length = span.endSeconds - span.startSeconds;
+  const double newLength = std::max(length / factor, std::min(kShortestShownSeconds, length));
+  // The anchor keeps its share of the way across the plot.
+  const double share = length > 0.0 ? (anchorSeconds - span.startSeconds) / length : 0.5;
+  const double start = anchorSeconds - std::clamp(share, 0.0, 1.0) * newLength;
+  ShowSpan(start, start + newLength);
+}
+
+void PreviewChartView::Scroll(double seconds) {
+  if (showsWholeMotion()) return;
+  const ChartSpan span = shownSpan();
+  ShowSpan(span.startSeconds + seconds, span.endSeconds + seconds);
 }
 
 void PreviewChartView::paintEvent(QPaintEvent*) {
@@ -144,16 +216,105 @@ void PreviewChartView::paintEvent(QPaintEvent*) {
     return;
   }
   PaintPreviewChart(painter, Layout(), model_, title_, visible_);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+void PreviewChartView::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  if (event->button() == Qt::LeftButton && placeholder_.isEmpty() && !showsWholeMotion()) {
+    drag_ = std::pair(event->position().x(), shownSpan());
+    setCursor(Qt::ClosedHandCursor);
+    QToolTip::hideText();
+  }
+  QWidget::mousePressEvent(event);
 }
 
 void PreviewChartView::mouseMoveEvent(QMouseEvent* event) {
-  const QString text = HoverTextAt(event->position());
+  if (drag_) {
+    const auto& [startX, startSpan] = *drag_;
+    const double secondsPerPixel =
+        (startSpan.endSeconds - startSpan.startSeconds) / Layout().plot().width();
+    const double moved = (startX - event->position().x()) * secondsPerPixel;
+    ShowSpan(startSpan.startSeconds + moved, startSpan.endSeconds + moved);
+  } else {
+    ShowHoverAt(event->position(), event->globalPosition().toPoint());
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void PreviewChartView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && drag_) {
+    drag_.reset();
+    unsetCursor();
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void PreviewChartView::wheelEvent(QWheelEvent* event) {
+  if (!placeholder_.isEmpty()) return QWidget::wheelEvent(event);
+  const QPoint delta = event->angleDelta();
+  // A notch of a common wheel is 120; touchpads send smaller steps.
+  const double notches = (delta.y() != 0 ? delta.y() : delta.x()) / 120.0;
+  if (notches == 0.0) return QWidget::wheelEvent(event);
+  const PreviewChartLayout layout = Layout();
+  if (event->modifiers() & Qt::ControlModifier) {
+    const double anchorX =
+        std::clamp(event->position().x(), layout.plot().left(), layout.plot().right());
+    Zoom(std::pow(kZoomStep, notches), layout.SecondsAt(anchorX));
+  } else {
+    const ChartSpan span = shownSpan();
+    Scroll(-notches * kScrollShare * (span.endSeconds - span.startSeconds));
+  }
+  event->accept();
+}
+
+void PreviewChartView::keyPressEvent(QKeyEvent* event) {
+  if (!placeholder_.isEmpty()) return QWidget::keyPressEvent(event);
+  const ChartSpan span = shownSpan();
+  const double length = span.endSeconds - span.startSeconds;
+  const double middle = (span.startSeconds + span.endSeconds) / 2;
+  switch (event->key()) {
+    case Qt::Key_0:
+      ShowWholeMotion();
+      break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      Zoom(kZoomStep, middle);
+      break;
+    case Qt::Key_Minus:
+      Zoom(1 / kZoomStep, middle);
+      break;
+    case Qt::Key_Left:
+      Scroll(-kScrollShare * length);
+      break;
+    case Qt::Key_Right:
+      Scroll(kScrollShare * length);
+      break;
+    case Qt::Key_Home:
+      ShowSpan(0.0, length);
+      break;
+    case Qt::Key_End:
+      ShowSpan(MotionSeconds() - length, MotionSeconds());
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void PreviewChartView::ShowHoverAt(const QPointF& position, const QPoint& globalPosition) {
+  const QString text = HoverTextAt(position);
   if (text.isEmpty()) {
     QToolTip::hideText();
   } else {
-    QToolTip::showText(event->globalPosition().toPoint(), text, this);
+    QToolTip::showText(globalPosition, text, this);
   }
-  QWidget::mouseMoveEvent(event);
 }
 
 void PreviewChartView::leaveEvent(QEvent* event) {

@@ -22,15 +22,21 @@ std::optional<PreviewHover> FindPreviewHover(const PreviewChartLayout& layout,
                                              const ChannelVisibility& visible,
                                              const QPointF& position);
 
+/// The shortest stretch of time the chart zooms in to, in seconds (a shorter motion is shown
+/// whole).
+inline constexpr double kShortestShownSeconds = 0.05;
+
 /// The timing chart as a widget: draws the chart into its whole area and shows a tooltip with
-/// the channel, its value and the time of the line corner under the mouse.
+/// the channel, its value and the time of the line corner under the mouse. Its time axis zooms
+/// (Ctrl+wheel, + and -) and scrolls (dragging, the wheel, the arrow keys, Home and End); 0
+/// shows the whole motion again.
 class PreviewChartView : public QWidget {
   Q_OBJECT
 
  public:
   explicit PreviewChartView(QWidget* parent = nullptr);
 
-  /// Shows model under title, with every channel visible.
+  /// Shows model under title, whole, with every channel visible.
   void SetModel(PreviewChartModel model, const QString& title);
   /// Shows the text in place of a chart (nothing converted yet).
   void SetPlaceholder(const QString& text);
@@ -41,21 +47,52 @@ class PreviewChartView : public QWidget {
   /// The tooltip the mouse at position (in widget coordinates) gets; empty when none.
   QString HoverTextAt(const QPointF& position) const;
 
+  /// The layout the chart is drawn with now, in widget coordinates: where each time and value
+  /// lies, for anything drawn over the chart or placed beside it.
+  PreviewChartLayout Layout() const;
+
+  /// The stretch of time the chart shows, in seconds from the first frame.
+  ChartSpan shownSpan() const;
+  /// True when the chart shows the whole motion.
+  bool showsWholeMotion() const;
+  /// Shows the stretch from startSeconds to endSeconds: moved inside the motion, and at least
+  /// kShortestShownSeconds long (at most the whole motion).
+  void ShowSpan(double startSeconds, double endSeconds);
+  void ShowWholeMotion();
+  /// Makes the shown stretch factor times shorter (longer for a factor below 1), keeping the
+  /// time anchorSeconds where it is on the screen.
+  void Zoom(double factor, double anchorSeconds);
+  /// Moves the shown stretch by seconds (later for a positive number).
+  void Scroll(double seconds);
+
   QSize sizeHint() const override { return {820, 520}; }
   QSize minimumSizeHint() const override { return {360, 260}; }
 
+ signals:
+  /// The shown stretch of time changed.
+  void ShownSpanChanged();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
  private:
-  PreviewChartLayout Layout() const;
+  double MotionSeconds() const;
+  void ShowHoverAt(const QPointF& position, const QPoint& globalPosition);
 
   PreviewChartModel model_;
   QString title_;
   QString placeholder_;
   ChannelVisibility visible_;
+  /// The shown stretch; none while the whole motion is shown.
+  std::optional<ChartSpan> shown_;
+  /// While the chart is dragged: where the drag began and the stretch shown then.
+  std::optional<std::pair<double, ChartSpan>> drag_;
 };
 
 }  // namespace kanbelogen

@@ -8,14 +8,29 @@
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
+class QScrollBar;
 
 namespace kanbelogen {
 
 class PreviewChartView;
 
-/// The motion preview window: the timing chart of one converted motion beside a checkable list
-/// of its moving channels. Non-modal and resizable; it keeps no settings, every opening starts
-/// with all channels shown.
+/// How the motion the preview shows stands to the text of the motion box.
+enum class PreviewFreshness {
+  kCurrent,           ///< it shows the conversion of the box's text (or nothing yet)
+  kEditedSince,       ///< the box was edited since the conversion shown
+  kConversionFailed,  ///< the box's text stops with an error; an older conversion is shown
+  kNothingPlayed,     ///< the box's text converts to nothing that plays; an older one is shown
+};
+
+/// The notice the preview shows for freshness; empty for kCurrent.
+QString FreshnessNotice(PreviewFreshness freshness);
+
+/// The motion preview window: the timing chart of one converted motion, with a scroll bar under
+/// it, beside a list of its moving channels, each shown or hidden by a click on its name or its
+/// box. Non-modal and resizable; it keeps no settings, every opening starts with the whole
+/// motion and all channels shown. Ctrl+0 (or 0 on the chart) shows the whole motion, Ctrl++ and
+/// Ctrl+- zoom in and out.
 class PreviewWindow : public QWidget {
   Q_OBJECT
 
@@ -24,18 +39,29 @@ class PreviewWindow : public QWidget {
 
   /// Shows the chart of preview under title; an empty preview shows a hint to convert first.
   void ShowPreview(const MotionPreview& preview, const QString& title);
+  /// Says, above the chart, whether it shows the motion of the motion box.
+  void SetFreshness(PreviewFreshness freshness);
 
   PreviewChartView* chart() const { return chart_; }
   QListWidget* channelList() const { return channels_; }
+  QScrollBar* timeScrollBar() const { return scrollBar_; }
+  PreviewFreshness freshness() const { return freshness_; }
 
  private:
   void FillChannelList();
   void OnChannelItemChanged(QListWidgetItem* item);
   void SetAllChannelsVisible(bool visible);
+  /// Sets the scroll bar to the stretch the chart shows.
+  void FollowShownSpan();
+  void OnScrollBarMoved(int startMs);
 
   PreviewChartView* chart_ = nullptr;
+  QScrollBar* scrollBar_ = nullptr;
+  QPushButton* wholeButton_ = nullptr;
   QListWidget* channels_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* notice_ = nullptr;
+  PreviewFreshness freshness_ = PreviewFreshness::kCurrent;
 };
 
 }  // namespace kanbelogen

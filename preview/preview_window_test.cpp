@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <cmath>
+#include <functional>
 
 #include "preview/preview_chart_view.h"
 #include "preview/preview_test_support.h"
@@ -24,9 +28,7 @@ class PreviewWindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  PreviewChartLayout ChartLayout() const {
-    return PreviewChartLayout(chart()->model(), QRectF(chart()->rect()), true, false);
-  }
+  PreviewChartLayout ChartLayout() const { return chart()->Layout(); }
   PreviewChartView* chart() const { return window_.chart(); }
   QListWidget* list() const { return window_.channelList(); }
 
@@ -128,6 +130,165 @@ TEST_F(PreviewWindowTest, DrawsTheVisibleChannelsInTheirColours) {
   shot = chart()->grab().toImage();
   EXPECT_TRUE(HasColorNear(shot, ChannelColor(0), 10));
   EXPECT_FALSE(HasColorNear(shot, ChannelColor(1), 10));
+}
+
+/// Turns the mouse wheel over widget at position by notches (away from the user when
+/// positive), with modifiers held.
+void TurnWheel(QWidget* widget, const QPointF& position, int notches,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWheelEvent event(position, widget->mapToGlobal(position), QPoint(), QPoint(0, 120 * notches),
+                    Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+/// Sends a mouse event of type at position over widget, with buttons held.
+void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& position,
+               Qt::MouseButtons buttons) {
+  QMouseEvent event(type, position, widget->mapToGlobal(position), Qt::LeftButton, buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+double Length(const ChartSpan& span) {
+  return span.endSeconds - span.startSeconds;
+}
+
+TEST_F(PreviewWindowTest, CtrlWheelZoomsAroundTheMouseAndTheWheelScrolls) {
+  ASSERT_TRUE(chart()->showsWholeMotion());
+  EXPECT_FALSE(window_.timeScrollBar()->isEnabled());
+  const QPointF atPose1(ChartLayout().XOf(0.762), ChartLayout().plot().center().y());
+  TurnWheel(chart(), atPose1, 2, Qt::ControlModifier);
+  ASSERT_FALSE(chart()->showsWholeMotion());
+  EXPECT_NEAR(Length(chart()->shownSpan()), 1.888 / (1.25 * 1.25), 1e-9);
+  EXPECT_NEAR(ChartLayout().SecondsAt(atPose1.x()), 0.762, 1e-9) << "the time under the mouse";
+  EXPECT_TRUE(window_.timeScrollBar()->isEnabled());
+  // The hover finds corners in the zoomed chart.
+  EXPECT_EQ(chart()->HoverTextAt(QPointF(ChartLayout().XOf(0.762), ChartLayout().YOf(140))),
+            QStringLiteral("チャンネル2\n位置 140 度\n時間 0.762 秒"));
+
+  const ChartSpan before = chart()->shownSpan();
+  TurnWheel(chart(), atPose1, -1);  // towards the user: later
+  EXPECT_NEAR(chart()->shownSpan().startSeconds, before.startSeconds + 0.1 * Length(before), 1e-9);
+  EXPECT_NEAR(Length(chart()->shownSpan()), Length(before), 1e-9);
+
+  TurnWheel(chart(), atPose1, -10, Qt::ControlModifier);
+  EXPECT_TRUE(chart()->showsWholeMotion()) << "zooming out stops at the whole motion";
+  EXPECT_FALSE(window_.timeScrollBar()->isEnabled());
+}
+
+TEST_F(PreviewWindowTest, DraggingTheChartMovesTheShownTime) {
+  chart()->ShowSpan(0.5, 1.0);
+  const double secondsPerPixel = 0.5 / ChartLayout().plot().width();
+  const QPointF from = ChartLayout().plot().center();
+  SendMouse(chart(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+  SendMouse(chart(), QEvent::MouseMove, from - QPointF(100, 0), Qt::LeftButton);
+  SendMouse(chart(), QEvent::MouseButtonRelease, from - QPointF(100, 0), Qt::NoButton);
+  EXPECT_NEAR(chart()->shownSpan().startSeconds, 0.5 + 100 * secondsPerPixel, 1e-9);
+  EXPECT_NEAR(Length(chart()->shownSpan()), 0.5, 1e-9);
+  SendMouse(chart(), QEvent::MouseMove, from, Qt::NoButton);
+  EXPECT_NEAR(chart()->shownSpan().startSeconds, 0.5 + 100 * secondsPerPixel, 1e-9)
+      << "moving after the release only hovers";
+}
+
+TEST_F(PreviewWindowTest, KeysZoomScrollAndShowTheWholeMotion) {
+  const struct {
+    const char* name;
+    std::function<void()> press;
+    double start;
+    double end;  ///< 0 for the whole motion
+  } cases[] = {
+      {"0 on the chart", [&] { QTest::keyClick(chart(), Qt::Key_0); }, 0.0, 0.0},
+      {"Ctrl+0 in the window", [&] { QTest::keyClick(&window_, Qt::Key_0, Qt::ControlModifier); },
+       0.0, 0.0},
+      {"the whole motion button",
+       [&] { window_.findChild<QPushButton*>(QStringLiteral("wholeMotionButton"))->click(); }, 0.0,
+       0.0},
+      {"+ zooms in around the middle", [&] { QTest::keyClick(chart(), Qt::Key_Plus); }, 0.625,
+       0.825},
+      {"- zooms out", [&] { QTest::keyClick(chart(), Qt::Key_Minus); }, 0.56875, 0.88125},
+      {"Right scrolls later", [&] { QTest::keyClick(chart(), Qt::Key_Right); }, 0.625, 0.875},
+      {"Left scrolls earlier", [&] { QTest::keyClick(chart(), Qt::Key_Left); }, 0.575, 0.825},
+      {"Home goes to the start", [&] { QTest::keyClick(chart(), Qt::Key_Home); }, 0.0, 0.25},
+      {"End goes to the end", [&] { QTest::keyClick(chart(), Qt::Key_End); }, 1.638, 1.888},
+  };
+  QApplication::setActiveWindow(&window_);
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    chart()->ShowSpan(0.6, 0.85);
+    chart()->setFocus();
+    testCase.press();
+    if (testCase.end == 0.0) {
+      EXPECT_TRUE(chart()->showsWholeMotion());
+      continue;
+    }
+    EXPECT_NEAR(chart()->shownSpan().startSeconds, testCase.start, 1e-9);
+    EXPECT_NEAR(chart()->shownSpan().endSeconds, testCase.end, 1e-9);
+  }
+}
+
+TEST_F(PreviewWindowTest, TheShownTimeStaysInsideTheMotionAndTheScrollBarFollowsIt) {
+  const struct {
+    double start;
+    double end;
+    double shownStart;
+    double shownEnd;
+  } cases[] = {
+      {0.5, 1.0, 0.5, 1.0},
+      {-0.3, 0.2, 0.0, 0.5},     // moved in at the start
+      {1.7, 2.4, 1.188, 1.888},  // and at the end
+      {1.0, 1.01, 1.0, 1.05},    // never shorter than 50 ms
+  };
+  QScrollBar* bar = window_.timeScrollBar();
+  for (const auto& testCase : cases) {
+    chart()->ShowSpan(testCase.start, testCase.end);
+    EXPECT_NEAR(chart()->shownSpan().startSeconds, testCase.shownStart, 1e-9) << testCase.start;
+    EXPECT_NEAR(chart()->shownSpan().endSeconds, testCase.shownEnd, 1e-9) << testCase.start;
+    EXPECT_EQ(bar->value(), std::lround(testCase.shownStart * 1000)) << testCase.start;
+    EXPECT_EQ(bar->pageStep(), std::lround((testCase.shownEnd - testCase.shownStart) * 1000));
+    EXPECT_EQ(bar->maximum(), 1888 - bar->pageStep());
+  }
+  chart()->ShowSpan(0.5, 1.0);
+  bar->setValue(1200);
+  EXPECT_NEAR(chart()->shownSpan().startSeconds, 1.2, 1e-9);
+  EXPECT_NEAR(chart()->shownSpan().endSeconds, 1.7, 1e-9);
+  window_.ShowPreview(WavePreview(), QStringLiteral("wave"));
+  EXPECT_TRUE(chart()->showsWholeMotion()) << "a new preview starts whole";
+}
+
+TEST_F(PreviewWindowTest, AClickOnAChannelsNameOrBoxTogglesItOnce) {
+  QListWidgetItem* item = list()->item(1);
+  const QRect row = list()->visualItemRect(item);
+  // Where the name is written, and where the check box is drawn at the row's left.
+  const QPoint onName(row.left() + row.width() * 2 / 3, row.center().y());
+  const QPoint onBox(row.left() + 8, row.center().y());
+  QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, onName);
+  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  EXPECT_FALSE(chart()->visibleChannels().test(1));
+  QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, onName);
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_TRUE(chart()->visibleChannels().test(1));
+  QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, onBox);
+  EXPECT_EQ(item->checkState(), Qt::Unchecked) << "the box toggles once, not twice";
+  list()->setCurrentItem(item);
+  QTest::keyClick(list(), Qt::Key_Space);
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_TRUE(chart()->visibleChannels().test(1));
+}
+
+TEST_F(PreviewWindowTest, SaysWhenItShowsAnOlderMotion) {
+  const auto* notice = window_.findChild<QLabel*>(QStringLiteral("freshnessNotice"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isHidden());
+  for (PreviewFreshness freshness :
+       {PreviewFreshness::kEditedSince, PreviewFreshness::kConversionFailed,
+        PreviewFreshness::kNothingPlayed}) {
+    window_.SetFreshness(freshness);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), FreshnessNotice(freshness));
+    EXPECT_FALSE(notice->text().isEmpty());
+  }
+  window_.SetFreshness(PreviewFreshness::kCurrent);
+  EXPECT_TRUE(notice->isHidden());
 }
 
 }  // namespace

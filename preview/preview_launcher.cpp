@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QWidget>
 #include <memory>
 
 #include "preview/preview_window.h"
+#include "preview/preview_window_placement.h"
 
 namespace kanbelogen {
 
@@ -16,7 +18,7 @@ QString PreviewTitle(std::string_view script, const QString& motionName) {
   return QString::fromUtf8(firstLine.data() + 1, static_cast<qsizetype>(firstLine.size() - 1));
 }
 
-PreviewLauncher::PreviewLauncher(QWidget* owner) : QObject(owner) {
+PreviewLauncher::PreviewLauncher(QWidget* owner) : QObject(owner), owner_(owner) {
   action_ = new QAction(QStringLiteral("モーションのプレビュー"), this);
   action_->setObjectName(QStringLiteral("actPreview"));
   action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -48,12 +50,55 @@ void PreviewLauncher::AddToContextMenuOf(QPlainTextEdit& box) {
   });
 }
 
-void PreviewLauncher::Remember(const ConversionResult& result, const QString& title) {
+void PreviewLauncher::Remember(std::string_view script, const ConversionResult& result,
+                               const QString& title) {
+  lastScript_ = std::string(script);
   MotionPreview preview = BuildMotionPreview(result);
-  if (preview.steps.empty()) return;
+  if (preview.steps.empty()) {
+    lastOutcome_ =
+        result.failure ? PreviewFreshness::kConversionFailed : PreviewFreshness::kNothingPlayed;
+    UpdateFreshness();
+    return;
+  }
+  lastOutcome_ = PreviewFreshness::kCurrent;
   preview_ = std::move(preview);
   title_ = title;
+  shownScript_ = lastScript_;
   if (window_) window_->ShowPreview(preview_, title_);
+  UpdateFreshness();
+}
+
+void PreviewLauncher::FollowMotionBox(const QPlainTextEdit& box,
+                                      std::function<std::string()> readScript) {
+  readMotionBox_ = std::move(readScript);
+  connect(&box, &QPlainTextEdit::textChanged, this, &PreviewLauncher::UpdateFreshness);
+}
+
+PreviewFreshness PreviewLauncher::Freshness() const {
+  if (!shownScript_ || !readMotionBox_) return PreviewFreshness::kCurrent;
+  const std::string current = readMotionBox_();
+  if (current == *shownScript_) return PreviewFreshness::kCurrent;
+  if (current == lastScript_ && lastOutcome_ != PreviewFreshness::kCurrent) return lastOutcome_;
+  return PreviewFreshness::kEditedSince;
+}
+
+void PreviewLauncher::UpdateFreshness() {
+  // Reading the box costs a pass over its text; without a window nobody is told.
+  if (window_) window_->SetFreshness(Freshness());
+}
+
+void PreviewLauncher::PlaceBesideOwner(PreviewWindow& window) const {
+  const QScreen* screen = owner_->screen();
+  if (screen == nullptr || !owner_->isVisible()) return;
+  const QRect ownerFrame = owner_->frameGeometry();
+  // The new window's frame is not known before it is shown; the owner's is the best guess.
+  const QSize frame = ownerFrame.size() - owner_->geometry().size();
+  const std::optional<QRect> placed =
+      PlaceBeside(ownerFrame, window.size() + frame, window.minimumSizeHint() + frame,
+                  screen->availableGeometry());
+  if (!placed) return;
+  window.resize(placed->size() - frame);
+  window.move(placed->topLeft());
 }
 
 void PreviewLauncher::Open() {
@@ -64,7 +109,9 @@ void PreviewLauncher::Open() {
     window_->setAttribute(Qt::WA_DeleteOnClose);
     window_->setAttribute(Qt::WA_QuitOnClose, false);
     window_->ShowPreview(preview_, title_);
+    PlaceBesideOwner(*window_);
   }
+  UpdateFreshness();
   window_->show();
   window_->raise();
   window_->activateWindow();

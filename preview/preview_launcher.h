@@ -3,10 +3,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
+#include "preview/preview_window.h"
 
 class QAction;
 class QMenu;
@@ -14,8 +18,6 @@ class QPlainTextEdit;
 class QWidget;
 
 namespace kanbelogen {
-
-class PreviewWindow;
 
 /// The preview's title: the script's title line (line 0 after its ";") when it has one, else
 /// motionName.
@@ -42,12 +44,18 @@ class PreviewLauncher : public QObject {
   /// Gives box a context menu of its standard edit entries followed by the command.
   void AddToContextMenuOf(QPlainTextEdit& box);
 
-  /// Keeps the conversion when it ran to its end (an open preview then shows it at once);
-  /// any other conversion leaves the last successful one in place.
-  void Remember(const ConversionResult& result, const QString& title);
+  /// Keeps the conversion of script when it ran to its end and plays something (an open preview
+  /// then shows it at once); any other conversion leaves the last such one in place, and the
+  /// preview says so while the motion box holds script.
+  void Remember(std::string_view script, const ConversionResult& result, const QString& title);
+
+  /// Follows the motion box: whenever box's text changes, an open preview says whether it still
+  /// shows the motion in it. readScript gives the box's text as a conversion reads it.
+  void FollowMotionBox(const QPlainTextEdit& box, std::function<std::string()> readScript);
 
   /// Opens the preview window, or raises it when it is open, showing the last successful
-  /// conversion (a hint to convert first when there is none).
+  /// conversion (a hint to convert first when there is none). A new window opens beside the
+  /// owner window where the owner's screen has room, covering none of it.
   void Open();
 
   /// The open preview window; null when it is closed.
@@ -55,10 +63,23 @@ class PreviewLauncher : public QObject {
   const MotionPreview& preview() const { return preview_; }
 
  private:
+  /// How the shown motion stands to the motion box's text now.
+  PreviewFreshness Freshness() const;
+  /// Tells an open window how its motion stands to the motion box's text.
+  void UpdateFreshness();
+  void PlaceBesideOwner(PreviewWindow& window) const;
+
+  QWidget* owner_ = nullptr;
   QAction* action_ = nullptr;
   QPointer<PreviewWindow> window_;
   MotionPreview preview_;
   QString title_;
+  /// The script of the conversion shown; none before the first.
+  std::optional<std::string> shownScript_;
+  /// The script of the last conversion, and whether it failed or played nothing.
+  std::string lastScript_;
+  PreviewFreshness lastOutcome_ = PreviewFreshness::kCurrent;
+  std::function<std::string()> readMotionBox_;
 };
 
 }  // namespace kanbelogen

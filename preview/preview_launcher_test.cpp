@@ -7,8 +7,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "preview/preview_chart_view.h"
 #include "preview/preview_test_support.h"
@@ -16,10 +20,6 @@
 
 namespace kanbelogen {
 namespace {
-
-ConversionResult Convert(const char* script) {
-  return ConvertMotion(script, WaveCalibration(), ConversionMode::kWired);
-}
 
 std::vector<int> SeriesChannels(const PreviewWindow& window) {
   std::vector<int> channels;
@@ -31,6 +31,12 @@ std::vector<int> SeriesChannels(const PreviewWindow& window) {
 
 class PreviewLauncherTest : public ::testing::Test {
  protected:
+  /// Converts script as the main window would and hands the launcher the result.
+  void Remember(const char* script, const QString& title) {
+    launcher_.Remember(script, ConvertMotion(script, WaveCalibration(), ConversionMode::kWired),
+                       title);
+  }
+
   QWidget owner_;
   PreviewLauncher launcher_{&owner_};
 };
@@ -86,7 +92,7 @@ TEST_F(PreviewLauncherTest, TextBoxMenusKeepTheirEditEntriesAndEndWithTheCommand
   box.setPlainText(QStringLiteral("0+10"));
   launcher_.AddToContextMenuOf(box);
   owner_.show();
-  launcher_.Remember(Convert(kWaveScript), QStringLiteral("wave"));
+  Remember(kWaveScript, QStringLiteral("wave"));
   WithContextMenu(box, [&](const QList<QAction*>& actions) {
     ASSERT_GE(actions.size(), 3);
     EXPECT_EQ(actions.back(), launcher_.action());
@@ -102,9 +108,9 @@ TEST_F(PreviewLauncherTest, TextBoxMenusKeepTheirEditEntriesAndEndWithTheCommand
 }
 
 TEST_F(PreviewLauncherTest, OpensOneNonModalWindowWithTheLastSuccessfulConversion) {
-  launcher_.Remember(Convert(kWaveScript), QStringLiteral("wave"));
-  launcher_.Remember(Convert("0+20,5\r\n"), QStringLiteral("broken"));  // stops with a message
-  launcher_.Remember(Convert("W100\r\n"), QStringLiteral("no pose"));   // converts nothing
+  Remember(kWaveScript, QStringLiteral("wave"));
+  Remember("0+20,5\r\n", QStringLiteral("broken"));  // stops with a message
+  Remember("W100\r\n", QStringLiteral("no pose"));   // converts nothing
   owner_.show();
   launcher_.action()->trigger();
   PreviewWindow* window = launcher_.window();
@@ -120,14 +126,14 @@ TEST_F(PreviewLauncherTest, OpensOneNonModalWindowWithTheLastSuccessfulConversio
 }
 
 TEST_F(PreviewLauncherTest, AnOpenWindowFollowsTheNextSuccessfulConversion) {
-  launcher_.Remember(Convert(kWaveScript), QStringLiteral("wave"));
+  Remember(kWaveScript, QStringLiteral("wave"));
   launcher_.Open();
-  launcher_.Remember(Convert("5+10\r\n5+20,7+20\r\n"), QStringLiteral("other"));
+  Remember("5+10\r\n5+20,7+20\r\n", QStringLiteral("other"));
   EXPECT_EQ(SeriesChannels(*launcher_.window()), (std::vector<int>{5, 7}));
 }
 
 TEST_F(PreviewLauncherTest, ClosingForgetsTheWindowAndReopeningStartsAfresh) {
-  launcher_.Remember(Convert(kWaveScript), QStringLiteral("wave"));
+  Remember(kWaveScript, QStringLiteral("wave"));
   launcher_.Open();
   launcher_.window()->channelList()->item(0)->setCheckState(Qt::Unchecked);
   launcher_.window()->close();
@@ -143,6 +149,87 @@ TEST_F(PreviewLauncherTest, WithoutAConversionTheWindowAsksForOne) {
   ASSERT_NE(launcher_.window(), nullptr);
   EXPECT_TRUE(launcher_.window()->chart()->model().series.empty());
   EXPECT_EQ(launcher_.window()->channelList()->count(), 0);
+}
+
+TEST_F(PreviewLauncherTest, SaysWhenItShowsAnOlderMotionThanTheMotionBox) {
+  QPlainTextEdit box(&owner_);
+  launcher_.FollowMotionBox(box, [&box] {
+    return box.toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString();
+  });
+  const auto convertBox = [&](const QString& title) {
+    const std::string script = box.toPlainText().replace("\n", "\r\n").toStdString();
+    launcher_.Remember(script, ConvertMotion(script, WaveCalibration(), ConversionMode::kWired),
+                       title);
+  };
+  box.setPlainText(QString::fromUtf8(kWaveScript).replace("\r\n", "\n"));
+  convertBox(QStringLiteral("wave"));
+  launcher_.Open();
+  PreviewWindow* window = launcher_.window();
+  ASSERT_NE(window, nullptr);
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    PreviewFreshness freshness;
+    std::vector<int> channels;  ///< what the chart shows
+  } steps[] = {
+      {"converted", [] {}, PreviewFreshness::kCurrent, {0, 1, 2}},
+      {"edited",
+       [&] { box.appendPlainText(QStringLiteral("3+5")); },
+       PreviewFreshness::kEditedSince,
+       {0, 1, 2}},
+      {"edited back",
+       [&] {
+         QTextCursor cursor = box.textCursor();
+         cursor.movePosition(QTextCursor::End);
+         cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+         cursor.removeSelectedText();
+         cursor.deletePreviousChar();
+       },
+       PreviewFreshness::kCurrent,
+       {0, 1, 2}},
+      {"a failed conversion",
+       [&] {
+         box.setPlainText(QStringLiteral("0+20,5"));
+         convertBox(QStringLiteral("broken"));
+       },
+       PreviewFreshness::kConversionFailed,
+       {0, 1, 2}},
+      {"edited after the failure",
+       [&] { box.appendPlainText(QStringLiteral("1+5")); },
+       PreviewFreshness::kEditedSince,
+       {0, 1, 2}},
+      {"a conversion that plays nothing",
+       [&] {
+         box.setPlainText(QStringLiteral("W100"));
+         convertBox(QStringLiteral("wait"));
+       },
+       PreviewFreshness::kNothingPlayed,
+       {0, 1, 2}},
+      {"a new motion converted",
+       [&] {
+         box.setPlainText(QStringLiteral("5+10\n5+20,7+20"));
+         convertBox(QStringLiteral("other"));
+       },
+       PreviewFreshness::kCurrent,
+       {5, 7}},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(window->freshness(), step.freshness) << step.step;
+    EXPECT_EQ(SeriesChannels(*window), step.channels) << step.step;
+  }
+}
+
+TEST_F(PreviewLauncherTest, AWindowOpenedAfterAFailedConversionSaysSoAtOnce) {
+  QPlainTextEdit box(&owner_);
+  box.setPlainText(QStringLiteral("0+20,5"));
+  launcher_.FollowMotionBox(box, [] { return std::string("0+20,5"); });
+  Remember(kWaveScript, QStringLiteral("wave"));
+  Remember("0+20,5", QStringLiteral("broken"));
+  launcher_.Open();
+  ASSERT_NE(launcher_.window(), nullptr);
+  EXPECT_EQ(launcher_.window()->freshness(), PreviewFreshness::kConversionFailed);
+  EXPECT_EQ(SeriesChannels(*launcher_.window()), (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace

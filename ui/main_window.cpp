@@ -89,6 +89,7 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, QWidget
   preview_ = new PreviewLauncher(this);
   preview_->AddToContextMenuOf(*resultBox_);
   preview_->AddToContextMenuOf(*motionBox_);
+  preview_->FollowMotionBox(*motionBox_, [this] { return MotionText(); });
   SetTabOrder();
 }
 
@@ -173,7 +174,7 @@ void MainWindow::ShowMessage(const std::string& text, const std::string& title) 
 void MainWindow::Convert(ConversionMode mode) {
   const std::string script = MotionText();
   const ConversionResult result = ConvertMotion(script, calibration_, mode);
-  preview_->Remember(result, PreviewTitle(script, motionList_->currentText()));
+  preview_->Remember(script, result, PreviewTitle(script, motionList_->currentText()));
   SetResultText(result.resultText);
   if (!result.failure) return;
   ShowMessage(result.failure->message, kErrorTitle);

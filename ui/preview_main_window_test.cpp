@@ -7,14 +7,17 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 
+#include "preview/preview_chart_painter.h"
 #include "preview/preview_chart_view.h"
 #include "preview/preview_test_support.h"
 #include "preview/preview_window.h"
 #include "robot/fake_file_system.h"
+#include "ui/choice_list.h"
 #include "ui/main_window.h"
 #include "ui/robot_folder_for_test.h"
 #include "ui/scripted_message_service.h"
@@ -140,6 +143,58 @@ TEST_F(PreviewMainWindowTest, ThePreviewGoesWithTheMainWindow) {
   const QPointer<PreviewWindow> preview = PreviewWindows()[0];
   window_.reset();
   EXPECT_TRUE(preview.isNull());
+}
+
+TEST_F(PreviewMainWindowTest, ThePreviewSaysWhenTheMotionBoxNoLongerHoldsItsMotion) {
+  window_->Convert(ConversionMode::kWired);
+  QTest::keyClick(Box("motionBox"), Qt::Key_P, Qt::ControlModifier);
+  ASSERT_EQ(PreviewWindows().size(), 1u);
+  PreviewWindow* preview = PreviewWindows()[0];
+  EXPECT_EQ(preview->freshness(), PreviewFreshness::kCurrent);
+
+  QPlainTextEdit* box = Box("motionBox");
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClicks(box, "3+5");
+  EXPECT_EQ(preview->freshness(), PreviewFreshness::kEditedSince);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_EQ(preview->freshness(), PreviewFreshness::kCurrent) << "the box holds its motion again";
+
+  window_->SetMotionText("0+20,5\r\n");
+  window_->Convert(ConversionMode::kWired);  // stops with a message
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(preview->freshness(), PreviewFreshness::kConversionFailed);
+  EXPECT_EQ(SeriesChannels(*preview), (std::vector<int>{0, 1, 2})) << "still the wave";
+  window_->SetMotionText(kWaveScript);
+  EXPECT_EQ(preview->freshness(), PreviewFreshness::kCurrent);
+}
+
+TEST(PreviewOfTheExamplesTest, LabelsEveryPoseOfTheWalkInFullAtTheDefaultSize) {
+  ScriptedMessageService messages;
+  MainWindow window(messages);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  window.TakeInDroppedFolder({QStringLiteral(KANBELOGEN_EXAMPLES_DIR)});
+  auto* list = window.findChild<ChoiceList*>(QStringLiteral("motionList"));
+  ASSERT_NE(list, nullptr);
+  const int walk = list->findText(QStringLiteral("walk.msf"));
+  ASSERT_GE(walk, 0);
+  list->Select(walk);
+  window.Convert(ConversionMode::kWired);
+  ASSERT_TRUE(messages.shown().empty());
+  QTest::keyClick(window.findChild<QPlainTextEdit*>(QStringLiteral("motionBox")), Qt::Key_P,
+                  Qt::ControlModifier);
+  ASSERT_EQ(PreviewWindows().size(), 1u);
+  const PreviewChartView* chart = PreviewWindows()[0]->chart();
+  std::vector<QString> texts;
+  for (const PoseLabel& label : PlacePoseLabels(chart->Layout(), chart->model())) {
+    texts.push_back(label.text);
+  }
+  EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("ポーズ0"), QStringLiteral("ポーズ1"),
+                                         QStringLiteral("ポーズ2"), QStringLiteral("ポーズ3"),
+                                         QStringLiteral("ポーズ4"), QStringLiteral("ポーズ5")}));
+  PreviewWindows()[0]->close();
 }
 
 }  // namespace

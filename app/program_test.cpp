@@ -359,6 +359,7 @@ TEST_F(ProgramTest, HelpAndVersionNeedNoDisplay) {
   Outcome outcome = Run({"--version"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standardOutput, "kanbelogen " KANBELOGEN_VERSION "\n");
+  EXPECT_EQ(Run({"-V"}).standardOutput, outcome.standardOutput);
   struct Case {
     std::vector<std::string> arguments;
     Subcommand topic;
@@ -366,7 +367,8 @@ TEST_F(ProgramTest, HelpAndVersionNeedNoDisplay) {
   const Case cases[] = {{{"--help"}, Subcommand::kNone},
                         {{"convert", "--help"}, Subcommand::kConvert},
                         {{"check", "--help"}, Subcommand::kCheck},
-                        {{"timing", "-h"}, Subcommand::kTiming}};
+                        {{"timing", "-h"}, Subcommand::kTiming},
+                        {{"help", "convert"}, Subcommand::kConvert}};
   for (const Case& c : cases) {
     outcome = Run(c.arguments);
     EXPECT_EQ(outcome.status, 0);

@@ -19,7 +19,8 @@ constexpr std::string_view kProgramUsage =
     "  boards    インストールされた Arduino AVR コアのボードを一覧表示する\n"
     "\n"
     "  kanbelogen <サブコマンド> --help   サブコマンドの説明\n"
-    "  kanbelogen --version              バージョンを表示\n";
+    "  kanbelogen help <サブコマンド>     サブコマンドの説明\n"
+    "  kanbelogen --version, -V          バージョンを表示\n";
 
 constexpr std::string_view kConvertUsage =
     "使い方: kanbelogen convert [--wireless] [--robot DIR | --no-robot]\n"
@@ -214,7 +215,10 @@ class SubcommandParser {
     if (token.name == "--robot") {
       auto value = Value(token);
       if (auto* error = std::get_if<UsageError>(&value)) return *error;
-      robotFolder_ = std::string(std::get<std::string_view>(value));
+      const std::string_view folder = std::get<std::string_view>(value);
+      // An empty folder would silently mean the current one.
+      if (folder.empty()) return Error("オプション --robot には値が必要です");
+      robotFolder_ = std::string(folder);
       return std::nullopt;
     }
     handled = false;
@@ -429,20 +433,60 @@ class BoardsParser : public SubcommandParser {
   }
 };
 
+/// The subcommand that the command line calls name, or nothing.
+std::optional<Subcommand> SubcommandNamed(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    Subcommand subcommand;
+  };
+  constexpr Named kSubcommands[] = {
+      {"convert", Subcommand::kConvert}, {"check", Subcommand::kCheck},
+      {"timing", Subcommand::kTiming},   {"upload", Subcommand::kUpload},
+      {"boards", Subcommand::kBoards},
+  };
+  for (const Named& named : kSubcommands) {
+    if (named.name == name) return named.subcommand;
+  }
+  return std::nullopt;
+}
+
+UsageError UnknownSubcommand(std::string_view name) {
+  return UsageError{"不明なサブコマンドです: " + std::string(name), Subcommand::kNone};
+}
+
+/// `help` alone is the program's help; `help SUBCOMMAND` is that subcommand's.
+ParsedArguments ParseHelp(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2) return HelpRequest{};
+  const auto topic = SubcommandNamed(arguments[1]);
+  if (!topic) return UnknownSubcommand(arguments[1]);
+  return HelpRequest{*topic};
+}
+
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return UsageError{"サブコマンドを指定してください", Subcommand::kNone};
   const std::string_view first = arguments.front();
-  if (first == "--help" || first == "-h" || first == "help") return HelpRequest{};
-  if (first == "--version") return VersionRequest{};
-  if (first == "convert") return ConvertParser(arguments, Subcommand::kConvert).Parse();
-  if (first == "upload") return ConvertParser(arguments, Subcommand::kUpload).Parse();
-  if (first == "boards") return BoardsParser(arguments).Parse();
-  if (first == "check") return CheckParser(arguments).Parse();
-  if (first == "timing") return TimingParser(arguments).Parse();
+  if (first == "--help" || first == "-h") return HelpRequest{};
+  if (first == "help") return ParseHelp(arguments);
+  if (first == "--version" || first == "-V") return VersionRequest{};
+  if (const auto subcommand = SubcommandNamed(first)) {
+    switch (*subcommand) {
+      case Subcommand::kConvert:
+      case Subcommand::kUpload:
+        return ConvertParser(arguments, *subcommand).Parse();
+      case Subcommand::kBoards:
+        return BoardsParser(arguments).Parse();
+      case Subcommand::kCheck:
+        return CheckParser(arguments).Parse();
+      case Subcommand::kTiming:
+        return TimingParser(arguments).Parse();
+      case Subcommand::kNone:
+        break;
+    }
+  }
   if (first.starts_with("-")) return UnknownOption(first, Subcommand::kNone);
-  return UsageError{"不明なサブコマンドです: " + std::string(first), Subcommand::kNone};
+  return UnknownSubcommand(first);
 }
 
 std::string UsageText(Subcommand topic) {

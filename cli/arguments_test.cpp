@@ -238,13 +238,18 @@ TEST(ParseArguments, HelpAndVersion) {
       {{"convert", "--bogus", "--help"}, Subcommand::kConvert},
       {{"check", "-h"}, Subcommand::kCheck},
       {{"timing", "x.msf", "--help"}, Subcommand::kTiming},
+      {{"help"}, Subcommand::kNone},
+      {{"help", "convert"}, Subcommand::kConvert},
+      {{"help", "check"}, Subcommand::kCheck},
+      {{"help", "timing", "extra"}, Subcommand::kTiming},
   };
   for (const Case& c : helps) {
     EXPECT_EQ(As<HelpRequest>(ParseArguments(c.arguments), c.arguments).topic, c.topic)
         << testing::PrintToString(c.arguments);
   }
-  const Arguments version{"--version"};
-  As<VersionRequest>(ParseArguments(version), version);
+  for (const Arguments& version : {Arguments{"--version"}, Arguments{"-V"}}) {
+    As<VersionRequest>(ParseArguments(version), version);
+  }
 }
 
 TEST(ParseArguments, UsageErrorsNameTheFault) {
@@ -257,6 +262,8 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
       {{}, "サブコマンドを指定してください", Subcommand::kNone},
       {{"convrt", "a.msf"}, "不明なサブコマンドです: convrt", Subcommand::kNone},
       {{"--verbose"}, "不明なオプションです: --verbose", Subcommand::kNone},
+      {{"help", "convrt"}, "不明なサブコマンドです: convrt", Subcommand::kNone},
+      {{"convert", "-V", "a.msf"}, "不明なオプションです: -V", Subcommand::kConvert},
       {{"convert"}, "変換するファイル (または -) を一つ指定してください", Subcommand::kConvert},
       {{"convert", "a.msf", "b.msf"},
        "変換するファイル (または -) は一つだけ指定してください: b.msf",
@@ -268,6 +275,12 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
       {{"convert", "a.msf", "--robot"},
        "オプション --robot には値が必要です",
        Subcommand::kConvert},
+      {{"convert", "--robot=", "a.msf"},
+       "オプション --robot には値が必要です",
+       Subcommand::kConvert},
+      {{"timing", "--robot", "", "a.msf"},
+       "オプション --robot には値が必要です",
+       Subcommand::kTiming},
       {{"convert", "--robot", "r", "--no-robot", "a.msf"},
        "--robot と --no-robot は同時には指定できません",
        Subcommand::kConvert},
@@ -348,7 +361,8 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
     std::vector<std::string> mentions;
   };
   const Case cases[] = {
-      {Subcommand::kNone, {"convert", "check", "timing", "upload", "boards", "--version"}},
+      {Subcommand::kNone,
+       {"convert", "check", "timing", "upload", "boards", "help", "--version", "-V"}},
       {Subcommand::kConvert,
        {"--wireless", "--robot DIR", "--no-robot", "--sketch", "--baud N", "--prefix NAME",
         "--flash", "--board ID", "--serial PORT"}},

@@ -136,6 +136,10 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithTheUsage) {
   ExpectFailure(Run({"convert", "--sketch", "/robot/wave.msf"}), kExitUsage,
                 "kanbelogen: --sketch には --baud N (通信速度) も指定してください\n\n" +
                     UsageText(Subcommand::kConvert));
+  // An empty folder is a mistake in the arguments, not a robot folder that fails to load.
+  ExpectFailure(
+      Run({"convert", "--robot=", "/robot/wave.msf"}), kExitUsage,
+      "kanbelogen: オプション --robot には値が必要です\n\n" + UsageText(Subcommand::kConvert));
   ExpectFailure(
       Run({"frobnicate"}), kExitUsage,
       "kanbelogen: 不明なサブコマンドです: frobnicate\n\n" + UsageText(Subcommand::kNone));

@@ -1,6 +1,6 @@
 # Checks the CMake presets: CMake reads them, only this host's presets are offered, the release
-# preset configures an optimised Ninja build without assertions (-DNDEBUG) in which warnings stay
-# warnings, and the developers' preset makes warnings errors.
+# preset configures a hardened, optimised Ninja build without assertions (-DNDEBUG) in which
+# warnings stay warnings, and the developers' preset makes warnings errors.
 # Inputs: SOURCE_DIR, SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/test_support.cmake")
@@ -33,7 +33,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --preset release -B "${SCRATCH}"
 if(NOT status EQUAL 0)
   packaging_fail("the release preset does not configure:\n${out}${err}")
 endif()
-file(STRINGS "${SCRATCH}/CMakeCache.txt" cache REGEX "^(CMAKE_BUILD_TYPE|CMAKE_GENERATOR|CMAKE_CXX_FLAGS|CMAKE_CXX_FLAGS_RELEASE|CMAKE_COMPILE_WARNING_AS_ERROR):")
+file(STRINGS "${SCRATCH}/CMakeCache.txt" cache REGEX "^(CMAKE_BUILD_TYPE|CMAKE_GENERATOR|CMAKE_CXX_FLAGS|CMAKE_CXX_FLAGS_RELEASE|CMAKE_COMPILE_WARNING_AS_ERROR|KANBELOGEN_HARDEN):")
 set(flags "")
 foreach(line IN LISTS cache)
   if(line MATCHES "^CMAKE_BUILD_TYPE:[^=]*=(.*)$" AND NOT CMAKE_MATCH_1 STREQUAL "Release")
@@ -47,6 +47,9 @@ foreach(line IN LISTS cache)
     string(APPEND flags " ${CMAKE_MATCH_2}")
   endif()
 endforeach()
+if(NOT cache MATCHES "(^|;)KANBELOGEN_HARDEN:BOOL=ON(;|$)")
+  packaging_fail("the release preset does not harden the programs: ${cache}")
+endif()
 if(NOT cache MATCHES "CMAKE_BUILD_TYPE:")
   packaging_fail("the release preset sets no build type")
 endif()

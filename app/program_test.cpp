@@ -15,6 +15,7 @@
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/robot_folder_reading.h"
+#include "cli/version_text.h"
 #include "cli/wave_robot_for_test.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
@@ -358,7 +359,8 @@ TEST_F(ProgramTest, StandardStreamsThatFailGiveExitStatusOne) {
 TEST_F(ProgramTest, HelpAndVersionNeedNoDisplay) {
   Outcome outcome = Run({"--version"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.standardOutput, "kanbelogen " KANBELOGEN_VERSION "\n");
+  EXPECT_EQ(outcome.standardOutput, VersionText());
+  EXPECT_TRUE(outcome.standardOutput.starts_with("kanbelogen " KANBELOGEN_VERSION "\n"));
   EXPECT_EQ(Run({"-V"}).standardOutput, outcome.standardOutput);
   struct Case {
     std::vector<std::string> arguments;

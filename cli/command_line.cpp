@@ -10,6 +10,7 @@
 #include "cli/terminal_text.h"
 #include "cli/timing_command.h"
 #include "cli/upload_command.h"
+#include "cli/version_text.h"
 #include "robot/file_system.h"
 
 #ifdef _WIN32
@@ -57,7 +58,7 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
     return kExitSuccess;
   }
   if (std::holds_alternative<VersionRequest>(parsed)) {
-    terminal.standardOutput += "kanbelogen " KANBELOGEN_VERSION "\n";
+    terminal.standardOutput += VersionText();
     return kExitSuccess;
   }
   if (const auto* error = std::get_if<UsageError>(&parsed)) return ShowUsageError(*error, terminal);

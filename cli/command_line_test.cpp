@@ -151,7 +151,9 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithTheUsage) {
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(Run({"--version"}), kExitSuccess);
-  EXPECT_EQ(terminal_.standardOutput, "kanbelogen " KANBELOGEN_VERSION "\n");
+  EXPECT_EQ(terminal_.standardOutput,
+            "kanbelogen " KANBELOGEN_VERSION "\n" KANBELOGEN_COPYRIGHT
+            "\nライセンス: " KANBELOGEN_LICENSE "\nホームページ: " KANBELOGEN_HOMEPAGE_URL "\n");
   EXPECT_EQ(Run({"check", "--help"}), kExitSuccess);
   EXPECT_EQ(terminal_.standardOutput, UsageText(Subcommand::kCheck));
   EXPECT_EQ(terminal_.standardError, "");

@@ -1,20 +1,18 @@
-# Builds the Debian package with CPack from the finished build and checks it as a user's machine
-# would see it:
+# Checks the Debian package that CPack built from the finished build as a user's machine would
+# see it:
 # - its control fields: version, section, maintainer, description, and Depends naming the package
 #   of every shared library the program links plus the hand-added ones, each once and each a
 #   package dpkg knows;
-# - its files: the two programs, desktop entry, icons and metainfo in their places, nothing outside
-#   /usr;
+# - its files: the two programs, desktop entry, icons, metainfo, copyright and changelog in their
+#   places, nothing outside /usr;
 # - unpacked into a scratch root: the icons are real images, appstreamcli accepts the installed
 #   tree, the desktop entry's Exec resolves to the unpacked program, that program prints the
 #   project's version, and it finds the unpacked window program to draw a timing chart.
-# Inputs: CPACK, CPACK_CONFIG, SCRATCH, APP_ID, EXECUTABLE, WINDOW_PROGRAM (below the prefix),
-#         ICON_NAME, PROJECT_VERSION, HAND_DEPENDS, SECTION, SOURCE_DIR.
+# Inputs: DEB_DIR (holding the .deb), SCRATCH, APP_ID, EXECUTABLE, WINDOW_PROGRAM (below the
+#         prefix), ICON_NAME, PROJECT_VERSION, HAND_DEPENDS, SECTION, SOURCE_DIR.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/test_support.cmake")
 
-# The cpack of the CMake that configured the build, so that it reads its own CPackConfig.cmake.
-set(cpack "${CPACK}")
 packaging_require_program(dpkg_deb dpkg-deb dpkg)
 packaging_require_program(dpkg_query dpkg-query dpkg)
 packaging_require_program(readelf readelf binutils)
@@ -23,13 +21,7 @@ packaging_require_program(appstreamcli appstreamcli appstream)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
-packaging_run(ignored "${cpack}" -G DEB --config "${CPACK_CONFIG}" -B "${SCRATCH}/out")
-file(GLOB debs "${SCRATCH}/out/*.deb")
-list(LENGTH debs deb_count)
-if(NOT deb_count EQUAL 1)
-  packaging_fail("cpack made ${deb_count} .deb files, expected one: ${debs}")
-endif()
-set(deb "${debs}")
+packaging_the_deb(deb "${DEB_DIR}")
 
 # --- Control fields -------------------------------------------------------------------------
 
@@ -97,10 +89,13 @@ set(desktop_entry "usr/share/applications/${APP_ID}.desktop")
 set(png_icon "usr/share/icons/hicolor/64x64/apps/${ICON_NAME}.png")
 set(svg_icon "usr/share/icons/hicolor/scalable/apps/${ICON_NAME}.svg")
 set(metainfo "usr/share/metainfo/${APP_ID}.metainfo.xml")
+set(documents "usr/share/doc/${EXECUTABLE}/copyright"
+  "usr/share/doc/${EXECUTABLE}/changelog.Debian.gz")
 
 packaging_run(listing "${dpkg_deb}" --contents "${deb}")
 string(REGEX MATCHALL "\\./[^\n]*" paths "${listing}")
-foreach(wanted IN ITEMS "${binary}" "${window_program}" "${desktop_entry}" "${png_icon}" "${svg_icon}" "${metainfo}")
+foreach(wanted IN ITEMS "${binary}" "${window_program}" "${desktop_entry}" "${png_icon}"
+                       "${svg_icon}" "${metainfo}" ${documents})
   if(NOT "./${wanted}" IN_LIST paths)
     packaging_fail("the package lacks /${wanted}; it holds:\n${listing}")
   endif()
@@ -211,9 +206,9 @@ endif()
 
 list(REMOVE_AT exec_words 0)
 packaging_run(printed "${started}" ${exec_words} --version)
-if(NOT printed STREQUAL "${EXECUTABLE} ${PROJECT_VERSION}\n")
+if(NOT printed MATCHES "^${EXECUTABLE} ${PROJECT_VERSION}\n")
   packaging_fail("`${exec} --version` printed \"${printed}\", "
-    "expected \"${EXECUTABLE} ${PROJECT_VERSION}\"")
+    "expected a first line \"${EXECUTABLE} ${PROJECT_VERSION}\"")
 endif()
 
 # The unpacked command line starts the unpacked window program, in its installed place, to draw.

@@ -36,3 +36,13 @@ function(packaging_desktop_value var text key)
   string(REGEX MATCH "(^|\n)${pattern}=([^\n]*)" line "${text}")
   set(${var} "${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()
+
+# Sets <var> to the one .deb in folder, which make_package.cmake made.
+function(packaging_the_deb var folder)
+  file(GLOB debs "${folder}/*.deb")
+  list(LENGTH debs deb_count)
+  if(NOT deb_count EQUAL 1)
+    packaging_fail("expected one .deb in ${folder}, found ${deb_count}: ${debs}")
+  endif()
+  set(${var} "${debs}" PARENT_SCOPE)
+endfunction()

@@ -3,8 +3,8 @@
 # - its control fields: version, section, maintainer, description, and Depends naming the package
 #   of every shared library the program links plus the hand-added ones, each once and each a
 #   package dpkg knows;
-# - its files: the two programs, desktop entry, icons, metainfo, copyright and changelog in their
-#   places, nothing outside /usr;
+# - its files: the two programs, desktop entry, icons, metainfo, copyright, changelog and manual
+#   pages in their places, nothing outside /usr;
 # - unpacked into a scratch root: the icons are real images, appstreamcli accepts the installed
 #   tree, the desktop entry's Exec resolves to the unpacked program, that program prints the
 #   project's version, and it finds the unpacked window program to draw a timing chart.
@@ -90,7 +90,8 @@ set(png_icon "usr/share/icons/hicolor/64x64/apps/${ICON_NAME}.png")
 set(svg_icon "usr/share/icons/hicolor/scalable/apps/${ICON_NAME}.svg")
 set(metainfo "usr/share/metainfo/${APP_ID}.metainfo.xml")
 set(documents "usr/share/doc/${EXECUTABLE}/copyright"
-  "usr/share/doc/${EXECUTABLE}/changelog.Debian.gz")
+  "usr/share/doc/${EXECUTABLE}/changelog.Debian.gz"
+  "usr/share/man/man1/${EXECUTABLE}.1.gz" "usr/share/man/ja/man1/${EXECUTABLE}.1.gz")
 
 packaging_run(listing "${dpkg_deb}" --contents "${deb}")
 string(REGEX MATCHALL "\\./[^\n]*" paths "${listing}")

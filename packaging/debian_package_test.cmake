@@ -3,13 +3,14 @@
 # - its control fields: version, section, maintainer, description, and Depends naming the package
 #   of every shared library the program links plus the hand-added ones, each once and each a
 #   package dpkg knows;
-# - its files: the two programs, desktop entry, icons, metainfo, copyright, changelog and manual
-#   pages in their places, nothing outside /usr;
+# - its files: the two programs, desktop entry, icons, metainfo, copyright, changelog, manual
+#   pages and bash completion in their places, nothing outside /usr;
 # - unpacked into a scratch root: the icons are real images, appstreamcli accepts the installed
 #   tree, the desktop entry's Exec resolves to the unpacked program, that program prints the
 #   project's version, and it finds the unpacked window program to draw a timing chart.
 # Inputs: DEB_DIR (holding the .deb), SCRATCH, APP_ID, EXECUTABLE, WINDOW_PROGRAM (below the
-#         prefix), ICON_NAME, PROJECT_VERSION, HAND_DEPENDS, SECTION, SOURCE_DIR.
+#         prefix), BASH_COMPLETION (the completion file below the prefix), ICON_NAME,
+#         PROJECT_VERSION, HAND_DEPENDS, SECTION, SOURCE_DIR.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/test_support.cmake")
 
@@ -91,7 +92,8 @@ set(svg_icon "usr/share/icons/hicolor/scalable/apps/${ICON_NAME}.svg")
 set(metainfo "usr/share/metainfo/${APP_ID}.metainfo.xml")
 set(documents "usr/share/doc/${EXECUTABLE}/copyright"
   "usr/share/doc/${EXECUTABLE}/changelog.Debian.gz"
-  "usr/share/man/man1/${EXECUTABLE}.1.gz" "usr/share/man/ja/man1/${EXECUTABLE}.1.gz")
+  "usr/share/man/man1/${EXECUTABLE}.1.gz" "usr/share/man/ja/man1/${EXECUTABLE}.1.gz"
+  "usr/${BASH_COMPLETION}")
 
 packaging_run(listing "${dpkg_deb}" --contents "${deb}")
 string(REGEX MATCHALL "\\./[^\n]*" paths "${listing}")

@@ -1,0 +1,108 @@
+# Completes command lines in an interactive bash, as a user pressing Tab would: the build is
+# installed into a scratch prefix, bash-completion's loader finds the completion there (through
+# XDG_DATA_DIRS, as it finds a package's under /usr/share), and each case checks the words that
+# the completion offers (COMPREPLY).
+# Environment: CMAKE, BUILD_DIR, SCRATCH, BASH_COMPLETION_SCRIPT, COMPLETION_DIR (below the prefix).
+set -u
+failures=0
+fail() {
+    printf 'FAIL: %s\n' "$*"
+    failures=$((failures + 1))
+}
+
+rm -rf "$SCRATCH"
+mkdir -p "$SCRATCH"
+prefix=$SCRATCH/prefix
+"$CMAKE" --install "$BUILD_DIR" --prefix "$prefix" >"$SCRATCH/install.log" 2>&1 ||
+    { cat "$SCRATCH/install.log"; exit 1; }
+[[ -f $prefix/$COMPLETION_DIR/kanbelogen ]] ||
+    { echo "the installation has no $COMPLETION_DIR/kanbelogen"; exit 1; }
+
+export PATH=$prefix/bin:$PATH
+export XDG_DATA_DIRS=$prefix/share
+export BASH_COMPLETION_USER_DIR=$SCRATCH/no-user-completions
+# shellcheck source=/dev/null
+. "$BASH_COMPLETION_SCRIPT"
+[[ $- == *i* ]] || { echo "bash is not interactive"; exit 1; }
+
+# What pressing Tab on an empty word after the command does: load the command's completion.
+_completion_loader kanbelogen
+spec=$(complete -p kanbelogen 2>/dev/null)
+[[ $spec =~ -F\ ([^ ]+) ]] || { echo "no completion function for kanbelogen: $spec"; exit 1; }
+function=${BASH_REMATCH[1]}
+
+# Prints the sorted words offered for the words given, the last being the one completed.
+offered() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    # bash splits "--board=n" into the words --board, = and n; the line keeps no spaces there.
+    local i
+    COMP_LINE=${COMP_WORDS[0]}
+    for ((i = 1; i < ${#COMP_WORDS[@]}; i++)); do
+        [[ ${COMP_WORDS[i]} == = || ${COMP_WORDS[i - 1]} == = ]] || COMP_LINE+=" "
+        COMP_LINE+=${COMP_WORDS[i]}
+    done
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    "$function" kanbelogen "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort
+}
+
+# expect_all WORDS... :: EXPECTED...: every expected word is offered.
+expect_all() {
+    local -a line=()
+    while [[ $1 != "::" ]]; do line+=("$1"); shift; done
+    shift
+    local got word
+    got=$(offered "${line[@]}")
+    for word in "$@"; do
+        grep -qxF -- "$word" <<<"$got" ||
+            fail "\`${line[*]}<Tab>\` does not offer $word; it offers: $(tr '\n' ' ' <<<"$got")"
+    done
+}
+
+# expect_exactly WORDS... :: EXPECTED...: exactly these words are offered.
+expect_exactly() {
+    local -a line=()
+    while [[ $1 != "::" ]]; do line+=("$1"); shift; done
+    shift
+    local got want
+    got=$(offered "${line[@]}" | tr '\n' ' ')
+    want=$(printf '%s\n' "$@" | LC_ALL=C sort | tr '\n' ' ')
+    [[ $got == "$want" ]] ||
+        fail "\`${line[*]}<Tab>\` offers \"$got\", expected \"$want\""
+}
+
+# Subcommands and options.
+expect_all kanbelogen '' :: convert check timing help
+expect_exactly kanbelogen co :: convert
+expect_exactly kanbelogen --v :: --version
+expect_all kanbelogen - :: --help --version -V
+expect_exactly kanbelogen help '' :: check convert timing
+expect_all kanbelogen convert -- :: --wireless --robot --no-robot --sketch --baud --prefix --flash
+expect_all kanbelogen check -- :: --board --flash
+expect_all kanbelogen timing --no-robot -- :: --robot --svg --png
+expect_exactly kanbelogen check --wi ::
+expect_exactly kanbelogen frobnicate -- ::
+
+# Option values.
+expect_exactly kanbelogen check --board '' :: uno nano mega leonardo
+expect_exactly kanbelogen check --board = n :: nano
+expect_exactly kanbelogen convert --baud '' ::
+
+# Operands and file values, in a folder of its own.
+mkdir -p "$SCRATCH/robot/sub folder" "$SCRATCH/robot/more"
+touch "$SCRATCH/robot/wave.msf" "$SCRATCH/robot/BOW.MSF" "$SCRATCH/robot/notes.txt"
+cd "$SCRATCH/robot" || exit 1
+expect_exactly kanbelogen convert '' :: BOW.MSF wave.msf 'sub folder' more
+expect_exactly kanbelogen convert --wireless w :: wave.msf
+expect_exactly kanbelogen check '' :: 'sub folder' more
+expect_exactly kanbelogen convert --robot '' :: 'sub folder' more
+expect_exactly kanbelogen timing --svg '' :: BOW.MSF wave.msf notes.txt 'sub folder' more
+expect_exactly kanbelogen timing --svg out.svg n ::
+
+if ((failures > 0)); then
+    printf '%d completion case(s) failed\n' "$failures"
+    exit 1
+fi
+echo "bash completes kanbelogen's subcommands, options and values"

@@ -1,0 +1,176 @@
+# bash completion for kanbelogen                                   -*- shell-script -*-
+#
+# The subcommands, their options and what each option takes are read from the program's own
+# --help (kanbelogen prints it without any toolkit, in a few milliseconds), so the completion
+# always follows the program that it completes. Option values: a list of choices that --help
+# shows (uno|nano|...), board names for --board, folders for DIR, motion files (.msf) and
+# folders for FILE, files for OUT and PATH, serial devices for PORT.
+
+# Prints the --help of the program as the command line names it ($1), after the words $2...
+_kanbelogen_help()
+{
+    local program=$1
+    shift
+    "$program" "$@" --help 2>/dev/null
+}
+
+# Prints the subcommands that a program's help (standard input) lists, one a line: the names
+# that start the lines of its "サブコマンド:" block, and help when it offers `kanbelogen help`.
+_kanbelogen_subcommands()
+{
+    local line in_block= offers_help=
+    while IFS= read -r line; do
+        [[ $line == *"kanbelogen help "* ]] && offers_help=1
+        if [[ $line == "サブコマンド:"* ]]; then
+            in_block=1
+        elif [[ $in_block ]]; then
+            if [[ $line =~ ^\ \ ([a-z][-a-z0-9]*)\ \  ]]; then
+                printf '%s\n' "${BASH_REMATCH[1]}"
+            else
+                in_block=
+            fi
+        fi
+    done
+    [[ $offers_help ]] && printf '%s\n' help
+}
+
+# Prints the options that a help text (standard input) names, one a line.
+_kanbelogen_options()
+{
+    local text re=$'(^|[][ \n|(,])(--?[A-Za-z][-A-Za-z0-9]*)'
+    text=$(cat)
+    while [[ $text =~ $re ]]; do
+        printf '%s\n' "${BASH_REMATCH[2]}"
+        text=${text#*"${BASH_REMATCH[0]}"}
+    done | LC_ALL=C sort -u
+}
+
+# Prints "OPTION VALUE" for each option that a help text (standard input) shows with a value:
+# a placeholder in capitals (DIR, N) or a list of choices (uno|nano). Choices win over a
+# placeholder for the same option.
+_kanbelogen_option_values()
+{
+    local text re='(--[A-Za-z][-A-Za-z0-9]*)[ =]([A-Z][A-Z_]*|[a-z0-9_]+(\|[a-z0-9_]+)+)([]) ]|$)'
+    text=$(cat)
+    while [[ $text =~ $re ]]; do
+        printf '%s %s\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+        text=${text#*"${BASH_REMATCH[1]}"}
+    done | LC_ALL=C sort -k1,1 -k2,2r | LC_ALL=C sort -s -u -k1,1
+}
+
+# Prints the boards that --board takes: those of the installed Arduino AVR core's boards.txt,
+# and its short names.
+_kanbelogen_boards()
+{
+    local boards=/usr/share/arduino/hardware/arduino/avr/boards.txt
+    printf '%s\n' uno nano mega leonardo
+    [[ -r $boards ]] && sed -n 's/^\([A-Za-z0-9_]*\)\.name=.*/\1/p' "$boards"
+}
+
+# Completes the value of option $1, whose help shows it as $2.
+_kanbelogen_value()
+{
+    local option=$1 shown=$2
+    if [[ $shown == *"|"* ]]; then
+        COMPREPLY=($(compgen -W "${shown//|/ }" -- "$cur"))
+    elif [[ $option == --board ]]; then
+        COMPREPLY=($(compgen -W "$(_kanbelogen_boards)" -- "$cur"))
+    else
+        case $shown in
+            DIR) _filedir -d ;;
+            FILE) _filedir msf ;;
+            OUT | PATH) _filedir ;;
+            PORT)
+                local devices=(/dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/serial/by-id/*)
+                COMPREPLY=($(compgen -W "${devices[*]}" -- "$cur"))
+                ;;
+        esac
+    fi
+}
+
+# Completes an operand of a subcommand, after the last word of its usage (help on standard
+# input): folders for DIR, motion files and folders for FILE.
+_kanbelogen_operand()
+{
+    local usage line
+    while IFS= read -r line; do
+        if [[ $line == "使い方:"* ]]; then
+            usage=$line
+        elif [[ $usage && $line == "   "* ]]; then
+            usage+=" $line"
+        elif [[ $usage ]]; then
+            break
+        fi
+    done
+    case ${usage##* } in
+        *DIR*) _filedir -d ;;
+        *FILE*) _filedir msf ;;
+    esac
+}
+
+_kanbelogen()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    local program=${words[0]} top_help
+    top_help=$(_kanbelogen_help "$program")
+    local -a subcommands
+    mapfile -t subcommands < <(_kanbelogen_subcommands <<<"$top_help")
+
+    # The program's own options take no value: the first other word is the subcommand.
+    local i at= subcommand=
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${words[i]} != -* ]]; then
+            at=$i subcommand=${words[i]}
+            break
+        fi
+    done
+
+    if [[ ! $subcommand ]]; then
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "$(_kanbelogen_options <<<"$top_help")" -- "$cur"))
+        else
+            COMPREPLY=($(compgen -W "${subcommands[*]}" -- "$cur"))
+        fi
+        return
+    fi
+    if [[ $subcommand == help ]]; then
+        ((cword == at + 1)) &&
+            COMPREPLY=($(compgen -W "${subcommands[*]/help/}" -- "$cur"))
+        return
+    fi
+    # Only a subcommand that the program lists is asked for its help.
+    local name known=
+    for name in "${subcommands[@]}"; do
+        [[ $name == "$subcommand" ]] && known=1
+    done
+    [[ $known ]] || return
+
+    local help
+    help=$(_kanbelogen_help "$program" "$subcommand")
+    local -A shown_value=()
+    local option value
+    while read -r option value; do
+        shown_value[$option]=$value
+    done < <(_kanbelogen_option_values <<<"$help")
+
+    local options_ended=
+    for ((i = at + 1; i < cword; i++)); do
+        [[ ${words[i]} == -- ]] && options_ended=1
+    done
+    if [[ ! $options_ended ]]; then
+        if [[ -n ${shown_value[$prev]-} ]]; then
+            _kanbelogen_value "$prev" "${shown_value[$prev]}"
+            return
+        fi
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "$(_kanbelogen_options <<<"$help")" -- "$cur"))
+            return
+        fi
+    fi
+    _kanbelogen_operand <<<"$help"
+} &&
+    complete -F _kanbelogen kanbelogen
+
+# ex: filetype=sh

@@ -13,7 +13,7 @@ DEPS := \
   clang libclang-rt-14-dev \
   gcc-avr avr-libc arduino-core-avr avrdude libsimavr-dev libelf-dev \
   desktop-file-utils appstream librsvg2-bin dpkg-dev file \
-  man-db locales bash-completion \
+  lintian man-db locales bash-completion \
   xvfb xauth
 
 BUILD       ?= build

@@ -35,11 +35,12 @@ function=${BASH_REMATCH[1]}
 offered() {
     COMP_WORDS=("$@")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    # bash splits "--board=n" into the words --board, = and n; the line keeps no spaces there.
+    # bash splits "--board=n" into the words --board, = and n, and "nano:c" into nano, : and c;
+    # the line keeps no spaces there.
     local i
     COMP_LINE=${COMP_WORDS[0]}
     for ((i = 1; i < ${#COMP_WORDS[@]}; i++)); do
-        [[ ${COMP_WORDS[i]} == = || ${COMP_WORDS[i - 1]} == = ]] || COMP_LINE+=" "
+        [[ ${COMP_WORDS[i]} == [=:] || ${COMP_WORDS[i - 1]} == [=:] ]] || COMP_LINE+=" "
         COMP_LINE+=${COMP_WORDS[i]}
     done
     COMP_POINT=${#COMP_LINE}
@@ -78,16 +79,31 @@ expect_all kanbelogen '' :: convert check timing help
 expect_exactly kanbelogen co :: convert
 expect_exactly kanbelogen --v :: --version
 expect_all kanbelogen - :: --help --version -V
-expect_exactly kanbelogen help '' :: check convert timing
-expect_all kanbelogen convert -- :: --wireless --robot --no-robot --sketch --baud --prefix --flash
+expect_all kanbelogen help '' :: check convert timing
+expect_exactly kanbelogen help co :: convert
+expect_all kanbelogen convert -- :: --wireless --robot --no-robot --sketch --baud --prefix --flash \
+    --board --serial
 expect_all kanbelogen check -- :: --board --flash
 expect_all kanbelogen timing --no-robot -- :: --robot --svg --png
 expect_exactly kanbelogen check --wi ::
 expect_exactly kanbelogen frobnicate -- ::
 
-# Option values.
+# Option values. The boards are those of the installed core, here a small one of the test's own.
+core=$SCRATCH/core
+mkdir -p "$core"
+printf '%s\n' 'uno.name=Arduino UNO' 'uno.build.mcu=atmega328p' 'nano.name=Arduino Nano' \
+    'nano.menu.cpu.atmega328=ATmega328P' 'nano.menu.cpu.atmega168=ATmega168' \
+    'mega.name=Arduino Mega' >"$core/boards.txt"
+: >"$core/platform.txt"
+export KANBELOGEN_ARDUINO_AVR=$core
+expect_exactly kanbelogen check --board '' :: uno nano nano:cpu=atmega328 nano:cpu=atmega168 mega
+expect_exactly kanbelogen check --board = n :: nano nano:cpu=atmega328 nano:cpu=atmega168
+expect_exactly kanbelogen convert --board nano : c :: cpu=atmega328 cpu=atmega168
+expect_exactly kanbelogen convert --board nano : cpu = atmega1 :: atmega168
+export KANBELOGEN_ARDUINO_AVR=$SCRATCH/no-core
 expect_exactly kanbelogen check --board '' :: uno nano mega leonardo
-expect_exactly kanbelogen check --board = n :: nano
+unset KANBELOGEN_ARDUINO_AVR
+expect_exactly kanbelogen convert --serial '' :: Serial Serial1 Serial2 Serial3
 expect_exactly kanbelogen convert --baud '' ::
 
 # Operands and file values, in a folder of its own.

@@ -3,8 +3,9 @@
 # The subcommands, their options and what each option takes are read from the program's own
 # --help (kanbelogen prints it without any toolkit, in a few milliseconds), so the completion
 # always follows the program that it completes. Option values: a list of choices that --help
-# shows (uno|nano|...), board names for --board, folders for DIR, motion files (.msf) and
-# folders for FILE, files for OUT and PATH, serial devices for PORT.
+# shows (a|b|c), the boards that `kanbelogen boards` lists for --board, Serial to Serial3 for
+# --serial, folders for DIR, motion files (.msf) and folders for FILE, files for OUT and PATH,
+# serial devices for PORT.
 
 # Prints the --help of the program as the command line names it ($1), after the words $2...
 _kanbelogen_help()
@@ -58,23 +59,36 @@ _kanbelogen_option_values()
     done | LC_ALL=C sort -k1,1 -k2,2r | LC_ALL=C sort -s -u -k1,1
 }
 
-# Prints the boards that --board takes: those of the installed Arduino AVR core's boards.txt,
-# and its short names.
+# Prints the boards that --board takes ($1: the program, $2: set when it has `boards`): the ids
+# that `kanbelogen boards` lists, with each board's key alone too (it stands for the board's first
+# menu choices); without an installed core, the short names.
 _kanbelogen_boards()
 {
-    local boards=/usr/share/arduino/hardware/arduino/avr/boards.txt
-    printf '%s\n' uno nano mega leonardo
-    [[ -r $boards ]] && sed -n 's/^\([A-Za-z0-9_]*\)\.name=.*/\1/p' "$boards"
+    local program=$1 has_boards=$2 listing=
+    [[ $has_boards ]] && listing=$("$program" boards 2>/dev/null | cut -f1)
+    if [[ $listing ]]; then
+        printf '%s\n' "$listing"
+        sed -n 's/:.*//p' <<<"$listing"
+    else
+        printf '%s\n' uno nano mega leonardo
+    fi | LC_ALL=C sort -u
 }
 
-# Completes the value of option $1, whose help shows it as $2.
+# Completes the value of option $1, whose help shows it as $2; $3 is the program and $4 is set
+# when it has the boards subcommand.
 _kanbelogen_value()
 {
     local option=$1 shown=$2
     if [[ $shown == *"|"* ]]; then
         COMPREPLY=($(compgen -W "${shown//|/ }" -- "$cur"))
     elif [[ $option == --board ]]; then
-        COMPREPLY=($(compgen -W "$(_kanbelogen_boards)" -- "$cur"))
+        COMPREPLY=($(compgen -W "$(_kanbelogen_boards "$3" "$4")" -- "$cur"))
+        # Board ids hold ":" and "=", at which bash splits words: it replaces only what follows
+        # the last of them.
+        local before=${cur%"${cur##*[:=]}"}
+        [[ $before ]] && COMPREPLY=("${COMPREPLY[@]#"$before"}")
+    elif [[ $option == --serial ]]; then
+        COMPREPLY=($(compgen -W "Serial Serial1 Serial2 Serial3" -- "$cur"))
     else
         case $shown in
             DIR) _filedir -d ;;
@@ -111,7 +125,7 @@ _kanbelogen_operand()
 _kanbelogen()
 {
     local cur prev words cword split
-    _init_completion -s || return
+    _init_completion -s -n : || return
 
     local program=${words[0]} top_help
     top_help=$(_kanbelogen_help "$program")
@@ -161,7 +175,9 @@ _kanbelogen()
     done
     if [[ ! $options_ended ]]; then
         if [[ -n ${shown_value[$prev]-} ]]; then
-            _kanbelogen_value "$prev" "${shown_value[$prev]}"
+            local has_boards=
+            [[ " ${subcommands[*]} " == *" boards "* ]] && has_boards=1
+            _kanbelogen_value "$prev" "${shown_value[$prev]}" "$program" "$has_boards"
             return
         fi
         if [[ $cur == -* ]]; then

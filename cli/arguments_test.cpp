@@ -242,6 +242,8 @@ TEST(ParseArguments, HelpAndVersion) {
       {{"help", "convert"}, Subcommand::kConvert},
       {{"help", "check"}, Subcommand::kCheck},
       {{"help", "timing", "extra"}, Subcommand::kTiming},
+      {{"help", "upload"}, Subcommand::kUpload},
+      {{"help", "boards"}, Subcommand::kBoards},
   };
   for (const Case& c : helps) {
     EXPECT_EQ(As<HelpRequest>(ParseArguments(c.arguments), c.arguments).topic, c.topic)

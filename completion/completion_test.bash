@@ -117,6 +117,28 @@ expect_exactly kanbelogen convert --robot '' :: 'sub folder' more
 expect_exactly kanbelogen timing --svg '' :: BOW.MSF wave.msf notes.txt 'sub folder' more
 expect_exactly kanbelogen timing --svg out.svg n ::
 
+# Usages that the program may grow, from a stand-in that prints them: a program that opens a
+# folder or a motion file given to it, and a subcommand with a second form of usage whose last
+# word is no operand.
+stub=$SCRATCH/stub
+mkdir -p "$stub"
+cat >"$stub/kanbelogen" <<'STUB'
+#!/bin/sh
+case "$1" in
+--help)
+    printf '%s\n' '使い方: kanbelogen [<フォルダ> | <モーションファイル> | <サブコマンド> [引数]]' \
+        '' 'サブコマンド:' '  convert   変換する' ;;
+convert)
+    printf '%s\n' '使い方: kanbelogen convert [--wireless] FILE|-' \
+        '       kanbelogen convert --bridge --board ID --baud N' '  変換する' ;;
+esac
+STUB
+chmod +x "$stub/kanbelogen"
+PATH=$stub:$PATH
+expect_exactly kanbelogen '' :: convert BOW.MSF wave.msf 'sub folder' more
+expect_exactly kanbelogen convert '' :: BOW.MSF wave.msf 'sub folder' more
+expect_exactly kanbelogen convert --bridge --board '' :: uno nano mega leonardo
+
 if ((failures > 0)); then
     printf '%d completion case(s) failed\n' "$failures"
     exit 1

@@ -102,15 +102,15 @@ _kanbelogen_value()
     fi
 }
 
-# Completes an operand of a subcommand, after the last word of its usage (help on standard
-# input): folders for DIR, motion files and folders for FILE.
+# Completes an operand of a subcommand, after the last word of its usage's first form (help on
+# standard input): folders for DIR, motion files and folders for FILE.
 _kanbelogen_operand()
 {
     local usage line
     while IFS= read -r line; do
         if [[ $line == "使い方:"* ]]; then
             usage=$line
-        elif [[ $usage && $line == "   "* ]]; then
+        elif [[ $usage && $line == "   "* && $line != *"kanbelogen "* ]]; then
             usage+=" $line"
         elif [[ $usage ]]; then
             break
@@ -146,6 +146,8 @@ _kanbelogen()
             COMPREPLY=($(compgen -W "$(_kanbelogen_options <<<"$top_help")" -- "$cur"))
         else
             COMPREPLY=($(compgen -W "${subcommands[*]}" -- "$cur"))
+            # A program that opens a folder or a motion file in its window says so in its usage.
+            [[ ${top_help%%$'\n'*} == *"<フォルダ>"* ]] && _filedir msf
         fi
         return
     fi

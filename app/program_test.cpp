@@ -159,7 +159,10 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorWithTheirExitStatus) {
       {{"convert", "--no-robot", loose + "x"},
        1,
        loose + "x: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
-      {{"convert", "--robot", loose, loose}, 1, loose + ": 有効なフォルダを指定してください。\n"},
+      {{"convert", "--robot", loose, loose},
+       1,
+       loose + ": 有効なフォルダを指定してください。\n" + loose +
+           ": 原因: フォルダではなくファイルです。ロボットのフォルダを指定してください。\n"},
       {{"convert"}, 2, "kanbelogen: 変換するファイル (または -) を一つ指定してください\n"},
       {{"convert", "--sketch", loose},
        2,
@@ -294,6 +297,23 @@ TEST_F(ProgramTest, TimingListsEveryPlayedLineOfAnExample) {
       EXPECT_TRUE(row.ends_with(" " + std::to_string(step.startMs + step.durationMs))) << row;
     }
     EXPECT_EQ(rows.back().rfind("合計 " + std::to_string(preview.totalMs) + " ms (", 0), 0u);
+  }
+}
+
+// What the system said goes on a line of its own, after the window's message.
+TEST_F(ProgramTest, AFolderOrAnOverLongPathAsFileNamesItsRealCause) {
+  const std::string folder = scratch_.string();
+  const std::string longPath = folder + "/" + std::string(300, 'n') + ".msf";
+  const std::string notFound = ": 下記のエラーが発生しました。\nファイルが見つかりません。\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {folder, folder + notFound + folder +
+                   ": 原因: フォルダです。モーションファイル（.msf）を指定してください。\n"},
+      {longPath, longPath + notFound + longPath + ": 原因: パスが長すぎます。\n"},
+  };
+  for (const auto& [path, standardError] : cases) {
+    const Outcome outcome = Run({"convert", "--no-robot", path});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.standardError, standardError);
   }
 }
 

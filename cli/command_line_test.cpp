@@ -115,10 +115,13 @@ TEST_F(CommandLineTest, FailuresShowTheWindowsMessagesAndPrintNothing) {
        "/badhome/wave.msf: iniファイル内の値が不正でした。\n"
        "「ホーム」データが不正もしくは見つかりませんでした。\n"},
       {{"convert", "--robot", "/nowhere", "/loose/wave.msf"},
-       "/nowhere: 有効なフォルダを指定してください。\n"},
+       "/nowhere: 有効なフォルダを指定してください。\n/nowhere: 原因: "
+       "フォルダが見つかりません。\n"},
       {{"convert", "--no-robot", "/robot/missing.msf"},
        "/robot/missing.msf: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
-      {{"convert", "/robot"}, "/robot: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
+      {{"convert", "/robot"},
+       "/robot: 下記のエラーが発生しました。\nファイルが見つかりません。\n"
+       "/robot: 原因: フォルダです。モーションファイル（.msf）を指定してください。\n"},
       {{"convert", "/loose/missing.msf"},
        "/loose/missing.msf: 下記のエラーが発生しました。\nファイルが見つかりません。\n"},
       {{"convert", "/broken/wave.msf"},
@@ -321,6 +324,30 @@ TEST_F(CommandLineTest, CheckFlagsValuesThatDoNotFitAByte) {
             "(uno のRAM 2048 B)\n");
 }
 
+// The window's message stays as it is; a line of its own names what lay behind it.
+TEST_F(CommandLineTest, FailuresNameTheirRealCauseOnALineOfTheirOwn) {
+  files_.AddFolder("/locked");
+  files_.FailListing("/locked", PermissionDeniedError());
+  files_.AddFile("/utf16/wave.msf", kWave);
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : WaveIni()) utf16 += std::string{c, '\0'};
+  files_.AddFile("/utf16/robot.ini", utf16);
+  files_.AddFile("/big/wave.msf", kWave);
+  files_.AddFile("/big/robot.ini", WaveIni() + std::string(2 * 1024 * 1024, ';'));
+  ExpectFailure(Run({"check", "/locked"}), kExitFailure,
+                "/locked: 有効なフォルダを指定してください。\n"
+                "/locked: 原因: フォルダを一覧できません: アクセスが拒否されました。\n");
+  ExpectFailure(Run({"convert", "/utf16/wave.msf"}), kExitFailure,
+                "/utf16/wave.msf: iniファイル内の値が不正でした。\n"
+                "「ホーム」データが不正もしくは見つかりませんでした。\n"
+                "/utf16/wave.msf: 原因: robot.ini は UTF-16 で書かれているため値を読めません。"
+                "Shift-JIS か UTF-8 で保存してください。\n");
+  ExpectFailure(Run({"timing", "--robot", "/big", "/robot/wave.msf"}), kExitFailure,
+                "/big: iniファイル内の値が不正でした。\n"
+                "「ホーム」データが不正もしくは見つかりませんでした。\n"
+                "/big: 原因: robot.ini を読み込めません: ファイルが大きすぎます。\n");
+}
+
 // A negative wait plays as about 49.7 days on the board: check says so with a mark.
 TEST_F(CommandLineTest, CheckMarksNegativeWaits) {
   files_.AddFile("/waits/robot.ini", WaveIni());
@@ -348,7 +375,10 @@ TEST_F(CommandLineTest, CheckWritesOneLinePerFileWhateverItsName) {
   files_.AddFile("/names/robot.ini", WaveIni());
   files_.AddFile("/names/\x1B]0;pwned\x07\x1B[2J.msf", "0+20\r\n");
   files_.AddFile("/names/two\nlines.msf", "0+20\r\n");
-  files_.AddFile("/names/rtl\xE2\x80\xAE" "fsm.msf", "0+20\r\nS10\r\n0+20,5\r\n");
+  files_.AddFile(
+      "/names/rtl\xE2\x80\xAE"
+      "fsm.msf",
+      "0+20\r\nS10\r\n0+20,5\r\n");
   EXPECT_EQ(Run({"check", "/names"}), kExitFailure);
   EXPECT_EQ(terminal_.standardOutput.substr(0, terminal_.standardOutput.find(':')),
             "\\x1B]0;pwned\\x07\\x1B[2J.msf");

@@ -1,6 +1,7 @@
 #include "cli/motion_source.h"
 
 #include "cli/error_report.h"
+#include "cli/failure_cause.h"
 #include "cli/robot_folder_reading.h"
 #include "cli/terminal_text.h"
 #include "robot/code_page.h"
@@ -24,6 +25,9 @@ std::string FolderOf(const std::string& path) {
 bool ExistsAsFile(const std::string& path, Terminal& terminal, FileSystem& fileSystem) {
   if (fileSystem.IsRegularFile(path)) return true;
   ReportError(terminal, path, LoadFailureMessage(FileNotFoundError()));
+  if (auto cause = MotionFileCause(fileSystem, path)) {
+    ReportError(terminal, path, std::string(kCausePrefix) + *cause);
+  }
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -267,6 +268,13 @@ bool IsValidUtf8(std::string_view bytes) {
     index += sequence.length;
   }
   return true;
+}
+
+bool LooksLikeUtf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  const std::string_view start = bytes.substr(0, 512);
+  const auto nuls = static_cast<std::size_t>(std::count(start.begin(), start.end(), '\0'));
+  return start.size() >= 2 && nuls * 3 >= start.size();
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {

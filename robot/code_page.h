@@ -28,6 +28,11 @@ DecodedText DecodeFileText(std::string_view bytes);
 /// mark, kUtf8 when they are valid UTF-8 (pure ASCII included), kShiftJis otherwise.
 TextEncoding DetectEncoding(std::string_view bytes);
 
+/// True when bytes look like UTF-16 text, which no robot tool writes and which reads as none of
+/// the encodings above: they start with a UTF-16 byte-order mark (FF FE or FE FF), or at least
+/// a third of their first 512 bytes are NUL, as the high bytes of ASCII characters are.
+bool LooksLikeUtf16(std::string_view bytes);
+
 /// True when bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 

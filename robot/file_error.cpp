@@ -1,6 +1,7 @@
 #include "robot/file_error.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace kanbelogen {
 
@@ -37,26 +38,45 @@ FileError PathNotFoundError() {
   return {76, "パスが見つかりません。"};
 }
 
+const std::string& ReasonText(const FileError& error) {
+  return error.detail.empty() ? error.description : error.detail;
+}
+
+namespace {
+
+FileError WithDetail(FileError error, std::string detail) {
+  error.detail = std::move(detail);
+  return error;
+}
+
+}  // namespace
+
 FileError FileErrorFromErrno(int errorNumber) {
   switch (errorNumber) {
     case ENOENT:
       return FileNotFoundError();
     case ENOTDIR:
+      return WithDetail(PathNotFoundError(), "パスの途中にフォルダでないものがあります。");
     case ELOOP:
+      return WithDetail(PathNotFoundError(), "シンボリックリンクが循環しています。");
     case ENAMETOOLONG:
-      return PathNotFoundError();
+      return WithDetail(PathNotFoundError(), "パスが長すぎます。");
     case EACCES:
     case EPERM:
-    case EROFS:
     case ETXTBSY:
       return PermissionDeniedError();
+    case EROFS:
+      return WithDetail(PermissionDeniedError(), "読み取り専用のファイルシステムです。");
     case ENOSPC:
+      return DiskFullError();
 #ifdef EDQUOT
     case EDQUOT:
+      return WithDetail(DiskFullError(), "ディスク使用量の上限に達しました。");
 #endif
     case EFBIG:
-      return DiskFullError();
+      return WithDetail(DiskFullError(), "ファイルの大きさの上限を超えます。");
     case EISDIR:
+      return WithDetail(InvalidPathError(), "フォルダです。");
     case ENXIO:
     case ENODEV:
     case EINVAL:

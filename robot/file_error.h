@@ -9,7 +9,14 @@ namespace kanbelogen {
 struct FileError {
   int number = 0;
   std::string description;
+  /// The system's more exact reason where the number and description are coarser (a path too
+  /// long, a loop of symbolic links), for the command line; empty otherwise. The window shows
+  /// the description only.
+  std::string detail = {};
 };
+
+/// The most exact account of error: its detail when it has one, otherwise its description.
+const std::string& ReasonText(const FileError& error);
 
 /// 5: an argument cannot be used (a name or value that the file cannot hold).
 FileError InvalidArgumentError();
@@ -28,7 +35,8 @@ FileError InvalidPathError();
 /// 76: the path (folder) is not found.
 FileError PathNotFoundError();
 
-/// The failure for a system error number (errno) that a file operation reported.
+/// The failure for a system error number (errno) that a file operation reported, with a detail
+/// where the number alone says less than the system did.
 FileError FileErrorFromErrno(int errorNumber);
 
 }  // namespace kanbelogen

@@ -121,7 +121,7 @@ FileBytes ReadOpenFile(Descriptor fd, std::size_t maxBytes) {
 // a loop of links.
 std::optional<fs::path> WriteTarget(const fs::path& path, std::optional<FileError>& error) {
   std::optional<fs::path> target = file_replacement::FollowLinks(path);
-  if (!target) error = PathNotFoundError();
+  if (!target) error = FileErrorFromErrno(ELOOP);
   return target;
 }
 

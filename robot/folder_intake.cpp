@@ -89,6 +89,13 @@ std::vector<FolderEntry> FilesInIntakeOrder(const std::vector<FolderEntry>& entr
   return files;
 }
 
+std::optional<FolderEntry> ChosenIniFile(const std::vector<FolderEntry>& files) {
+  const auto last = std::find_if(files.rbegin(), files.rend(),
+                                 [](const FolderEntry& file) { return IsIniFileName(file.name); });
+  if (last == files.rend()) return std::nullopt;
+  return *last;
+}
+
 FolderIntake TakeInRobotFolder(const std::vector<std::string>& droppedPaths,
                                const RobotCalibration& calibration, FileSystem& fileSystem) {
   FolderIntake intake;
@@ -105,8 +112,8 @@ FolderIntake TakeInRobotFolder(const std::vector<std::string>& droppedPaths,
   const std::vector<FolderEntry> files = FilesInIntakeOrder(listing.entries);
   for (const FolderEntry& file : files) {
     if (IsMotionFileName(file.name)) intake.motions.push_back({file.name, file.path});
-    if (IsIniFileName(file.name)) intake.iniFile = file.path;
   }
+  if (const std::optional<FolderEntry> ini = ChosenIniFile(files)) intake.iniFile = ini->path;
   if (intake.iniFile.empty()) {
     return Failed(std::move(intake), IntakeFailure::Kind::kNoIniFile, kNoIniFileMessage);
   }

@@ -72,6 +72,10 @@ bool IsIniFileName(std::string_view name);
 /// walks them: by name ignoring ASCII letter case, then by exact name.
 std::vector<FolderEntry> FilesInIntakeOrder(const std::vector<FolderEntry>& entries);
 
+/// The INI file the intake reads among files in intake order (FilesInIntakeOrder): the last one
+/// whose name is an INI file's; std::nullopt when there is none.
+std::optional<FolderEntry> ChosenIniFile(const std::vector<FolderEntry>& files);
+
 /// Takes in the robot folder of a drop: only the first of droppedPaths counts. Lists the
 /// folder's motion files, picks its INI file (the last by name), reads that file once and takes
 /// the 40 calibration values from it (section "HomePosition" keys M0 to M19, numeric text; then

@@ -15,7 +15,7 @@ std::optional<std::string> WriteOutputFile(FileSystem& fileSystem, const std::st
     }
   }
   if (const std::optional<FileError> error = fileSystem.ReplaceFile(path, bytes)) {
-    return std::string(kOutputFailedMessage) + error->description;
+    return std::string(kOutputFailedMessage) + ReasonText(*error);
   }
   return std::nullopt;
 }

@@ -35,7 +35,7 @@ inline constexpr std::string_view kOutputFailedMessage = "書き出せません�
 ///
 /// Returns std::nullopt when the file was written. Otherwise it returns a Japanese message for
 /// the user, one of the k...Message texts above or kOutputFailedMessage followed by the
-/// failure's description, and the file system is as it was (no temporary file remains).
+/// failure's ReasonText, and the file system is as it was (no temporary file remains).
 std::optional<std::string> WriteOutputFile(FileSystem& fileSystem, const std::string& path,
                                            std::string_view bytes,
                                            const std::vector<FileIdentity>& inputs = {});

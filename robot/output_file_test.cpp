@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +26,7 @@ const std::string kInput = "; motion\r\n0+90\r\nE\r\n";
 const std::string kChart = "<svg/>";
 
 std::string Failed(const FileError& error) {
-  return std::string(kOutputFailedMessage) + error.description;
+  return std::string(kOutputFailedMessage) + ReasonText(error);
 }
 
 // A folder holding the input a command reads and one of each thing an output path may name.
@@ -118,7 +119,7 @@ TEST_F(OutputFileTest, HostileTargetsAndTheFileSystemAfterEach) {
        }},
       {"folder/../walk.msf", std::string(kOutputIsInputMessage),
        [](const fs::path& root, const std::string&) { UnchangedInput(root); }},
-      {"loop1.svg", Failed(PathNotFoundError()),
+      {"loop1.svg", Failed(FileErrorFromErrno(ELOOP)),
        [](const fs::path& root, const std::string& name) {
          EXPECT_TRUE(fs::is_symlink(root / name));
        }},
@@ -231,7 +232,7 @@ TEST_F(OutputFileTest, AWriteTheSystemStopsHalfWayLeavesTheOldFile) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const std::optional<std::string> message =
             WriteOutputFile(RealFileSystem(), At("old.svg"), std::string(100000, 'x'));
-        std::_Exit(message == Failed(DiskFullError()) ? 3 : 4);
+        std::_Exit(message == Failed(FileErrorFromErrno(EFBIG)) ? 3 : 4);
       },
       testing::ExitedWithCode(3), "");
   EXPECT_EQ(Slurp(root_ / "old.svg"), "old chart");

@@ -12,7 +12,7 @@ DEPS := \
   fonts-noto-cjk \
   clang libclang-rt-14-dev \
   gcc-avr avr-libc arduino-core-avr avrdude libsimavr-dev libelf-dev \
-  desktop-file-utils appstream librsvg2-bin dpkg-dev file \
+  desktop-file-utils appstream librsvg2-bin libxml2-utils dpkg-dev file \
   lintian man-db locales bash-completion \
   xvfb xauth
 

@@ -21,6 +21,7 @@
 #include "conversion/motion_preview.h"
 #include "robot/file_system.h"
 #include "robot/motion_loading.h"
+#include "robot/output_file.h"
 
 namespace kanbelogen {
 namespace {
@@ -400,6 +401,52 @@ TEST_F(ProgramTest, HelpAndVersionNeedNoDisplay) {
 }
 
 #if KANBELOGEN_WITH_WINDOW_PROGRAM
+// The charts drawn by the window program: an SVG that an outside XML parser reads whatever the
+// title holds, and no chart over the command's own input, its INI file or a device.
+TEST_F(ProgramTest, ChartsAreWellFormedAndNeverTakeThePlaceOfAnInput) {
+  fs::create_directory(scratch_ / "robot");
+  WriteAll(scratch_ / "robot" / "robot.ini", WaveIni());
+  const std::string hostile = ";<script>alert(1)</script> & ]]> \x01\x1B]0;x\x07 \"'\r\n" +
+                              kWave.substr(kWave.find("\r\n") + 2);
+  const fs::path motion = scratch_ / "robot" / "hostile.msf";
+  WriteAll(motion, hostile);
+  fs::create_hard_link(motion, scratch_ / "robot" / "same.msf");
+  const std::string svg = (scratch_ / "chart.svg").string();
+
+  Outcome outcome = Run({"timing", "--svg", svg, motion.string()});
+  ASSERT_EQ(outcome.status, 0) << outcome.standardError;
+  const std::string written = ReadAll(svg);
+  EXPECT_EQ(written.find("<script"), std::string::npos);
+  EXPECT_EQ(written.find('\x01'), std::string::npos);
+  EXPECT_EQ(std::system(("xmllint --noout " + ShellQuoted(svg) + " 2>&1").c_str()), 0)
+      << "xmllint (libxml2-utils) must find the SVG well-formed";
+
+  const std::string input(kOutputIsInputMessage);
+  const std::pair<std::string, std::string> refused[] = {
+      {motion.string(), input},
+      {(scratch_ / "robot" / "same.msf").string(), input},
+      {(scratch_ / "robot" / "robot.ini").string(), input},
+      {"/dev/full", std::string(kOutputIsNoFileMessage)},
+      {(scratch_ / "robot").string(), std::string(kOutputIsFolderMessage)},
+  };
+  for (const auto& [target, message] : refused) {
+    SCOPED_TRACE(target);
+    outcome = Run({"timing", "--svg", target, motion.string()});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.standardError, target + ": " + message + "\n");
+    EXPECT_EQ(outcome.standardOutput, "");
+  }
+  EXPECT_EQ(ReadAll(motion), hostile);
+  EXPECT_EQ(ReadAll(scratch_ / "robot" / "robot.ini"), WaveIni());
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  // Standard input's file counts as an input too.
+  outcome = Run({"timing", "--robot", (scratch_ / "robot").string(), "--png",
+                 (scratch_ / "stdin").string(), "-"},
+                hostile);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.standardError, (scratch_ / "stdin").string() + ": " + input + "\n");
+}
+
 // Without arguments the program starts the window program, whose toolkit then finds no display:
 // its complaint shows that the window program, and only it, loaded Qt.
 TEST_F(ProgramTest, WithoutArgumentsItStartsTheWindowProgram) {

@@ -13,6 +13,7 @@
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
 #include "robot/fake_file_system.h"
+#include "robot/output_file.h"
 #include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
@@ -26,18 +27,18 @@ std::string NumberedPoses(int count, std::string_view end) {
   return text;
 }
 
-/// Records the charts asked for; fails when told to.
+/// Records the charts asked for and draws each as a text that names it; fails when told to.
 class RecordingChartExport final : public ChartExport {
  public:
-  std::optional<std::string> WriteChart(const MotionPreview& preview, const std::string& title,
-                                        const std::string& path, ChartFormat format) override {
-    calls.push_back({preview.totalMs, title, path, format});
-    return failure;
+  ChartPicture DrawChart(const MotionPreview& preview, const std::string& title,
+                         ChartFormat format) override {
+    calls.push_back({preview.totalMs, title, format});
+    if (failure) return ChartPicture{"", failure};
+    return ChartPicture{"chart of " + title, std::nullopt};
   }
   struct Call {
     int64_t totalMs;
     std::string title;
-    std::string path;
     ChartFormat format;
   };
   std::vector<Call> calls;
@@ -54,8 +55,10 @@ class CommandLineTest : public testing::Test {
     files_.AddFile("/loose/wave.msf", kWave);
   }
 
-  int Run(std::vector<std::string> arguments, std::string input = "") {
+  int Run(std::vector<std::string> arguments, std::string input = "",
+          std::optional<FileIdentity> inputFile = std::nullopt) {
     terminal_ = Terminal{};
+    terminal_.standardInputFile = inputFile;
     terminal_.readStandardInput = [input] { return StandardInput{input, false, std::nullopt}; };
     return RunSubcommand(arguments, terminal_, files_, chartExport_);
   }
@@ -399,7 +402,9 @@ TEST_F(CommandLineTest, CheckWritesOneLinePerFileWhateverItsName) {
 TEST_F(CommandLineTest, TimingListsEveryPlayedLineAndDrawsCharts) {
   RecordingChartExport charts;
   chartExport_ = &charts;
-  EXPECT_EQ(Run({"timing", "--svg", "a.svg", "--png", "b.png", "/robot/wave.msf"}), kExitSuccess);
+  files_.AddFolder("/charts");
+  EXPECT_EQ(Run({"timing", "--svg", "/robot/a.svg", "--png", "/charts/b.png", "/robot/wave.msf"}),
+            kExitSuccess);
   EXPECT_EQ(terminal_.standardOutput,
             "   行  種類      速度  移動量 待ち(ms)  経過(ms)\n"
             "    2  ポーズ       9      70      525       525\n"
@@ -410,14 +415,52 @@ TEST_F(CommandLineTest, TimingListsEveryPlayedLineAndDrawsCharts) {
             "合計 1995 ms (1.995 秒)\n");
   ASSERT_EQ(charts.calls.size(), 2u);
   EXPECT_EQ(charts.calls[0].title, "Wave");
-  EXPECT_EQ(charts.calls[0].path, "a.svg");
   EXPECT_EQ(charts.calls[0].format, ChartFormat::kSvg);
   EXPECT_EQ(charts.calls[0].totalMs, 1995);
   EXPECT_EQ(charts.calls[1].format, ChartFormat::kPng);
+  EXPECT_EQ(files_.FileContent("/robot/a.svg"), "chart of Wave");
+  EXPECT_EQ(files_.FileContent("/charts/b.png"), "chart of Wave");
 
-  charts.failure = "書き込めません";
-  ExpectFailure(Run({"timing", "--png", "/ro/c.png", "/robot/wave.msf"}), kExitFailure,
-                "/ro/c.png: 書き込めません\n");
+  charts.failure = "図を描けません。";
+  ExpectFailure(Run({"timing", "--png", "/charts/c.png", "/robot/wave.msf"}), kExitFailure,
+                "/charts/c.png: 図を描けません。\n");
+  EXPECT_EQ(files_.FileContent("/charts/c.png"), std::nullopt);
+}
+
+// A chart never takes the place of what the command reads (the motion, its INI file, the file
+// standard input reads), nor of a folder or a device.
+TEST_F(CommandLineTest, TimingWritesNoChartOverItsInputsOrWhatIsNoFile) {
+  RecordingChartExport charts;
+  chartExport_ = &charts;
+  files_.AddOther("/dev/full");
+  files_.AddFile("/robot/typed.msf", kWave);
+  const std::string input(kOutputIsInputMessage);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string standardError;
+  };
+  const Case cases[] = {
+      {{"timing", "--svg", "/robot/wave.msf", "/robot/wave.msf"}, "/robot/wave.msf: " + input},
+      {{"timing", "--png", "/robot/robot.ini", "/robot/wave.msf"}, "/robot/robot.ini: " + input},
+      {{"timing", "--robot", "/robot", "--svg", "/robot/typed.msf", "-"},
+       "/robot/typed.msf: " + input},
+      {{"timing", "--svg", "/robot", "/robot/wave.msf"},
+       "/robot: " + std::string(kOutputIsFolderMessage)},
+      {{"timing", "--svg", "/dev/full", "/robot/wave.msf"},
+       "/dev/full: " + std::string(kOutputIsNoFileMessage)},
+      {{"timing", "--svg", "/nowhere/x.svg", "/robot/wave.msf"},
+       "/nowhere/x.svg: 書き出せませんでした。パスが見つかりません。"},
+  };
+  const std::string ini = *files_.FileContent("/robot/robot.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ExpectFailure(Run(c.arguments, kWave, files_.Status("/robot/typed.msf")->identity),
+                  kExitFailure, c.standardError + "\n");
+    EXPECT_EQ(files_.FileContent("/robot/wave.msf"), kWave);
+    EXPECT_EQ(files_.FileContent("/robot/typed.msf"), kWave);
+    EXPECT_EQ(files_.FileContent("/robot/robot.ini"), ini);
+    EXPECT_TRUE(files_.IsFolder("/robot"));
+  }
 }
 
 }  // namespace

@@ -7,16 +7,22 @@
 #include "cli/timing_table.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
+#include "robot/output_file.h"
 #include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 namespace {
 
+/// Draws and writes the charts asked for; a chart never overwrites what the command read.
 bool WriteCharts(const TimingArguments& arguments, const MotionPreview& preview,
-                 const std::string& title, Terminal& terminal, ChartExport& chartExport) {
+                 const MotionInput& input, const std::string& title, Terminal& terminal,
+                 FileSystem& fileSystem, ChartExport& chartExport) {
   for (const ChartRequest& chart : arguments.charts) {
-    if (auto error = chartExport.WriteChart(preview, title, chart.path, chart.format)) {
-      ReportError(terminal, chart.path, *error);
+    const ChartPicture picture = chartExport.DrawChart(preview, title, chart.format);
+    std::optional<std::string> failure = picture.failure;
+    if (!failure) failure = WriteOutputFile(fileSystem, chart.path, picture.bytes, input.readFiles);
+    if (failure) {
+      ReportError(terminal, chart.path, *failure);
       return false;
     }
   }
@@ -39,7 +45,9 @@ int RunTiming(const TimingArguments& arguments, Terminal& terminal, FileSystem& 
   if (chartExport != nullptr) {
     const auto title = ScriptTitle(input->script);
     const std::string chartTitle = title && !title->empty() ? std::string(*title) : input->name;
-    if (!WriteCharts(arguments, preview, chartTitle, terminal, *chartExport)) return kExitFailure;
+    if (!WriteCharts(arguments, preview, *input, chartTitle, terminal, fileSystem, *chartExport)) {
+      return kExitFailure;
+    }
   }
   terminal.standardOutput += TimingTable(preview);
   return kExitSuccess;

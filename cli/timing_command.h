@@ -9,7 +9,10 @@ namespace kanbelogen {
 
 /// `timing`: one row per played line (index, kind, speed code and largest travel of a pose, the
 /// delay or wait, the running time), then the total; draws the charts asked for through
-/// chartExport. REQUIRES: chartExport when arguments ask for charts. Returns the exit status.
+/// chartExport and writes each with WriteOutputFile, which never overwrites the motion file,
+/// standard input's file or the INI file the command read. Stops at the first chart that cannot
+/// be drawn or written, printing no table. REQUIRES: chartExport when arguments ask for charts.
+/// Returns the exit status.
 int RunTiming(const TimingArguments& arguments, Terminal& terminal, FileSystem& fileSystem,
               ChartExport* chartExport);
 

@@ -10,15 +10,21 @@ namespace kanbelogen {
 /// The picture formats the timing chart can be written in.
 enum class ChartFormat { kSvg, kPng };
 
-/// Writes a motion's timing chart to a file. The core knows no toolkit; the program that draws
-/// charts hands the command line an implementation that draws with one.
+/// A drawn chart: the bytes of its file, or why it could not be drawn.
+struct ChartPicture {
+  std::string bytes;
+  std::optional<std::string> failure;  ///< a message for the user; bytes is empty then
+};
+
+/// Draws a motion's timing chart. The core knows no toolkit; the program that draws charts hands
+/// the command line an implementation that draws with one. Writing the picture's file is the
+/// command line's, through the one function that writes every file the program produces.
 class ChartExport {
  public:
   virtual ~ChartExport() = default;
-  /// Draws preview as a chart titled title into the file at path. Returns a message on failure.
-  virtual std::optional<std::string> WriteChart(const MotionPreview& preview,
-                                                const std::string& title, const std::string& path,
-                                                ChartFormat format) = 0;
+  /// Draws preview as a chart titled title (a script's text: any characters) in format.
+  virtual ChartPicture DrawChart(const MotionPreview& preview, const std::string& title,
+                                 ChartFormat format) = 0;
 };
 
 }  // namespace kanbelogen

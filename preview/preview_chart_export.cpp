@@ -5,11 +5,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <memory>
 
 #include "preview/preview_chart_painter.h"
+#include "preview/svg_text.h"
 
 namespace kanbelogen {
 namespace {
@@ -86,16 +86,6 @@ QByteArray PngBytes(const QImage& image) {
   return bytes;
 }
 
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
-
 }  // namespace
 
 QByteArray RenderPreviewSvg(const PreviewChartModel& model, const QString& title, QSize size) {
@@ -106,11 +96,15 @@ QByteArray RenderPreviewSvg(const PreviewChartModel& model, const QString& title
   generator.setOutputDevice(&buffer);
   generator.setSize(size);
   generator.setViewBox(QRect(QPoint(0, 0), size));
-  generator.setTitle(title.isEmpty() ? QStringLiteral("モーションのプレビュー") : title);
+  // The title is a script's text. The generator writes its title element unescaped, and the
+  // drawn text escaped but with every character kept: both get only what XML may hold.
+  const QString shown = SvgSafeText(title);
+  generator.setTitle(
+      EscapedForXml(shown.isEmpty() ? QStringLiteral("モーションのプレビュー") : shown));
   generator.setDescription(QStringLiteral("Kanbelogen"));
   QPainter painter;
   if (!painter.begin(&generator)) return {};
-  Paint(painter, model, title, size);
+  Paint(painter, model, shown, size);
   painter.end();
   return WithPixelSize(bytes, size);
 }
@@ -124,23 +118,25 @@ QImage RenderPreviewImage(const PreviewChartModel& model, const QString& title, 
   return image;
 }
 
-std::optional<std::string> PreviewChartExport::WriteChart(const MotionPreview& preview,
-                                                          const std::string& title,
-                                                          const std::string& path,
-                                                          ChartFormat format) {
-  const QString target = QString::fromStdString(path);
+ChartPicture PreviewChartExport::DrawChart(const MotionPreview& preview, const std::string& title,
+                                           ChartFormat format) {
   const OffscreenSession session;
+  ChartPicture picture;
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-    return "図を描けません（画面描画の準備ができません）。";
+    picture.failure = "図を描けません（画面描画の準備ができません）。";
+    return picture;
   }
   const PreviewChartModel model = BuildPreviewChartModel(preview);
   const QString chartTitle = QString::fromStdString(title);
   const QByteArray bytes = format == ChartFormat::kSvg
                                ? RenderPreviewSvg(model, chartTitle)
                                : PngBytes(RenderPreviewImage(model, chartTitle));
-  if (bytes.isEmpty()) return "図を描けません。";
-  if (!WriteWhole(target, bytes)) return "ファイルに書き込めません。";
-  return std::nullopt;
+  if (bytes.isEmpty()) {
+    picture.failure = "図を描けません。";
+    return picture;
+  }
+  picture.bytes = bytes.toStdString();
+  return picture;
 }
 
 }  // namespace kanbelogen

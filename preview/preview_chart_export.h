@@ -15,7 +15,8 @@ namespace kanbelogen {
 /// The size the exported chart is drawn at, in pixels (SVG user units).
 inline constexpr QSize kExportedChartSize{1100, 640};
 
-/// The chart of model under title, with a legend, as an SVG document. Needs a QGuiApplication.
+/// The chart of model under title, with a legend, as an SVG document: well-formed XML whatever
+/// title holds (SvgSafeText). Needs a QGuiApplication.
 QByteArray RenderPreviewSvg(const PreviewChartModel& model, const QString& title,
                             QSize size = kExportedChartSize);
 
@@ -23,14 +24,14 @@ QByteArray RenderPreviewSvg(const PreviewChartModel& model, const QString& title
 QImage RenderPreviewImage(const PreviewChartModel& model, const QString& title,
                           QSize size = kExportedChartSize);
 
-/// Writes timing charts with Qt's painter, without a display: when the program runs no Qt
+/// Draws timing charts with Qt's painter, without a display: when the program runs no Qt
 /// application yet, it starts one on the offscreen platform for the time of the drawing.
 class PreviewChartExport : public ChartExport {
  public:
-  /// Writes the file whole or reports why not ("ファイルに書き込めません。"); never leaves half
-  /// a file.
-  std::optional<std::string> WriteChart(const MotionPreview& preview, const std::string& title,
-                                        const std::string& path, ChartFormat format) override;
+  /// The chart's SVG or PNG bytes, or "図を描けません。" (with the reason when the offscreen
+  /// platform cannot start).
+  ChartPicture DrawChart(const MotionPreview& preview, const std::string& title,
+                         ChartFormat format) override;
 };
 
 }  // namespace kanbelogen

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QTemporaryDir>
 #include <cstdlib>
 
 #include "preview/preview_chart_export.h"
@@ -18,15 +17,16 @@ TEST(PreviewChartExportHeadlessTest, DrawsWithoutAnApplicationOrADisplay) {
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
-  QTemporaryDir folder;
   PreviewChartExport chartExport;
   for (int round = 0; round < 2; ++round) {
-    const std::string svg = folder.filePath(QStringLiteral("wave.svg")).toStdString();
-    const std::string png = folder.filePath(QStringLiteral("wave.png")).toStdString();
-    EXPECT_EQ(chartExport.WriteChart(WavePreview(), "wave", svg, ChartFormat::kSvg), std::nullopt);
-    EXPECT_EQ(chartExport.WriteChart(WavePreview(), "wave", png, ChartFormat::kPng), std::nullopt);
+    const ChartPicture svg = chartExport.DrawChart(WavePreview(), "wave", ChartFormat::kSvg);
+    const ChartPicture png = chartExport.DrawChart(WavePreview(), "wave", ChartFormat::kPng);
+    EXPECT_EQ(svg.failure, std::nullopt);
+    EXPECT_EQ(png.failure, std::nullopt);
+    EXPECT_TRUE(svg.bytes.starts_with("<?xml"));
     EXPECT_EQ(QCoreApplication::instance(), nullptr) << "the drawing's application must end";
-    const QImage picture(QString::fromStdString(png));
+    QImage picture;
+    ASSERT_TRUE(picture.loadFromData(QByteArray::fromStdString(png.bytes), "PNG"));
     ASSERT_EQ(picture.size(), kExportedChartSize);
     EXPECT_TRUE(HasColorNear(picture, ChannelColor(2), 10));
   }

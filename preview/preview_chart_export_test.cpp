@@ -12,6 +12,7 @@
 
 #include "preview/preview_chart_painter.h"
 #include "preview/preview_test_support.h"
+#include "preview/svg_reading_for_test.h"
 
 namespace kanbelogen {
 namespace {
@@ -23,8 +24,8 @@ QColor WaitColor(const QImage& image, const PreviewChartModel& model) {
   return image.pixelColor(inside.toPoint());
 }
 
-QImage RenderSvgFile(const QString& path, QSize size) {
-  QSvgRenderer renderer(path);
+QImage RenderSvg(const QByteArray& svg, QSize size) {
+  QSvgRenderer renderer(svg);
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -51,42 +52,29 @@ TEST_F(PreviewChartExportTest, PictureShowsEveryChannelAndTheShadedWait) {
   EXPECT_EQ(WaitColor(image, model_), TimerWaitColor());
 }
 
-TEST_F(PreviewChartExportTest, WritesAnSvgThatDrawsTheSameChart) {
-  const QString path = PathOf("wave.svg");
-  EXPECT_EQ(export_.WriteChart(WavePreview(), "wave", path.toStdString(), ChartFormat::kSvg),
-            std::nullopt);
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray svg = file.readAll();
+TEST_F(PreviewChartExportTest, DrawsAnSvgThatDrawsTheSameChart) {
+  const ChartPicture picture = export_.DrawChart(WavePreview(), "wave", ChartFormat::kSvg);
+  ASSERT_EQ(picture.failure, std::nullopt);
+  const QByteArray svg = QByteArray::fromStdString(picture.bytes);
   EXPECT_TRUE(svg.startsWith("<?xml")) << svg.left(60).constData();
   EXPECT_TRUE(svg.contains("<title>wave</title>"));
   EXPECT_TRUE(svg.contains(QStringLiteral("時間（秒）").toUtf8()));
 
-  const QSvgRenderer renderer(path);
+  const QSvgRenderer renderer(svg);
   ASSERT_TRUE(renderer.isValid());
   EXPECT_EQ(renderer.defaultSize(), kExportedChartSize);
-  const QImage drawn = RenderSvgFile(path, kExportedChartSize);
+  const QImage drawn = RenderSvg(svg, kExportedChartSize);
   for (int channel : {0, 1, 2}) EXPECT_TRUE(HasColorNear(drawn, ChannelColor(channel), 10));
   EXPECT_EQ(WaitColor(drawn, model_), WaitColor(RenderPreviewImage(model_, "wave"), model_));
 }
 
-TEST_F(PreviewChartExportTest, WritesAPng) {
-  const QString path = PathOf("wave.png");
-  EXPECT_EQ(export_.WriteChart(WavePreview(), "wave", path.toStdString(), ChartFormat::kPng),
-            std::nullopt);
-  QImage written;
-  ASSERT_TRUE(written.load(path, "PNG"));
-  EXPECT_EQ(written.size(), kExportedChartSize);
-  for (int channel : {0, 1, 2}) EXPECT_TRUE(HasColorNear(written, ChannelColor(channel), 10));
-}
-
-TEST_F(PreviewChartExportTest, ReportsAFileItCannotWriteAndLeavesNoneBehind) {
-  for (ChartFormat format : {ChartFormat::kSvg, ChartFormat::kPng}) {
-    const std::string path = PathOf("missing/wave.svg").toStdString();
-    EXPECT_EQ(export_.WriteChart(WavePreview(), "wave", path, format),
-              std::string("ファイルに書き込めません。"));
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
-  }
+TEST_F(PreviewChartExportTest, DrawsAPng) {
+  const ChartPicture picture = export_.DrawChart(WavePreview(), "wave", ChartFormat::kPng);
+  ASSERT_EQ(picture.failure, std::nullopt);
+  QImage drawn;
+  ASSERT_TRUE(drawn.loadFromData(QByteArray::fromStdString(picture.bytes), "PNG"));
+  EXPECT_EQ(drawn.size(), kExportedChartSize);
+  for (int channel : {0, 1, 2}) EXPECT_TRUE(HasColorNear(drawn, ChannelColor(channel), 10));
 }
 
 TEST_F(PreviewChartExportTest, ADenseMotionStillShowsItsLines) {
@@ -114,11 +102,70 @@ TEST_F(PreviewChartExportTest, ADenseMotionStillShowsItsLines) {
       ChannelColor(3), 10));
 }
 
+// A script's title is the one text of the chart that comes from outside. Whatever it holds,
+// the SVG stays well-formed XML, gains no element or attribute, and shows the title as text,
+// less the characters XML cannot hold.
+struct InjectionCase {
+  const char* name;
+  std::string title;  ///< as the script's first line gives it, UTF-8
+  QString shown;      ///< the title element's text and the drawn title
+};
+
+TEST_F(PreviewChartExportTest, HostileTitlesStayTextInAWellFormedSvg) {
+  const InjectionCase cases[] = {
+      {"script element", "<script>alert(1)</script>", "<script>alert(1)</script>"},
+      {"closing the title", "</title><script>alert(1)</script><title>",
+       "</title><script>alert(1)</script><title>"},
+      {"ampersands", "Tom & Jerry &amp; &lt; &#x41; &xxe;", "Tom & Jerry &amp; &lt; &#x41; &xxe;"},
+      {"end of CDATA", "]]> <![CDATA[x]]>", "]]> <![CDATA[x]]>"},
+      {"quotes and an attribute", "\" onload=\"alert(1)\" x='y'", "\" onload=\"alert(1)\" x='y'"},
+      {"comment and instruction", "<!-- x --> <?xml-stylesheet href=\"x\"?>",
+       "<!-- x --> <?xml-stylesheet href=\"x\"?>"},
+      {"doctype with an entity", "<!DOCTYPE svg [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>",
+       "<!DOCTYPE svg [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"},
+      {"C0 controls",
+       std::string("a\x01"
+                   "b\x1B[2Jc\x08"
+                   "d\x7F"
+                   "e",
+                   12),
+       QString::fromUtf8("ab[2Jcd\x7F"
+                         "e")},
+      {"NUL", std::string("x\0y", 3), QStringLiteral("xy")},
+      {"noncharacters", "x\xEF\xBF\xBEy\xEF\xBF\xBFz", QStringLiteral("xyz")},
+      {"tab kept", "a\tb", QStringLiteral("a\tb")},
+      {"Japanese and beyond the BMP", "歩行（前へ）\xF0\x9F\xA4\x96",
+       QString::fromUtf8("歩行（前へ）\xF0\x9F\xA4\x96")},
+      {"broken UTF-8", "\xFF\xFE<x", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD<x")},
+  };
+  for (const InjectionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChartPicture picture = export_.DrawChart(WavePreview(), c.title, ChartFormat::kSvg);
+    ASSERT_EQ(picture.failure, std::nullopt);
+    const SvgReading svg = ReadSvg(QByteArray::fromStdString(picture.bytes));
+    ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
+    EXPECT_EQ(svg.title, c.shown);
+    // The painter may split a text where its font changes, and draws a tab as a blank.
+    QString drawn = c.shown;
+    drawn.replace(u'\t', u' ');
+    EXPECT_TRUE(svg.texts.join(QString()).contains(drawn)) << svg.texts.join(u'|').toStdString();
+    EXPECT_FALSE(svg.elementNames.contains(QStringLiteral("script")));
+    for (const QString& attribute : svg.attributeNames) {
+      EXPECT_FALSE(attribute.startsWith(QStringLiteral("on"))) << attribute.toStdString();
+    }
+    EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(picture.bytes)).isValid());
+  }
+  // Without a title the document is called by its kind, and draws no title.
+  const SvgReading untitled = ReadSvg(
+      QByteArray::fromStdString(export_.DrawChart(WavePreview(), "", ChartFormat::kSvg).bytes));
+  ASSERT_TRUE(untitled.wellFormed);
+  EXPECT_EQ(untitled.title, QStringLiteral("モーションのプレビュー"));
+}
+
 TEST_F(PreviewChartExportTest, AnEmptyPreviewStillGivesAValidPicture) {
-  const QString path = PathOf("empty.svg");
-  EXPECT_EQ(export_.WriteChart(MotionPreview{}, "", path.toStdString(), ChartFormat::kSvg),
-            std::nullopt);
-  EXPECT_TRUE(QSvgRenderer(path).isValid());
+  const ChartPicture picture = export_.DrawChart(MotionPreview{}, "", ChartFormat::kSvg);
+  ASSERT_EQ(picture.failure, std::nullopt);
+  EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(picture.bytes)).isValid());
 }
 
 }  // namespace

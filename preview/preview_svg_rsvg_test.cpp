@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,8 +22,13 @@ TEST(PreviewSvgRsvgTest, RsvgConvertDrawsTheSameChart) {
   const QString svg = folder.filePath(QStringLiteral("wave.svg"));
   const QString png = folder.filePath(QStringLiteral("wave.png"));
   PreviewChartExport chartExport;
-  ASSERT_EQ(chartExport.WriteChart(WavePreview(), "wave", svg.toStdString(), ChartFormat::kSvg),
-            std::nullopt);
+  const ChartPicture picture = chartExport.DrawChart(WavePreview(), "wave", ChartFormat::kSvg);
+  ASSERT_EQ(picture.failure, std::nullopt);
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(QByteArray::fromStdString(picture.bytes)),
+            static_cast<qint64>(picture.bytes.size()));
+  file.close();
 
   QProcess convert;
   convert.start(rsvg, {QStringLiteral("--background-color=white"), QStringLiteral("-o"), png, svg});

@@ -45,6 +45,17 @@ QString EscapedForXml(const QString& text) {
       case '\'':
         escaped += QStringLiteral("&apos;");
         break;
+      // A parser would turn line ends into LF, and in attribute values blanks of any kind into
+      // spaces: as references they read back as themselves.
+      case '\t':
+        escaped += QStringLiteral("&#9;");
+        break;
+      case '\n':
+        escaped += QStringLiteral("&#10;");
+        break;
+      case '\r':
+        escaped += QStringLiteral("&#13;");
+        break;
       default:
         escaped += c;
     }

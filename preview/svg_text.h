@@ -9,8 +9,9 @@ namespace kanbelogen {
 /// an SVG document once it is escaped (EscapedForXml), as Qt's painter escapes drawn text.
 QString SvgSafeText(const QString& text);
 
-/// text with the characters that XML gives a meaning escaped: & < > " and ' as entities, so
-/// that it stands as character data or as an attribute value.
+/// text with the characters that XML gives a meaning escaped: & < > " and ' as entities, and
+/// tab, line feed and carriage return as character references, so that it stands as character
+/// data or as an attribute value and reads back exactly.
 QString EscapedForXml(const QString& text);
 
 }  // namespace kanbelogen

@@ -25,6 +25,7 @@ TEST(EscapedForXml, EscapesTheFiveMarkupCharacters) {
   EXPECT_EQ(EscapedForXml(QStringLiteral("<a href=\"x\">Tom & 'J'</a> ]]>")),
             QStringLiteral("&lt;a href=&quot;x&quot;&gt;Tom &amp; &apos;J&apos;&lt;/a&gt; ]]&gt;"));
   EXPECT_EQ(EscapedForXml(QStringLiteral("歩行")), QStringLiteral("歩行"));
+  EXPECT_EQ(EscapedForXml(QStringLiteral("a\tb\r\nc")), QStringLiteral("a&#9;b&#13;&#10;c"));
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 std::array<bool, 3> closedAtStart{};
 
 #ifdef _WIN32
+// The C runtime always knows descriptors 0 to 2; -2 marks one with no stream behind it.
 bool IsOpen(int fd) {
-  return _get_osfhandle(fd) != -1;
+  const intptr_t handle = _get_osfhandle(fd);
+  return handle != -1 && handle != -2;
 }
 int OpenNullDevice() {
   return _open("NUL", _O_RDWR | _O_BINARY);

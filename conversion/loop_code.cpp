@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "conversion/script_lines.h"
+#include "conversion/step_sending.h"
 #include "conversion/text_writer.h"
 #include "conversion/wait_time.h"
 
@@ -19,11 +20,9 @@ char* WriteNumber(char* at, int16_t number) {
   return std::to_chars(at, at + kLongestNumber, number).ptr;
 }
 
-/// The header array that goes before frame `number` of a series: 0, then 1 for odd numbers and 2
-/// for even ones.
+/// The digit of the header array that goes before frame `number` of a series.
 char HeaderDigit(int16_t number) {
-  if (number == 0) return '0';
-  return number % 2 != 0 ? '1' : '2';
+  return static_cast<char>('0' + HeaderInSeries(number));
 }
 
 /// Writes the statement groups, each straight into the result text.

@@ -3,18 +3,10 @@
 #include <cstddef>
 
 #include "conversion/move_delay.h"
+#include "conversion/step_sending.h"
 
 namespace kanbelogen {
 namespace {
-
-/// Arduino's delay() takes an unsigned long, so a negative argument waits 2^32 + value ms.
-constexpr int64_t kUnsignedLongRange = int64_t{1} << 32;
-
-/// The time the sketch spends in delay(value).
-int64_t SketchDelayMs(int16_t value) {
-  if (value >= 0) return value;
-  return kUnsignedLongRange + value;
-}
 
 std::vector<PoseValues> PoseValueRows(const ConversionResult& result) {
   std::vector<PoseValues> values;

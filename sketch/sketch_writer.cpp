@@ -4,37 +4,23 @@
 #include <array>
 
 #include "conversion/channel_value_text.h"
+#include "conversion/step_sending.h"
 
 namespace kanbelogen {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-/// The six wireless header arrays: name and the value that tells the link what follows.
-struct HeaderArray {
-  std::string_view name;
-  std::string_view kind;  ///< 39 before a servo row, 21 before a digital row
-  char number;
-};
-constexpr std::array<HeaderArray, 6> kHeaders{{
-    {"m0", "39", '0'},
-    {"m1", "39", '1'},
-    {"m2", "39", '2'},
-    {"DGm0", "21", '3'},
-    {"DGm1", "21", '4'},
-    {"DGm2", "21", '5'},
-}};
-
 /// Builds one sketch text; keeps the naming and storage choices in one place.
 class SketchBuilder {
  public:
   SketchBuilder(const ConversionResult& result, ConversionMode mode, const SketchOptions& options)
-      : result_(result), wireless_(mode == ConversionMode::kWireless), options_(options) {}
+      : result_(result), mode_(mode), options_(options) {}
 
   /// Everything at file scope: header block, title comment, tables, the flash sender.
   std::string Declarations(std::optional<std::string_view> title) const {
     std::string text;
-    if (wireless_) AppendHeaderBlock(text);
+    if (mode_ == ConversionMode::kWireless) AppendHeaderBlock(text);
     if (title) {
       text += kCrLf;
       text += "//";
@@ -51,21 +37,10 @@ class SketchBuilder {
   std::string Statements(std::string_view indent) const {
     std::string text;
     for (const PlaybackStep& step : result_.playback) {
-      switch (step.kind) {
-        case PlaybackStep::Kind::kPose:
-          if (wireless_) AppendSend(text, indent, SeriesHeader("m", step.number), "", 13);
-          AppendSend(text, indent, Name("Datas"), Index(step.number), 26);
-          AppendDelay(text, indent, step.delay, "");
-          break;
-        case PlaybackStep::Kind::kTimer:
-          AppendDelay(text, indent, step.delay, " //タイマー");
-          break;
-        case PlaybackStep::Kind::kDigital:
-          if (wireless_) AppendSend(text, indent, SeriesHeader("DGm", step.number), "", 13);
-          AppendSend(text, indent, Name("DGDatas"), Index(step.number), 8);
-          AppendDelay(text, indent, step.delay, "");
-          break;
-      }
+      const StepSending sending = SendingOf(step, mode_);
+      for (const FrameSource& frame : sending.Frames()) AppendSend(text, indent, frame);
+      const bool timer = step.kind == PlaybackStep::Kind::kTimer;
+      AppendDelay(text, indent, sending.delay, timer ? " //タイマー" : "");
     }
     return text;
   }
@@ -73,31 +48,21 @@ class SketchBuilder {
  private:
   std::string Name(std::string_view base) const { return options_.prefix + std::string(base); }
 
-  static std::string Index(int16_t number) { return "[" + std::to_string(number) + "]"; }
-
-  /// The header of a series: number 0 takes the first, odd numbers the second, even ones the
-  /// third.
-  std::string SeriesHeader(std::string_view series, int16_t number) const {
-    const char digit = number == 0 ? '0' : (number % 2 != 0 ? '1' : '2');
-    return Name(series) + digit;
-  }
-
   /// The type and storage of an array declaration.
   std::string ArrayType() const { return options_.flash ? "const byte " : "byte "; }
   std::string_view Storage() const { return options_.flash ? " PROGMEM" : ""; }
 
   void AppendHeaderBlock(std::string& text) const {
     text += kCrLf;
-    for (const HeaderArray& header : kHeaders) {
+    for (const WirelessHeader& header : WirelessHeaders()) {
       if (header.name == "m0") text += "//無線用 ヘッダーコード\r\n";
       if (header.name == "DGm0") text += "//無線用 ヘッダーコード(デジタルアウト用)\r\n";
       text += ArrayType() + Name(header.name) + "[14]";
       text += Storage();
-      text += "={15,90,";
-      text += header.kind;
-      text += ",19,";
-      text += header.number;
-      text += ",255,255,255,255,255,255,255,255};\r\n";
+      text += "={";
+      for (uint8_t value : header.bytes) text += std::to_string(value) + ",";
+      text.back() = '}';
+      text += ";\r\n";
     }
   }
 
@@ -137,11 +102,24 @@ class SketchBuilder {
     text += "}";
   }
 
-  void AppendSend(std::string& text, std::string_view indent, const std::string& array,
-                  const std::string& index, int length) const {
+  /// The statement that writes frame: Serial.write, or the flash sender, with the array, the row
+  /// of a table and the frame's length.
+  void AppendSend(std::string& text, std::string_view indent, FrameSource frame) const {
+    std::string array;
+    switch (frame.array) {
+      case FrameArray::kHeader:
+        array = Name(WirelessHeaders()[static_cast<std::size_t>(frame.index)].name);
+        break;
+      case FrameArray::kDatas:
+        array = Name("Datas") + "[" + std::to_string(frame.index) + "]";
+        break;
+      case FrameArray::kDGDatas:
+        array = Name("DGDatas") + "[" + std::to_string(frame.index) + "]";
+        break;
+    }
     text += indent;
     text += options_.flash ? Name("SendFromFlash") + "(" : options_.serialPort + ".write(";
-    text += array + index + "," + std::to_string(length) + ");\r\n";
+    text += array + "," + std::to_string(FrameLength(frame.array)) + ");\r\n";
   }
 
   static void AppendDelay(std::string& text, std::string_view indent, int16_t delay,
@@ -153,7 +131,7 @@ class SketchBuilder {
   }
 
   const ConversionResult& result_;
-  bool wireless_;
+  ConversionMode mode_;
   const SketchOptions& options_;
 };
 

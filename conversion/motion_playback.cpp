@@ -1,0 +1,98 @@
+#include "conversion/motion_playback.h"
+
+#include <cmath>
+
+namespace kanbelogen {
+namespace {
+
+constexpr uint8_t kFrameStart = 253;
+constexpr uint8_t kFrameEnd = 254;
+
+void AppendServoRow(const ConversionResult& result, const ServoFrame& frame,
+                    std::vector<uint8_t>& out) {
+  out.insert(out.end(), {kFrameStart, 26, 6, 1, SketchByte(frame.speedCode)});
+  for (double value : OutputValues(result, frame)) out.push_back(SketchByte(value));
+  out.push_back(kFrameEnd);
+}
+
+void AppendDigitalRow(const DigitalFrame& frame, std::vector<uint8_t>& out) {
+  out.insert(out.end(), {kFrameStart, 8, 7});
+  for (int16_t state : frame.states) out.push_back(SketchByte(state));
+  out.push_back(kFrameEnd);
+}
+
+/// Appends the frame's bytes; false when the result holds no such row.
+bool AppendFrame(const ConversionResult& result, FrameSource source, std::vector<uint8_t>& out) {
+  const auto index = static_cast<std::size_t>(source.index);
+  if (source.index < 0) return false;
+  switch (source.array) {
+    case FrameArray::kHeader: {
+      const auto& headers = WirelessHeaders();
+      if (index >= headers.size()) return false;
+      out.insert(out.end(), headers[index].bytes.begin(), headers[index].bytes.end());
+      return true;
+    }
+    case FrameArray::kDatas:
+      if (index >= result.servoFrames.size()) return false;
+      AppendServoRow(result, result.servoFrames[index], out);
+      return true;
+    case FrameArray::kDGDatas:
+      if (index >= result.digitalFrames.size()) return false;
+      AppendDigitalRow(result.digitalFrames[index], out);
+      return true;
+  }
+  return false;
+}
+
+MotionPlayback Refused(std::string message) {
+  MotionPlayback playback;
+  playback.refusal = std::move(message);
+  return playback;
+}
+
+std::string NegativeWaitMessage(const PlaybackStep& step) {
+  return std::to_string(step.lineIndex) + "行目の待ち時間 " + std::to_string(step.delay) +
+         " ms は負の数のため再生できません (Arduino では約49.7日の待ちになります)。";
+}
+
+}  // namespace
+
+uint8_t SketchByte(double value) {
+  // The conversion writes no such text; a byte must still come out.
+  if (!std::isfinite(value)) return 0;
+  if (value == std::trunc(value)) {
+    const double wrapped = std::fmod(value, 256.0);
+    return static_cast<uint8_t>(wrapped < 0 ? wrapped + 256.0 : wrapped);
+  }
+  const double whole = std::trunc(value);
+  if (whole <= 0) return 0;
+  if (whole >= 255) return 255;
+  return static_cast<uint8_t>(whole);
+}
+
+MotionPlayback BuildMotionPlayback(const ConversionResult& result, ConversionMode mode) {
+  if (result.failure) return Refused("変換できなかったモーションは再生できません。");
+  if (result.playback.empty() || result.servoFrames.empty()) {
+    return Refused("再生するポーズ行がありません。");
+  }
+  for (const PlaybackStep& step : result.playback) {
+    if (step.delay < 0) return Refused(NegativeWaitMessage(step));
+  }
+  MotionPlayback playback;
+  int64_t now = 0;
+  for (std::size_t stepIndex = 0; stepIndex < result.playback.size(); ++stepIndex) {
+    const StepSending sending = SendingOf(result.playback[stepIndex], mode);
+    for (const FrameSource& source : sending.Frames()) {
+      const std::size_t offset = playback.bytes.size();
+      if (!AppendFrame(result, source, playback.bytes)) {
+        return Refused("変換結果にないフレームを送ろうとしました。");
+      }
+      playback.frames.push_back({source, stepIndex, offset, playback.bytes.size() - offset, now});
+    }
+    now += SketchDelayMs(sending.delay);
+  }
+  playback.totalMs = now;
+  return playback;
+}
+
+}  // namespace kanbelogen

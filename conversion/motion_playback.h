@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion.h"
+#include "conversion/step_sending.h"
+
+namespace kanbelogen {
+
+/// One frame of a playback: where its bytes lie and when the sketch writes it.
+struct PlayedFrame {
+  FrameSource source;
+  std::size_t stepIndex = 0;  ///< the playback step (ConversionResult::playback) that writes it
+  std::size_t offset = 0;     ///< its first byte in MotionPlayback::bytes
+  std::size_t length = 0;
+  int64_t startMs = 0;  ///< milliseconds after the motion's start
+};
+
+/// The byte stream a converted motion's sketch sends and when each frame starts: the frames in
+/// the order the sketch writes them (in wireless mode each row after its header), each starting
+/// when the delays before it have run out.
+struct MotionPlayback {
+  std::vector<uint8_t> bytes;
+  std::vector<PlayedFrame> frames;
+  int64_t totalMs = 0;  ///< when the last delay ends
+  /// Why the motion cannot be played; frames and bytes are then empty.
+  std::optional<std::string> refusal;
+};
+
+/// The byte the sketch stores for a table value, as the compiler makes it from the value's text:
+/// a whole number modulo 256 (-5 gives 251, 300 gives 44), a fraction cut towards zero (120.5
+/// gives 120) and held to 0 to 255 (-2.5 gives 0, 300.5 gives 255).
+uint8_t SketchByte(double value);
+
+/// The playback of result, converted in mode. Refused, with a Japanese message naming the line,
+/// when a wait is negative (the sketch would wait about 49.7 days), and when result did not run
+/// to its end or has nothing to play.
+MotionPlayback BuildMotionPlayback(const ConversionResult& result, ConversionMode mode);
+
+}  // namespace kanbelogen

@@ -80,9 +80,20 @@ if(TARGET kanbelogen_preview)
   endforeach()
 endif()
 
+if(TARGET kanbelogen_player)
+  # The serial player: the conversion's playback and Qt, nothing of the window or the command line.
+  kanbelogen_add_include_test(kanbelogen_player HEADER conversion/motion_playback.h ALLOWED)
+  kanbelogen_add_include_test(kanbelogen_player HEADER QSerialPort QT ALLOWED)
+  foreach(header IN ITEMS robot/file_system.h cli/command_line.h ui/text_box.h
+                          preview/preview_chart_model.h)
+    kanbelogen_add_include_test(kanbelogen_player HEADER ${header} FORBIDDEN)
+  endforeach()
+endif()
+
 # The command-line program: the command line, never the toolkit (the window program has it).
 kanbelogen_add_include_test(kanbelogen HEADER cli/command_line.h ALLOWED)
-foreach(header IN ITEMS ui/run_main_window.h preview/preview_chart_export.h)
+foreach(header IN ITEMS ui/run_main_window.h preview/preview_chart_export.h
+                        player/serial_player.h)
   kanbelogen_add_include_test(kanbelogen HEADER ${header} FORBIDDEN)
 endforeach()
 kanbelogen_add_include_test(kanbelogen HEADER QString QT FORBIDDEN)

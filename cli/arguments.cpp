@@ -17,6 +17,7 @@ constexpr std::string_view kProgramUsage =
     "  timing    モーションの再生される行ごとの待ち時間と経過時間を表示する\n"
     "  upload    モーションをスケッチにしてビルドし、ボードに書き込む\n"
     "  boards    インストールされた Arduino AVR コアのボードを一覧表示する\n"
+    "  play      モーションをシリアルポートからロボットに送って再生する\n"
     "\n"
     "  kanbelogen <サブコマンド> --help   サブコマンドの説明\n"
     "  kanbelogen help <サブコマンド>     サブコマンドの説明\n"
@@ -102,6 +103,24 @@ constexpr std::string_view kBoardsUsage =
     "  環境変数 KANBELOGEN_ARDUINO_AVR で別のフォルダを指定できます。\n"
     "\n"
     "終了ステータス: 0 成功、1 コアが見つからない、2 使い方の誤り\n";
+
+constexpr std::string_view kPlayUsage =
+    "使い方: kanbelogen play --port PORT --baud N [--wireless] [--robot DIR | --no-robot]\n"
+    "                        [--start-delay MS] FILE|-\n"
+    "  FILE のモーションを変換し、変換したスケッチが送るのと同じフレームを同じ時刻に\n"
+    "  シリアルポート PORT へ送ります。進み具合を標準エラーに表示します。Ctrl+C で止めると、\n"
+    "  送っている途中のフレームは最後まで送り、そのあとは何も送りません。\n"
+    "\n"
+    "  --port PORT       送り先のシリアルポート (/dev/ttyUSB0、COM3 など)\n"
+    "  --baud N          通信速度 (ロボットのコントローラーに合わせる)\n"
+    "  --wireless        無線モードのフレームを送る (指定しなければ有線モード)\n"
+    "  --robot DIR       DIR のiniファイルのホームと回転方向を使う\n"
+    "  --no-robot        iniファイルを使わない\n"
+    "  --start-delay MS  ポートを開いてから MS ミリ秒待って送り始める\n"
+    "                    (ポートを開くとリセットされるArduinoのブリッジ経由では 2000 ほど)\n"
+    "\n"
+    "終了ステータス: 0 モーションをすべて送った、1 変換、iniファイル、ポートの失敗または\n"
+    "途中で止めた、2 使い方の誤り\n";
 
 /// One argument split into its option name and an attached "=value", or an operand.
 struct Token {
@@ -433,6 +452,75 @@ class BoardsParser : public SubcommandParser {
   }
 };
 
+class PlayParser : public SubcommandParser {
+ public:
+  explicit PlayParser(const std::vector<std::string>& arguments)
+      : SubcommandParser(arguments, Subcommand::kPlay) {}
+
+  ParsedArguments Parse() {
+    if (auto stop = Run()) return *stop;
+    auto file = SingleOperand("再生するファイル (または -) ");
+    if (auto* error = std::get_if<UsageError>(&file)) return *error;
+    result_.file = std::get<std::string>(file);
+    auto calibration = Calibration(result_.file);
+    if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
+    result_.calibration = std::get<CalibrationSource>(calibration);
+    if (result_.port.empty())
+      return Error("--port PORT (送り先のシリアルポート) を指定してください");
+    if (result_.baud == 0) return Error("--baud N (通信速度) を指定してください");
+    return result_;
+  }
+
+ protected:
+  std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    bool handled = false;
+    if (auto stop = HandleCalibration(token, handled); stop || handled) return stop;
+    if (token.name == "--wireless") {
+      if (auto error = RefuseValue(token)) return error;
+      result_.mode = ConversionMode::kWireless;
+      return std::nullopt;
+    }
+    if (token.name != "--port" && token.name != "--baud" && token.name != "--start-delay") {
+      return UnknownOption(token.name, topic_);
+    }
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view text = std::get<std::string_view>(value);
+    if (token.name == "--port") {
+      if (text.empty()) return Error("オプション --port には値が必要です");
+      result_.port = std::string(text);
+      return std::nullopt;
+    }
+    if (token.name == "--baud") {
+      const std::optional<uint32_t> baud = ParseBaud(text);
+      if (!baud) return Error("--baud には正の整数を指定してください: " + std::string(text));
+      result_.baud = *baud;
+      return std::nullopt;
+    }
+    const std::optional<uint32_t> delay = ParseMilliseconds(text);
+    if (!delay) {
+      return Error("--start-delay には 0 から 60000 までのミリ秒を指定してください: " +
+                   std::string(text));
+    }
+    result_.startDelayMs = *delay;
+    return std::nullopt;
+  }
+
+ private:
+  static std::optional<uint32_t> ParseMilliseconds(std::string_view text) {
+    constexpr uint32_t kLongest = 60000;
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value > kLongest) {
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  PlayArguments result_;
+};
+
 /// The subcommand that the command line calls name, or nothing.
 std::optional<Subcommand> SubcommandNamed(std::string_view name) {
   struct Named {
@@ -442,7 +530,7 @@ std::optional<Subcommand> SubcommandNamed(std::string_view name) {
   constexpr Named kSubcommands[] = {
       {"convert", Subcommand::kConvert}, {"check", Subcommand::kCheck},
       {"timing", Subcommand::kTiming},   {"upload", Subcommand::kUpload},
-      {"boards", Subcommand::kBoards},
+      {"boards", Subcommand::kBoards},   {"play", Subcommand::kPlay},
   };
   for (const Named& named : kSubcommands) {
     if (named.name == name) return named.subcommand;
@@ -481,6 +569,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         return CheckParser(arguments).Parse();
       case Subcommand::kTiming:
         return TimingParser(arguments).Parse();
+      case Subcommand::kPlay:
+        return PlayParser(arguments).Parse();
       case Subcommand::kNone:
         break;
     }
@@ -501,6 +591,8 @@ std::string UsageText(Subcommand topic) {
       return std::string(kUploadUsage);
     case Subcommand::kBoards:
       return std::string(kBoardsUsage);
+    case Subcommand::kPlay:
+      return std::string(kPlayUsage);
     case Subcommand::kNone:
       break;
   }

@@ -12,7 +12,7 @@
 namespace kanbelogen {
 
 /// The subcommands of the command line; kNone stands for the program's own options.
-enum class Subcommand { kNone, kConvert, kCheck, kTiming, kUpload, kBoards };
+enum class Subcommand { kNone, kConvert, kCheck, kTiming, kUpload, kBoards, kPlay };
 
 /// Where a single motion's calibration comes from.
 struct CalibrationSource {
@@ -70,6 +70,16 @@ struct TimingArguments {
   std::string file;  ///< "-" for standard input
 };
 
+/// `play`: one motion sent to the robot over a serial port, frame by frame at the sketch's times.
+struct PlayArguments {
+  ConversionMode mode = ConversionMode::kWired;
+  CalibrationSource calibration;
+  std::string port;
+  uint32_t baud = 0;
+  int64_t startDelayMs = 0;  ///< waited after opening the port, before the first frame
+  std::string file;          ///< "-" for standard input
+};
+
 /// `--help` of the program (topic kNone) or of one subcommand.
 struct HelpRequest {
   Subcommand topic = Subcommand::kNone;
@@ -85,8 +95,9 @@ struct UsageError {
 };
 
 /// What the arguments ask for.
-using ParsedArguments = std::variant<HelpRequest, VersionRequest, ConvertArguments, CheckArguments,
-                                     TimingArguments, UploadArguments, BoardsArguments, UsageError>;
+using ParsedArguments =
+    std::variant<HelpRequest, VersionRequest, ConvertArguments, CheckArguments, TimingArguments,
+                 UploadArguments, BoardsArguments, PlayArguments, UsageError>;
 
 /// Parses the arguments after the program name. Options take their value as the next argument or
 /// after "="; "--" ends the options; a lone "-" is standard input. Never throws.

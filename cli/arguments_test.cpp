@@ -244,6 +244,8 @@ TEST(ParseArguments, HelpAndVersion) {
       {{"help", "timing", "extra"}, Subcommand::kTiming},
       {{"help", "upload"}, Subcommand::kUpload},
       {{"help", "boards"}, Subcommand::kBoards},
+      {{"help", "play"}, Subcommand::kPlay},
+      {{"play", "--port", "--help"}, Subcommand::kPlay},
   };
   for (const Case& c : helps) {
     EXPECT_EQ(As<HelpRequest>(ParseArguments(c.arguments), c.arguments).topic, c.topic)
@@ -345,6 +347,33 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
       {{"boards", "extra"}, "引数は要りません: extra", Subcommand::kBoards},
       {{"check", "--wireless", "r"}, "不明なオプションです: --wireless", Subcommand::kCheck},
       {{"timing", "--svg"}, "オプション --svg には値が必要です", Subcommand::kTiming},
+      {{"play", "--baud", "9600", "a.msf"},
+       "--port PORT (送り先のシリアルポート) を指定してください",
+       Subcommand::kPlay},
+      {{"play", "--port", "COM3", "a.msf"},
+       "--baud N (通信速度) を指定してください",
+       Subcommand::kPlay},
+      {{"play", "--port=", "--baud", "9600", "a.msf"},
+       "オプション --port には値が必要です",
+       Subcommand::kPlay},
+      {{"play", "--port", "COM3", "--baud", "0", "a.msf"},
+       "--baud には正の整数を指定してください: 0",
+       Subcommand::kPlay},
+      {{"play", "--port", "COM3", "--baud", "9600", "--start-delay", "60001", "a.msf"},
+       "--start-delay には 0 から 60000 までのミリ秒を指定してください: 60001",
+       Subcommand::kPlay},
+      {{"play", "--port", "COM3", "--baud", "9600", "--start-delay=-1", "a.msf"},
+       "--start-delay には 0 から 60000 までのミリ秒を指定してください: -1",
+       Subcommand::kPlay},
+      {{"play", "--port", "COM3", "--baud", "9600", "-"},
+       "標準入力 (-) を変換するときは --robot DIR か --no-robot を指定してください",
+       Subcommand::kPlay},
+      {{"play", "--port", "COM3", "--baud", "9600", "--sketch", "a.msf"},
+       "不明なオプションです: --sketch",
+       Subcommand::kPlay},
+      {{"play", "--port", "COM3", "--baud", "9600"},
+       "再生するファイル (または -) を一つ指定してください",
+       Subcommand::kPlay},
       {{"timing", "--png=", "a.msf"}, "オプション --png には値が必要です", Subcommand::kTiming},
       {{"timing", "-"},
        "標準入力 (-) を変換するときは --robot DIR か --no-robot を指定してください",
@@ -364,7 +393,7 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
   };
   const Case cases[] = {
       {Subcommand::kNone,
-       {"convert", "check", "timing", "upload", "boards", "help", "--version", "-V"}},
+       {"convert", "check", "timing", "upload", "boards", "play", "help", "--version", "-V"}},
       {Subcommand::kConvert,
        {"--wireless", "--robot DIR", "--no-robot", "--sketch", "--baud N", "--prefix NAME",
         "--flash", "--board ID", "--serial PORT"}},
@@ -373,6 +402,9 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
        {"--board ID", "--port PORT", "--baud N", "--serial PORT", "avrdude", "dialout"}},
       {Subcommand::kBoards, {"boards.txt", "KANBELOGEN_ARDUINO_AVR"}},
       {Subcommand::kTiming, {"--svg OUT", "--png OUT", "--robot DIR"}},
+      {Subcommand::kPlay,
+       {"--port PORT", "--baud N", "--wireless", "--robot DIR", "--no-robot", "--start-delay MS",
+        "Ctrl+C"}},
   };
   for (const Case& c : cases) {
     const std::string text = UsageText(c.topic);

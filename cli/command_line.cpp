@@ -7,6 +7,7 @@
 #include "cli/check_command.h"
 #include "cli/convert_command.h"
 #include "cli/motion_source.h"
+#include "cli/play_command.h"
 #include "cli/terminal_text.h"
 #include "cli/timing_command.h"
 #include "cli/upload_command.h"
@@ -16,6 +17,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace kanbelogen {
@@ -48,10 +51,18 @@ int WriteTerminalStreams(Terminal& terminal, int status) {
   return status;
 }
 
+bool StandardErrorIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return ::isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 }  // namespace
 
 int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
-                  FileSystem& fileSystem, ChartExport* chartExport) {
+                  FileSystem& fileSystem, ChartExport* chartExport, MotionPlayer* player) {
   const ParsedArguments parsed = ParseArguments(arguments);
   if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
     terminal.standardOutput += UsageText(help->topic);
@@ -72,6 +83,14 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
     return RunUpload(*upload, terminal, fileSystem);
   }
   if (std::holds_alternative<BoardsArguments>(parsed)) return RunBoards(terminal);
+  if (const auto* play = std::get_if<PlayArguments>(&parsed)) {
+    if (player == nullptr) {
+      return ShowUsageError(
+          UsageError{"このプログラムはシリアルポートで再生できません (play)", Subcommand::kPlay},
+          terminal);
+    }
+    return RunPlay(*play, terminal, fileSystem, *player);
+  }
   const auto& timing = std::get<TimingArguments>(parsed);
   if (!timing.charts.empty() && chartExport == nullptr) {
     return ShowUsageError(
@@ -81,7 +100,7 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
   return RunTiming(timing, terminal, fileSystem, chartExport);
 }
 
-int RunCommandLine(int argc, char** argv, ChartExport* chartExport) {
+int RunCommandLine(int argc, char** argv, ChartExport* chartExport, MotionPlayer* player) {
   GuardStandardStreams();
 #ifdef _WIN32
   // The sketch text carries its own CR LF line ends; the C library must not add more.
@@ -96,7 +115,8 @@ int RunCommandLine(int argc, char** argv, ChartExport* chartExport) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   };
-  const int status = RunSubcommand(arguments, terminal, RealFileSystem(), chartExport);
+  terminal.standardErrorIsTerminal = StandardErrorIsTerminal();
+  const int status = RunSubcommand(arguments, terminal, RealFileSystem(), chartExport, player);
   return WriteTerminalStreams(terminal, status);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/standard_streams.h"
@@ -10,14 +11,16 @@ namespace kanbelogen {
 
 class ChartExport;
 class FileSystem;
+class MotionPlayer;
 
 /// Runs the subcommand that argv names (argv[0] is the program) on the terminal, without any
-/// window system, and returns the process exit status. chartExport draws timing charts; without
-/// one, asking for a chart is a usage error. Standard output and standard error are written when
-/// the subcommand has ended and then closed; when either cannot be written whole, the status
-/// becomes 1 (kExitFailure) if it was 0, and a failure of standard output is reported on
-/// standard error.
-int RunCommandLine(int argc, char** argv, ChartExport* chartExport = nullptr);
+/// window system, and returns the process exit status. chartExport draws timing charts and
+/// player plays on serial ports; without them, asking for a chart or a play is a usage error.
+/// Standard output and standard error are written when the subcommand has ended and then closed;
+/// when either cannot be written whole, the status becomes 1 (kExitFailure) if it was 0, and a
+/// failure of standard output is reported on standard error.
+int RunCommandLine(int argc, char** argv, ChartExport* chartExport = nullptr,
+                   MotionPlayer* player = nullptr);
 
 /// The terminal as a subcommand sees it: standard input read on demand (with a bound), and the
 /// texts for standard output and standard error, written out only when the subcommand has ended.
@@ -30,6 +33,8 @@ struct Terminal {
   /// Writes a line of progress to standard error at once (upload's steps, which take seconds);
   /// without it the lines join standardError.
   std::function<void(const std::string&)> writeProgress;
+  /// True when standard error is a terminal, where a progress line can replace the one before.
+  bool standardErrorIsTerminal = false;
 
   void Progress(const std::string& line) {
     if (writeProgress) {
@@ -49,6 +54,6 @@ inline constexpr int kExitUsage = 2;    ///< the arguments cannot run
 /// fileSystem. Returns the exit status. convert and timing write nothing to standardOutput when
 /// they fail; check writes a line for every motion file, failed ones included.
 int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
-                  FileSystem& fileSystem, ChartExport* chartExport);
+                  FileSystem& fileSystem, ChartExport* chartExport, MotionPlayer* player = nullptr);
 
 }  // namespace kanbelogen

@@ -11,6 +11,7 @@
 #include "cli/wave_robot_for_test.h"
 #include "conversion/chart_export.h"
 #include "conversion/conversion.h"
+#include "conversion/motion_player.h"
 #include "conversion/motion_preview.h"
 #include "robot/fake_file_system.h"
 #include "robot/output_file.h"
@@ -45,6 +46,28 @@ class RecordingChartExport final : public ChartExport {
   std::optional<std::string> failure;
 };
 
+/// Records what it is asked to play, reports each step as sent and ends as told.
+class RecordingPlayer : public MotionPlayer {
+ public:
+  PlayOutcome Play(const MotionPlayback& playback, const PlayRequest& request,
+                   const PlayProgress& progress) override {
+    played.push_back(playback);
+    requests.push_back(request);
+    std::size_t sent = 0;
+    for (const PlayedFrame& frame : playback.frames) {
+      if (sent == stopAfterFrames) break;
+      progress(++sent, frame.startMs);
+    }
+    PlayOutcome result = outcome;
+    result.framesSent = sent;
+    return result;
+  }
+  std::vector<MotionPlayback> played;
+  std::vector<PlayRequest> requests;
+  std::size_t stopAfterFrames = SIZE_MAX;
+  PlayOutcome outcome;
+};
+
 class CommandLineTest : public testing::Test {
  protected:
   CommandLineTest() {
@@ -57,10 +80,13 @@ class CommandLineTest : public testing::Test {
 
   int Run(std::vector<std::string> arguments, std::string input = "",
           std::optional<FileIdentity> inputFile = std::nullopt) {
+    progress_.clear();
     terminal_ = Terminal{};
     terminal_.standardInputFile = inputFile;
     terminal_.readStandardInput = [input] { return StandardInput{input, false, std::nullopt}; };
-    return RunSubcommand(arguments, terminal_, files_, chartExport_);
+    terminal_.writeProgress = [this](const std::string& line) { progress_.push_back(line); };
+    terminal_.standardErrorIsTerminal = terminalStandardError_;
+    return RunSubcommand(arguments, terminal_, files_, chartExport_, player_);
   }
 
   void ExpectFailure(int status, int expectedStatus, const std::string& standardError) {
@@ -72,6 +98,9 @@ class CommandLineTest : public testing::Test {
   FakeFileSystem files_;
   Terminal terminal_;
   ChartExport* chartExport_ = nullptr;
+  MotionPlayer* player_ = nullptr;
+  std::vector<std::string> progress_;
+  bool terminalStandardError_ = false;
 };
 
 TEST_F(CommandLineTest, ConvertPrintsTheWindowsResultForTheMotionsOwnFolder) {
@@ -461,6 +490,93 @@ TEST_F(CommandLineTest, TimingWritesNoChartOverItsInputsOrWhatIsNoFile) {
     EXPECT_EQ(files_.FileContent("/robot/robot.ini"), ini);
     EXPECT_TRUE(files_.IsFolder("/robot"));
   }
+}
+
+// The wave motion plays its frames at 0, 1025 (525 + the wait of 500), 1993 and 1994 ms.
+TEST_F(CommandLineTest, PlaySendsTheConvertedMotionAndShowsItsProgress) {
+  RecordingPlayer player;
+  player_ = &player;
+  struct Case {
+    std::vector<std::string> arguments;
+    ConversionMode mode;
+    PlayRequest request;
+  };
+  const Case cases[] = {
+      {{"play", "--port", "/dev/ttyUSB0", "--baud", "9600", "/robot/wave.msf"},
+       ConversionMode::kWired,
+       {"/dev/ttyUSB0", 9600, 0}},
+      {{"play", "--wireless", "--port=COM3", "--baud=115200", "--start-delay", "2000",
+        "/robot/wave.msf"},
+       ConversionMode::kWireless,
+       {"COM3", 115200, 2000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    player.played.clear();
+    player.requests.clear();
+    ASSERT_EQ(Run(c.arguments), kExitSuccess) << terminal_.standardError;
+    const MotionPlayback expected =
+        BuildMotionPlayback(ConvertMotion(kWave, WaveRobot(), c.mode), c.mode);
+    ASSERT_EQ(player.played.size(), 1u);
+    EXPECT_EQ(player.played[0].bytes, expected.bytes);
+    EXPECT_EQ(player.played[0].frames.size(), expected.frames.size());
+    EXPECT_EQ(player.requests[0].port, c.request.port);
+    EXPECT_EQ(player.requests[0].baud, c.request.baud);
+    EXPECT_EQ(player.requests[0].startDelayMs, c.request.startDelayMs);
+    const std::string frames = std::to_string(expected.frames.size());
+    EXPECT_EQ(progress_.front(), "再生中 0/" + frames + " フレーム 0.000 / 1.995 秒\n");
+    EXPECT_EQ(progress_.back(), "再生中 " + frames + "/" + frames + " フレーム 1.994 / 1.995 秒\n");
+    EXPECT_EQ(progress_.size(), expected.frames.size() + 1);
+    EXPECT_EQ(terminal_.standardError, "/robot/wave.msf: " + frames + "/" + frames +
+                                           " フレームを " + c.request.port +
+                                           " に送りました (1.995 秒)\n");
+    EXPECT_EQ(terminal_.standardOutput, "");
+  }
+  EXPECT_EQ(progress_[2], "再生中 2/8 フレーム 0.000 / 1.995 秒\n");
+  EXPECT_EQ(progress_[3], "再生中 3/8 フレーム 1.025 / 1.995 秒\n");
+}
+
+// On a terminal the progress is one line, rewritten in place, and ended when the play ends.
+TEST_F(CommandLineTest, PlayRewritesOneProgressLineOnATerminal) {
+  RecordingPlayer player;
+  player_ = &player;
+  terminalStandardError_ = true;
+  ASSERT_EQ(Run({"play", "--port", "COM3", "--baud", "9600", "/robot/wave.msf"}), kExitSuccess);
+  ASSERT_EQ(progress_.size(), 6u);
+  EXPECT_EQ(progress_[0], "\r再生中 0/4 フレーム 0.000 / 1.995 秒\x1b[K");
+  EXPECT_EQ(progress_[4], "\r再生中 4/4 フレーム 1.994 / 1.995 秒\x1b[K");
+  EXPECT_EQ(progress_[5], "\n");
+}
+
+TEST_F(CommandLineTest, PlayFailsWhenTheMotionIsNotWhollySent) {
+  RecordingPlayer player;
+  player_ = &player;
+  files_.AddFile("/robot/negative.msf", "0+10\r\nW-5\r\n1+10\r\n");
+  const std::vector<std::string> wave = {"play",   "--port", "/dev/ttyACM0",
+                                         "--baud", "9600",   "/robot/wave.msf"};
+  player.stopAfterFrames = 2;
+  player.outcome = PlayOutcome{PlayOutcome::Ending::kStopped, 0, ""};
+  ExpectFailure(Run(wave), kExitFailure,
+                "/robot/wave.msf: 再生を止めました (2/4 フレームを送りました)\n");
+  player.outcome =
+      PlayOutcome{PlayOutcome::Ending::kFailed, 0, "ポート /dev/ttyACM0 との接続が切れました。"};
+  ExpectFailure(Run(wave), kExitFailure,
+                "/robot/wave.msf: ポート /dev/ttyACM0 との接続が切れました。\n");
+  EXPECT_EQ(player.played.size(), 2u);
+  // Refused and failed conversions never reach the port.
+  ExpectFailure(Run({"play", "--port", "p", "--baud", "1", "/robot/negative.msf"}), kExitFailure,
+                "/robot/negative.msf: 1行目の待ち時間 -5 ms は負の数のため再生できません (Arduino "
+                "では約49.7日の待ちになります)。\n");
+  ExpectFailure(Run({"play", "--port", "p", "--baud", "1", "/robot/bad.msf"}), kExitFailure,
+                "/robot/bad.msf: 不適切な文字列を検出2行目 \n0+20,5\n");
+  EXPECT_EQ(player.played.size(), 2u);
+  player_ = nullptr;
+  const int status = Run(wave);
+  EXPECT_EQ(status, kExitUsage);
+  EXPECT_TRUE(terminal_.standardError.starts_with(
+      "kanbelogen: このプログラムはシリアルポートで再生できません (play)\n\n使い方: kanbelogen "
+      "play"))
+      << terminal_.standardError;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ std::string Joined(const std::vector<std::string>& arguments) {
   return text.empty() ? "(none)" : text;
 }
 
-TEST(NeedsWindowProgram, OnlyTheWindowAndChartsNeedTheToolkit) {
+TEST(NeedsWindowProgram, OnlyTheWindowChartsAndPlaysNeedTheToolkit) {
   struct Case {
     std::vector<std::string> arguments;
     bool needsWindow;
@@ -24,6 +24,8 @@ TEST(NeedsWindowProgram, OnlyTheWindowAndChartsNeedTheToolkit) {
       {{"timing", "--svg", "out.svg", "walk.msf"}, true},
       {{"timing", "--png=out.png", "--no-robot", "-"}, true},
       {{"timing", "--svg", "a.svg", "--png", "b.png", "walk.msf"}, true},
+      {{"play", "--port", "/dev/ttyUSB0", "--baud", "9600", "walk.msf"}, true},
+      {{"play", "--wireless", "--port=COM3", "--baud=115200", "--no-robot", "-"}, true},
       {{"timing", "walk.msf"}, false},
       {{"convert", "--wireless", "walk.msf"}, false},
       {{"check", "examples"}, false},
@@ -33,6 +35,8 @@ TEST(NeedsWindowProgram, OnlyTheWindowAndChartsNeedTheToolkit) {
       // Usage errors are the command line's to report, even when they name a chart.
       {{"timing", "--svg"}, false},
       {{"timing", "--svg", "out.svg"}, false},
+      {{"play", "walk.msf"}, false},
+      {{"play", "--help"}, false},
       {{"draw"}, false},
       {{""}, false},
   };

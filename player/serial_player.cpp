@@ -1,9 +1,15 @@
 #include "player/serial_player.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
 #include "player/serial_play.h"
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace kanbelogen {
 
@@ -17,6 +23,18 @@ SerialPlayer::~SerialPlayer() {
 
 namespace {
 
+/// Asks for real-time scheduling for the calling thread, so that a busy machine does not make
+/// frames late. Linux grants it to root, to programs with CAP_SYS_NICE and within a user's
+/// RLIMIT_RTPRIO (such as an audio group's); otherwise the thread keeps its normal scheduling.
+/// The play thread sleeps between frames and never spins, so it cannot starve the machine.
+void RequestRealTimeScheduling() {
+#ifdef __linux__
+  sched_param parameters{};
+  parameters.sched_priority = std::min(10, sched_get_priority_max(SCHED_FIFO));
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters);
+#endif
+}
+
 /// The thread of one play: it owns its copies of the playback and the request.
 class PlayThread : public QThread {
  public:
@@ -29,7 +47,10 @@ class PlayThread : public QThread {
         ended_(std::move(ended)) {}
 
  protected:
-  void run() override { ended_(PlayOnSerialPort(playback_, request_, stopRequested_, progress_)); }
+  void run() override {
+    RequestRealTimeScheduling();
+    ended_(PlayOnSerialPort(playback_, request_, stopRequested_, progress_));
+  }
 
  private:
   const MotionPlayback playback_;

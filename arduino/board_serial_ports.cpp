@@ -20,6 +20,16 @@ std::string DefaultSerialPort(const BoardDefinition& board) {
   return port != nullptr ? std::string(port->name) : std::string();
 }
 
+std::optional<BridgePorts> BridgePortsOf(const BoardDefinition& board) {
+  const Microcontroller* chip = FindMicrocontroller(board.mcu);
+  if (chip == nullptr || chip->serialPorts.empty()) return std::nullopt;
+  const SerialPort& computer = chip->serialPorts.front();
+  for (const SerialPort& port : chip->serialPorts.subspan(1)) {
+    if (!port.usb) return BridgePorts{std::string(computer.name), std::string(port.name)};
+  }
+  return BridgePorts{std::string(computer.name), std::string(computer.name)};
+}
+
 std::optional<std::string> SerialPortProblem(const BoardDefinition& board, std::string_view port) {
   const std::vector<std::string> ports = SerialPortsOf(board);
   if (ports.empty()) return board.name + " にはスケッチが使えるシリアルポートがありません。";

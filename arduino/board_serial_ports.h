@@ -18,6 +18,19 @@ std::vector<std::string> SerialPortsOf(const BoardDefinition& board);
 /// has no UART.
 std::string DefaultSerialPort(const BoardDefinition& board);
 
+/// The two ends of a bridge sketch on board: the computer's bytes arrive on `computer` ("Serial",
+/// the board's link to the computer) and go out to the robot's controller on `controller`.
+struct BridgePorts {
+  std::string computer;
+  std::string controller;
+};
+
+/// The ports of a bridge on board: the controller hangs on the first UART that is not the link
+/// to the computer ("Serial1" on a Leonardo or a Mega); on a board whose one UART is that link
+/// (an Uno) it shares "Serial", whose TX pin carries the bytes on to the controller. Nothing when
+/// the chip has no serial port or is unknown.
+std::optional<BridgePorts> BridgePortsOf(const BoardDefinition& board);
+
 /// Why a sketch for board cannot write to port, or nothing when it can.
 std::optional<std::string> SerialPortProblem(const BoardDefinition& board, std::string_view port);
 

@@ -32,6 +32,26 @@ TEST(BoardSerialPorts, OffersTheChipsPortsAndThePinPortFirst) {
   }
 }
 
+TEST(BoardSerialPorts, BridgesTheComputersPortToTheControllers) {
+  const struct {
+    BoardDefinition board;
+    std::optional<std::pair<std::string, std::string>> ports;
+  } cases[] = {
+      {Board("Arduino UNO", "atmega328p"), {{"Serial", "Serial"}}},
+      {Board("Arduino Mega", "atmega2560"), {{"Serial", "Serial1"}}},
+      {Board("Arduino Leonardo", "atmega32u4"), {{"Serial", "Serial1"}}},
+      {Board("Arduino Gemma", "attiny85"), std::nullopt},
+      {Board("Other", "atmega4809"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<BridgePorts> ports = BridgePortsOf(c.board);
+    ASSERT_EQ(ports.has_value(), c.ports.has_value()) << c.board.name;
+    if (!ports) continue;
+    EXPECT_EQ(ports->computer, c.ports->first) << c.board.name;
+    EXPECT_EQ(ports->controller, c.ports->second) << c.board.name;
+  }
+}
+
 TEST(BoardSerialPorts, SaysWhichPortsABoardHas) {
   EXPECT_EQ(SerialPortProblem(Board("Arduino Mega", "atmega2560"), "Serial3"), std::nullopt);
   EXPECT_EQ(SerialPortProblem(Board("Arduino UNO", "atmega328p"), "Serial1"),

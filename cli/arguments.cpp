@@ -27,8 +27,12 @@ constexpr std::string_view kConvertUsage =
     "使い方: kanbelogen convert [--wireless] [--robot DIR | --no-robot]\n"
     "                           [--sketch --baud N] [--prefix NAME] [--flash]\n"
     "                           [--board ID] [--serial PORT] FILE|-\n"
+    "または: kanbelogen convert --bridge --board ID --baud N\n"
     "  FILE のモーションを変換し、ウィンドウの変換結果と同じテキスト (UTF-8、改行は CR LF) を\n"
     "  標準出力に書き出します。FILE の代わりに - を指定すると標準入力のテキストを変換します。\n"
+    "  --bridge では、コンピューターから届いたバイトをコントローラーのシリアルポート (Uno は\n"
+    "  Serial、Leonardo と Mega は Serial1) へ送るブリッジのスケッチを書き出します。\n"
+    "  コントローラーが Arduino につながったロボットに kanbelogen play で送るときに使います。\n"
     "\n"
     "  --wireless     無線モードで変換する (指定しなければ有線モード)\n"
     "  --robot DIR    DIR のiniファイルのホームと回転方向を使う\n"
@@ -44,6 +48,8 @@ constexpr std::string_view kConvertUsage =
     "Serial1)\n"
     "  --serial PORT  フレームを送るシリアルポート: Serial (指定しなければ), Serial1, Serial2,\n"
     "                 Serial3\n"
+    "  --bridge       ボード ID のブリッジのスケッチにする (--board と --baud N が必要。N は\n"
+    "                 コントローラーの通信速度で、play の --baud にも同じ値を指定する)\n"
     "\n"
     "終了ステータス: 0 成功、1 変換、iniファイル、ボードの読み込みの失敗、2 使い方の誤り\n";
 
@@ -275,6 +281,7 @@ class ConvertParser : public SubcommandParser {
 
   ParsedArguments Parse() {
     if (auto stop = Run()) return *stop;
+    if (result_.bridge) return BridgeResult();
     auto file = SingleOperand("変換するファイル (または -) ");
     if (auto* error = std::get_if<UsageError>(&file)) return *error;
     result_.file = std::get<std::string>(file);
@@ -304,6 +311,11 @@ class ConvertParser : public SubcommandParser {
       if (token.name == "--flash") result_.sketch.flash = true;
       return std::nullopt;
     }
+    if (token.name == "--bridge" && !upload) {
+      if (auto error = RefuseValue(token)) return error;
+      result_.bridge = true;
+      return std::nullopt;
+    }
     if (token.name == "--baud") return HandleBaud(token);
     if (token.name == "--prefix") return HandlePrefix(token);
     if (token.name == "--serial") return HandleSerial(token);
@@ -319,6 +331,25 @@ class ConvertParser : public SubcommandParser {
   }
 
  private:
+  /// --bridge takes a board and a baud rate, and nothing of a motion.
+  ParsedArguments BridgeResult() {
+    const SketchOptions& sketch = result_.sketch;
+    const bool motionOptions = result_.mode != ConversionMode::kWired || noRobot_ || robotFolder_ ||
+                               sketch.sketch || sketch.flash || !sketch.prefix.empty() ||
+                               result_.serial || !operands_.empty();
+    if (motionOptions) {
+      return Error(
+          "--bridge はモーションを変換しないので、--board と --baud のほかのオプションやファイルは"
+          "指定できません");
+    }
+    if (!result_.board)
+      return Error("--bridge には --board ID (Arduinoのボード) を指定してください");
+    if (!sketch.baud) {
+      return Error("--bridge には --baud N (コントローラーの通信速度) を指定してください");
+    }
+    return result_;
+  }
+
   ParsedArguments UploadResult() {
     if (!result_.board) return Error("--board ID (書き込むボード) を指定してください");
     if (!port_) return Error("--port PORT (ボードのつながったシリアルポート) を指定してください");

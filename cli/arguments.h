@@ -36,6 +36,9 @@ struct ConvertArguments {
   std::optional<std::string> board;
   /// --serial, as given.
   std::optional<std::string> serial;
+  /// --bridge: write the bridge sketch for board at sketch.baud instead of converting a motion;
+  /// file is then empty.
+  bool bridge = false;
   std::string file;  ///< "-" for standard input
 };
 

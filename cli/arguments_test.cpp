@@ -214,6 +214,15 @@ TEST(ParseArguments, UploadTakesConvertsOptionsAndAlwaysMakesAWholeSketch) {
   As<BoardsArguments>(ParseArguments(boards), boards);
 }
 
+TEST(ParseArguments, BridgeTakesABoardAndABaudRateAlone) {
+  const Arguments arguments{"convert", "--baud=57600", "--bridge", "--board", "leonardo"};
+  const auto bridge = As<ConvertArguments>(ParseArguments(arguments), arguments);
+  EXPECT_TRUE(bridge.bridge);
+  EXPECT_EQ(bridge.board, "leonardo");
+  EXPECT_EQ(bridge.sketch.baud, 57600u);
+  EXPECT_EQ(bridge.file, "");
+}
+
 TEST(ParseArguments, TimingChartsInOrder) {
   const Arguments arguments{"timing", "--svg", "a.svg", "--no-robot", "--png=b.png", "walk.msf"};
   const auto timing = As<TimingArguments>(ParseArguments(arguments), arguments);
@@ -318,6 +327,26 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
       {{"convert", "--prefix=", "a.msf"},
        "--prefix には英字か _ で始まり英数字と _ だけからなる名前を指定してください: ",
        Subcommand::kConvert},
+      {{"convert", "--bridge", "--baud", "9600"},
+       "--bridge には --board ID (Arduinoのボード) を指定してください",
+       Subcommand::kConvert},
+      {{"convert", "--bridge", "--board", "uno"},
+       "--bridge には --baud N (コントローラーの通信速度) を指定してください",
+       Subcommand::kConvert},
+      {{"convert", "--bridge", "--board", "uno", "--baud", "9600", "walk.msf"},
+       "--bridge はモーションを変換しないので、--board と --baud "
+       "のほかのオプションやファイルは指定できません",
+       Subcommand::kConvert},
+      {{"convert", "--bridge", "--wireless", "--board", "uno", "--baud", "9600"},
+       "--bridge はモーションを変換しないので、--board と --baud "
+       "のほかのオプションやファイルは指定できません",
+       Subcommand::kConvert},
+      {{"convert", "--bridge=1", "--board", "uno", "--baud", "9600"},
+       "オプション --bridge は値をとりません",
+       Subcommand::kConvert},
+      {{"upload", "--bridge", "--board", "uno", "--port", "p", "--baud", "9600", "a.msf"},
+       "不明なオプションです: --bridge",
+       Subcommand::kUpload},
       {{"check"}, "ロボットのフォルダを一つ指定してください", Subcommand::kCheck},
       {{"check", "--board=", "r"}, "オプション --board には値が必要です", Subcommand::kCheck},
       {{"convert", "--serial", "Serial4", "a.msf"},
@@ -396,7 +425,7 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
        {"convert", "check", "timing", "upload", "boards", "play", "help", "--version", "-V"}},
       {Subcommand::kConvert,
        {"--wireless", "--robot DIR", "--no-robot", "--sketch", "--baud N", "--prefix NAME",
-        "--flash", "--board ID", "--serial PORT"}},
+        "--flash", "--board ID", "--serial PORT", "--bridge --board ID --baud N"}},
       {Subcommand::kCheck, {"--board ID", "uno, nano, mega", "--flash", "kanbelogen boards"}},
       {Subcommand::kUpload,
        {"--board ID", "--port PORT", "--baud N", "--serial PORT", "avrdude", "dialout"}},

@@ -1,15 +1,37 @@
 #include "cli/convert_command.h"
 
+#include "arduino/board_serial_ports.h"
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
 #include "cli/installed_boards.h"
 #include "cli/motion_source.h"
+#include "cli/terminal_text.h"
 #include "conversion/conversion.h"
+#include "sketch/bridge_sketch.h"
 #include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 
+namespace {
+
+int WriteBridge(const ConvertArguments& arguments, Terminal& terminal) {
+  const BoardLookup lookup = LookUpBoard(*arguments.board, Subcommand::kConvert, terminal);
+  if (!lookup.board) return lookup.failureStatus;
+  const std::optional<BridgePorts> ports = BridgePortsOf(*lookup.board);
+  if (!ports) {
+    terminal.standardError += "kanbelogen: " + VisibleOnTerminal(lookup.board->name) +
+                              " にはブリッジに使えるシリアルポートがありません。\n";
+    return kExitUsage;
+  }
+  terminal.standardOutput += WriteBridgeSketch(
+      lookup.board->name, ports->computer, ports->controller, arguments.sketch.baud.value_or(0));
+  return kExitSuccess;
+}
+
+}  // namespace
+
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
+  if (arguments.bridge) return WriteBridge(arguments, terminal);
   SketchOptions options = arguments.sketch;
   if (arguments.board) {
     const BoardLookup lookup = LookUpBoard(*arguments.board, Subcommand::kConvert, terminal);

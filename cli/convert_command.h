@@ -7,7 +7,8 @@
 namespace kanbelogen {
 
 /// `convert`: writes the motion's sketch text to standard output, or on a failure the window's
-/// message to standard error and nothing to standard output. Returns the exit status.
+/// message to standard error and nothing to standard output; with --bridge, the bridge sketch
+/// of the board. Returns the exit status.
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem);
 
 }  // namespace kanbelogen

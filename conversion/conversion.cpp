@@ -277,6 +277,7 @@ std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                ConversionMode mode) {
   ConversionResult result;
+  result.mode = mode;
   Converter(script, calibration, mode, result).Run();
   return result;
 }

@@ -54,6 +54,8 @@ struct ConversionFailure {
 /// Everything one conversion gives: the result text and, for a conversion that ran to its end,
 /// the tables and the playback it wrote.
 struct ConversionResult {
+  /// The mode the script was converted in.
+  ConversionMode mode = ConversionMode::kWired;
   /// The whole result text (every append begins with CR LF; may be empty).
   std::string resultText;
   /// The rows of Datas and DGDatas and the playback steps; filled only for a conversion that ran

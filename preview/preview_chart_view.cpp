@@ -215,13 +215,60 @@ void PreviewChartView::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, placeholder_);
     return;
   }
-  PaintPreviewChart(painter, Layout(), model_, title_, visible_);
+  const PreviewChartLayout layout = Layout();
+  PaintPreviewChart(painter, layout, model_, title_, visible_);
+  if (playhead_) PaintPlayhead(painter, layout);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
     focus.rect = rect().adjusted(1, 1, -1, -1);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
   }
+}
+
+void PreviewChartView::SetPlayhead(std::optional<double> seconds) {
+  playhead_ = seconds;
+  if (seconds && !showsWholeMotion()) {
+    const ChartSpan span = shownSpan();
+    if (*seconds > span.endSeconds || *seconds < span.startSeconds) {
+      const double length = span.endSeconds - span.startSeconds;
+      ShowSpan(*seconds - length * 0.1, *seconds + length * 0.9);
+    }
+  }
+  update();
+}
+
+std::optional<int> PreviewChartView::PlayingPose() const {
+  if (!playhead_) return std::nullopt;
+  std::optional<int> pose;
+  for (const PoseMark& mark : model_.poseMarks) {
+    if (mark.seconds > *playhead_ + 1e-9) break;
+    pose = mark.poseNumber;
+  }
+  return pose;
+}
+
+void PreviewChartView::PaintPlayhead(QPainter& painter, const PreviewChartLayout& layout) const {
+  const QRectF plot = layout.plot();
+  const double bottom = layout.lanes().isEmpty() ? plot.bottom() : layout.lanes().bottom();
+  painter.save();
+  painter.setClipRect(QRectF(plot.left(), plot.top(), plot.width(), bottom - plot.top()));
+  if (const std::optional<int> pose = PlayingPose()) {
+    const auto mark = std::find_if(model_.poseMarks.begin(), model_.poseMarks.end(),
+                                   [&](const PoseMark& m) { return m.poseNumber == *pose; });
+    const auto next = std::next(mark);
+    const double end = next != model_.poseMarks.end() ? next->seconds : model_.totalSeconds;
+    const double left = layout.XOf(mark->seconds);
+    const double right = std::max(layout.XOf(end), left + 2);
+    painter.fillRect(QRectF(left, plot.top(), right - left, bottom - plot.top()),
+                     QColor(255, 196, 0, 60));
+    painter.setPen(QPen(QColor(230, 140, 0), 2));
+    painter.drawLine(QPointF(left, plot.top()), QPointF(left, bottom));
+  }
+  const double x = layout.XOf(*playhead_);
+  painter.setPen(QPen(QColor(210, 0, 40), 2));
+  painter.drawLine(QPointF(x, plot.top()), QPointF(x, bottom));
+  painter.restore();
 }
 
 void PreviewChartView::mousePressEvent(QMouseEvent* event) {

@@ -65,6 +65,13 @@ class PreviewChartView : public QWidget {
   /// Moves the shown stretch by seconds (later for a positive number).
   void Scroll(double seconds);
 
+  /// Shows the playhead of a running play at seconds from the motion's start, and highlights
+  /// the pose being sent (the last whose frame went out) until the next; none hides both. While
+  /// zoomed in, the shown stretch follows the playhead when it runs past the right edge.
+  void SetPlayhead(std::optional<double> seconds);
+  /// The pose the playhead highlights, or none.
+  std::optional<int> PlayingPose() const;
+
   QSize sizeHint() const override { return {820, 520}; }
   QSize minimumSizeHint() const override { return {360, 260}; }
 
@@ -83,6 +90,7 @@ class PreviewChartView : public QWidget {
 
  private:
   double MotionSeconds() const;
+  void PaintPlayhead(QPainter& painter, const PreviewChartLayout& layout) const;
   void ShowHoverAt(const QPointF& position, const QPoint& globalPosition);
 
   PreviewChartModel model_;
@@ -93,6 +101,7 @@ class PreviewChartView : public QWidget {
   std::optional<ChartSpan> shown_;
   /// While the chart is dragged: where the drag began and the stretch shown then.
   std::optional<std::pair<double, ChartSpan>> drag_;
+  std::optional<double> playhead_;
 };
 
 }  // namespace kanbelogen

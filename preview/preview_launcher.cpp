@@ -62,9 +62,13 @@ void PreviewLauncher::Remember(std::string_view script, const ConversionResult& 
   }
   lastOutcome_ = PreviewFreshness::kCurrent;
   preview_ = std::move(preview);
+  playable_ = result;
   title_ = title;
   shownScript_ = lastScript_;
-  if (window_) window_->ShowPreview(preview_, title_);
+  if (window_) {
+    window_->ShowPreview(preview_, title_);
+    window_->SetPlayableMotion(playable_);
+  }
   UpdateFreshness();
 }
 
@@ -109,6 +113,7 @@ void PreviewLauncher::Open() {
     window_->setAttribute(Qt::WA_DeleteOnClose);
     window_->setAttribute(Qt::WA_QuitOnClose, false);
     window_->ShowPreview(preview_, title_);
+    window_->SetPlayableMotion(playable_);
     PlaceBesideOwner(*window_);
   }
   UpdateFreshness();

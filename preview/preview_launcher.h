@@ -73,6 +73,8 @@ class PreviewLauncher : public QObject {
   QAction* action_ = nullptr;
   QPointer<PreviewWindow> window_;
   MotionPreview preview_;
+  /// The conversion that preview_ shows, which the window's 再生 plays.
+  ConversionResult playable_;
   QString title_;
   /// The script of the conversion shown; none before the first.
   std::optional<std::string> shownScript_;

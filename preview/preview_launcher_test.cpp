@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "preview/play_controls.h"
 #include "preview/preview_chart_view.h"
 #include "preview/preview_test_support.h"
 #include "preview/preview_window.h"
@@ -130,6 +132,23 @@ TEST_F(PreviewLauncherTest, AnOpenWindowFollowsTheNextSuccessfulConversion) {
   launcher_.Open();
   Remember("5+10\r\n5+20,7+20\r\n", QStringLiteral("other"));
   EXPECT_EQ(SeriesChannels(*launcher_.window()), (std::vector<int>{5, 7}));
+}
+
+// 再生 plays the conversion shown, in its mode until the user chooses another.
+TEST_F(PreviewLauncherTest, ThePlayTakesTheModeOfTheConversionShown) {
+  launcher_.Remember(kWaveScript,
+                     ConvertMotion(kWaveScript, WaveCalibration(), ConversionMode::kWireless),
+                     QStringLiteral("wave"));
+  launcher_.Open();
+  const QComboBox* mode = launcher_.window()->playControls()->modeList();
+  EXPECT_EQ(mode->currentText(), QStringLiteral("無線"));
+  Remember(kWaveScript, QStringLiteral("wave"));
+  EXPECT_EQ(mode->currentText(), QStringLiteral("有線"));
+  // A conversion that plays nothing leaves the motion shown, and its mode, in place.
+  launcher_.Remember("W100\r\n",
+                     ConvertMotion("W100\r\n", WaveCalibration(), ConversionMode::kWireless),
+                     QStringLiteral("no pose"));
+  EXPECT_EQ(mode->currentText(), QStringLiteral("有線"));
 }
 
 TEST_F(PreviewLauncherTest, ClosingForgetsTheWindowAndReopeningStartsAfresh) {

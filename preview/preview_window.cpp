@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <limits>
 
+#include "conversion/motion_playback.h"
+#include "preview/play_controls.h"
 #include "preview/preview_chart_model.h"
 #include "preview/preview_chart_view.h"
 
@@ -89,7 +92,12 @@ QString FreshnessNotice(PreviewFreshness freshness) {
   return {};
 }
 
-PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+PreviewWindow::PreviewWindow(QWidget* parent, QSettings* settings) : QWidget(parent, Qt::Window) {
+  if (settings == nullptr) {
+    ownSettings_ =
+        std::make_unique<QSettings>(QStringLiteral("Kanbelogen"), QStringLiteral("Kanbelogen"));
+    settings = ownSettings_.get();
+  }
   setObjectName(QStringLiteral("frmPreview"));
   setWindowTitle(QStringLiteral("モーションのプレビュー"));
 
@@ -119,6 +127,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   hint->setObjectName(QStringLiteral("zoomHint"));
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("lblPreviewSummary"));
+  play_ = new PlayControls(*settings, this);
 
   auto* caption = new QLabel(QStringLiteral("表示するチャンネル："), this);
   channels_ = new QListWidget(this);
@@ -148,6 +157,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   main->addLayout(scrolling);
   main->addWidget(hint);
   main->addWidget(summary_);
+  main->addWidget(play_);
 
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(main, 1);
@@ -159,6 +169,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(chart_, &PreviewChartView::ShownSpanChanged, this, &PreviewWindow::FollowShownSpan);
   connect(scrollBar_, &QScrollBar::valueChanged, this, &PreviewWindow::OnScrollBarMoved);
   connect(wholeButton_, &QPushButton::clicked, chart_, &PreviewChartView::ShowWholeMotion);
+  connect(play_, &PlayControls::PlayheadMoved, chart_,
+          [this](double seconds) { chart_->SetPlayhead(seconds); });
+  connect(play_, &PlayControls::PlayEnded, chart_, [this] { chart_->SetPlayhead(std::nullopt); });
   for (const QKeySequence& keys :
        {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
     new QShortcut(keys, this, this, &QWidget::close);
@@ -205,6 +218,13 @@ void PreviewWindow::OnScrollBarMoved(int startMs) {
   const ChartSpan span = chart_->shownSpan();
   const double start = startMs / 1000.0;
   chart_->ShowSpan(start, start + (span.endSeconds - span.startSeconds));
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::SetPlayableMotion(const ConversionResult& result) {
+  play_->SetMotion(BuildMotionPlayback(result, ConversionMode::kWired),
+                   BuildMotionPlayback(result, ConversionMode::kWireless), result.mode);
 }
 
 void PreviewWindow::ShowPreview(const MotionPreview& preview, const QString& title) {

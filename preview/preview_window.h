@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "conversion/motion_preview.h"
 
@@ -10,9 +11,11 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QScrollBar;
+class QSettings;
 
 namespace kanbelogen {
 
+class PlayControls;
 class PreviewChartView;
 
 /// How the motion the preview shows stands to the text of the motion box.
@@ -35,16 +38,22 @@ class PreviewWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PreviewWindow(QWidget* parent = nullptr);
+  /// settings keeps the play's port and baud rate; without it, the user's settings of the
+  /// program.
+  explicit PreviewWindow(QWidget* parent = nullptr, QSettings* settings = nullptr);
+  ~PreviewWindow() override;
 
   /// Shows the chart of preview under title; an empty preview shows a hint to convert first.
   void ShowPreview(const MotionPreview& preview, const QString& title);
   /// Says, above the chart, whether it shows the motion of the motion box.
   void SetFreshness(PreviewFreshness freshness);
+  /// The motion that 再生 plays: result's playback in either mode, its own mode chosen.
+  void SetPlayableMotion(const ConversionResult& result);
 
   PreviewChartView* chart() const { return chart_; }
   QListWidget* channelList() const { return channels_; }
   QScrollBar* timeScrollBar() const { return scrollBar_; }
+  PlayControls* playControls() const { return play_; }
   PreviewFreshness freshness() const { return freshness_; }
 
  private:
@@ -55,7 +64,9 @@ class PreviewWindow : public QWidget {
   void FollowShownSpan();
   void OnScrollBarMoved(int startMs);
 
+  std::unique_ptr<QSettings> ownSettings_;
   PreviewChartView* chart_ = nullptr;
+  PlayControls* play_ = nullptr;
   QScrollBar* scrollBar_ = nullptr;
   QPushButton* wholeButton_ = nullptr;
   QListWidget* channels_ = nullptr;

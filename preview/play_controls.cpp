@@ -1,0 +1,189 @@
+#include "preview/play_controls.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace kanbelogen {
+namespace {
+
+const QString kPortKey = QStringLiteral("play/port");
+const QString kBaudKey = QStringLiteral("play/baud");
+constexpr int kRefreshMs = 1000;
+/// The playhead moves about 25 times a second.
+constexpr int kPlayheadMs = 40;
+
+QString Seconds(int64_t milliseconds) {
+  return QString::number(static_cast<double>(milliseconds) / 1000.0, 'f', 3);
+}
+
+QString Frames(std::size_t sent, std::size_t count) {
+  return QStringLiteral("%1/%2").arg(sent).arg(count);
+}
+
+}  // namespace
+
+PlayControls::PlayControls(QSettings& settings, QWidget* parent)
+    : QWidget(parent), settings_(settings) {
+  setObjectName(QStringLiteral("playControls"));
+  auto* portCaption = new QLabel(QStringLiteral("ポート："), this);
+  ports_ = new QComboBox(this);
+  ports_->setObjectName(QStringLiteral("portList"));
+  ports_->setEditable(true);
+  ports_->setMinimumWidth(170);
+  ports_->setAccessibleName(QStringLiteral("送り先のシリアルポート"));
+  portCaption->setBuddy(ports_);
+  auto* baudCaption = new QLabel(QStringLiteral("通信速度："), this);
+  bauds_ = new QComboBox(this);
+  bauds_->setObjectName(QStringLiteral("baudList"));
+  bauds_->setEditable(true);
+  for (const char* rate : {"9600", "19200", "38400", "57600", "115200"}) bauds_->addItem(rate);
+  bauds_->setAccessibleName(QStringLiteral("通信速度"));
+  baudCaption->setBuddy(bauds_);
+  auto* modeCaption = new QLabel(QStringLiteral("モード："), this);
+  modes_ = new QComboBox(this);
+  modes_->setObjectName(QStringLiteral("modeList"));
+  modes_->addItem(QStringLiteral("有線"));
+  modes_->addItem(QStringLiteral("無線"));
+  modeCaption->setBuddy(modes_);
+  play_ = new QPushButton(QStringLiteral("再生"), this);
+  play_->setObjectName(QStringLiteral("playButton"));
+  play_->setToolTip(QStringLiteral("モーションのフレームをポートからロボットへ送ります"));
+  stop_ = new QPushButton(QStringLiteral("停止"), this);
+  stop_->setObjectName(QStringLiteral("stopButton"));
+  stop_->setToolTip(QStringLiteral("送っているフレームを送り終えたところで止めます"));
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("playStatus"));
+  status_->setWordWrap(true);
+
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(portCaption);
+  row->addWidget(ports_, 1);
+  row->addWidget(baudCaption);
+  row->addWidget(bauds_);
+  row->addWidget(modeCaption);
+  row->addWidget(modes_);
+  row->addWidget(play_);
+  row->addWidget(stop_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(row);
+  layout->addWidget(status_);
+
+  RefreshPorts();
+  ports_->setEditText(settings_.value(kPortKey).toString());
+  bauds_->setEditText(settings_.value(kBaudKey, QStringLiteral("115200")).toString());
+  SetPlaying(false);
+
+  connect(play_, &QPushButton::clicked, this, &PlayControls::Play);
+  connect(stop_, &QPushButton::clicked, this, [this] { player_.Stop(); });
+  connect(&player_, &SerialPlayer::Progressed, this,
+          [this](qulonglong framesSent, qlonglong) { OnProgressed(framesSent); });
+  connect(&player_, &SerialPlayer::Finished, this, &PlayControls::OnFinished);
+  connect(&portRefresh_, &QTimer::timeout, this, &PlayControls::RefreshPorts);
+  connect(&playhead_, &QTimer::timeout, this, &PlayControls::MovePlayhead);
+  portRefresh_.start(kRefreshMs);
+}
+
+void PlayControls::SetMotion(MotionPlayback wired, MotionPlayback wireless, ConversionMode mode) {
+  wired_ = std::move(wired);
+  wireless_ = std::move(wireless);
+  modes_->setCurrentIndex(mode == ConversionMode::kWireless ? 1 : 0);
+}
+
+void PlayControls::RefreshPorts() {
+  const QString typed = ports_->currentText();
+  QStringList found;
+  for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+    found.append(port.systemLocation());
+  }
+  found.sort();
+  QStringList listed;
+  for (int i = 0; i < ports_->count(); ++i) listed.append(ports_->itemText(i));
+  if (listed == found) return;
+  const QSignalBlocker blocker(ports_);
+  ports_->clear();
+  ports_->addItems(found);
+  ports_->setEditText(typed);
+}
+
+const MotionPlayback& PlayControls::ChosenPlayback() const {
+  return modes_->currentIndex() == 1 ? wireless_ : wired_;
+}
+
+void PlayControls::Play() {
+  if (player_.IsPlaying()) return;
+  const MotionPlayback& playback = ChosenPlayback();
+  if (playback.refusal) {
+    status_->setText(QString::fromStdString(*playback.refusal));
+    return;
+  }
+  const QString port = ports_->currentText().trimmed();
+  if (port.isEmpty()) {
+    status_->setText(QStringLiteral("ポートを選んでください。"));
+    return;
+  }
+  bool number = false;
+  const uint baud = bauds_->currentText().trimmed().toUInt(&number);
+  if (!number || baud == 0) {
+    status_->setText(QStringLiteral("通信速度には正の整数を入れてください。"));
+    return;
+  }
+  settings_.setValue(kPortKey, port);
+  settings_.setValue(kBaudKey, QString::number(baud));
+  settings_.sync();
+  playingFrames_ = playback.frames.size();
+  playingMs_ = playback.totalMs;
+  playingPort_ = port;
+  player_.Start(playback, PlayRequest{port.toStdString(), baud, 0});
+  sinceStart_.start();
+  playhead_.start(kPlayheadMs);
+  OnProgressed(0);
+  SetPlaying(true);
+  MovePlayhead();
+}
+
+void PlayControls::OnProgressed(qulonglong framesSent) {
+  status_->setText(QStringLiteral("再生中 %1 フレーム").arg(Frames(framesSent, playingFrames_)));
+}
+
+void PlayControls::MovePlayhead() {
+  const int64_t reached = std::min<int64_t>(sinceStart_.elapsed(), playingMs_);
+  emit PlayheadMoved(static_cast<double>(reached) / 1000.0);
+}
+
+void PlayControls::OnFinished() {
+  playhead_.stop();
+  SetPlaying(false);
+  const PlayOutcome& outcome = player_.LastOutcome();
+  const QString sent = Frames(outcome.framesSent, playingFrames_);
+  switch (outcome.ending) {
+    case PlayOutcome::Ending::kCompleted:
+      status_->setText(QStringLiteral("%1 フレームを %2 に送りました (%3 秒)")
+                           .arg(sent, playingPort_, Seconds(playingMs_)));
+      break;
+    case PlayOutcome::Ending::kStopped:
+      status_->setText(QStringLiteral("再生を止めました (%1 フレームを送りました)").arg(sent));
+      break;
+    case PlayOutcome::Ending::kFailed:
+      status_->setText(QString::fromStdString(outcome.message));
+      break;
+  }
+  emit PlayEnded();
+}
+
+void PlayControls::SetPlaying(bool playing) {
+  ports_->setEnabled(!playing);
+  bauds_->setEnabled(!playing);
+  modes_->setEnabled(!playing);
+  play_->setEnabled(!playing);
+  stop_->setEnabled(playing);
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+
+#include "conversion/motion_playback.h"
+#include "player/serial_player.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSettings;
+
+namespace kanbelogen {
+
+/// The row of the preview window that plays the motion on the robot: a port chooser listing the
+/// serial ports the system has (refreshed every second as they come and go; a port's name or
+/// path may also be typed), the baud rate, the mode (wired or wireless; the conversion's until
+/// the user chooses), 再生 and 停止, and a line that tells how the play goes. The play runs on
+/// the player's own thread. The last port and baud rate are kept in settings, the user's own
+/// settings, never the robot folder.
+class PlayControls : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PlayControls(QSettings& settings, QWidget* parent = nullptr);
+
+  /// The motion to play: its playback in each mode, and the mode it was converted in, which
+  /// becomes the chosen mode. A running play goes on with the motion it started with.
+  void SetMotion(MotionPlayback wired, MotionPlayback wireless, ConversionMode mode);
+  /// Lists the serial ports the system has now; the port chosen or typed stays.
+  void RefreshPorts();
+
+  QComboBox* portList() const { return ports_; }
+  QComboBox* baudList() const { return bauds_; }
+  QComboBox* modeList() const { return modes_; }
+  QPushButton* playButton() const { return play_; }
+  QPushButton* stopButton() const { return stop_; }
+  QLabel* statusLine() const { return status_; }
+  const SerialPlayer& player() const { return player_; }
+
+ signals:
+  /// While a play runs: the time the motion has reached, in seconds from its start.
+  void PlayheadMoved(double seconds);
+  /// The play has ended; no playhead is shown any more.
+  void PlayEnded();
+
+ private:
+  void Play();
+  void OnProgressed(qulonglong framesSent);
+  void OnFinished();
+  void MovePlayhead();
+  void SetPlaying(bool playing);
+  const MotionPlayback& ChosenPlayback() const;
+
+  QSettings& settings_;
+  QComboBox* ports_ = nullptr;
+  QComboBox* bauds_ = nullptr;
+  QComboBox* modes_ = nullptr;
+  QPushButton* play_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer portRefresh_;
+  QTimer playhead_;
+  QElapsedTimer sinceStart_;
+  MotionPlayback wired_;
+  MotionPlayback wireless_;
+  /// What the running play sends: its frame count and length.
+  std::size_t playingFrames_ = 0;
+  int64_t playingMs_ = 0;
+  QString playingPort_;
+  SerialPlayer player_;
+};
+
+}  // namespace kanbelogen

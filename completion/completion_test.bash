@@ -74,7 +74,10 @@ expect_exactly() {
         fail "\`${line[*]}<Tab>\` offers \"$got\", expected \"$want\""
 }
 
-# Subcommands and options.
+# Subcommands and options, in an empty folder: a program that takes a folder as its operand
+# offers the folders and motion files beside the subcommands.
+mkdir -p "$SCRATCH/empty"
+cd "$SCRATCH/empty" || exit 1
 expect_all kanbelogen '' :: convert check timing help
 expect_exactly kanbelogen co :: convert
 expect_exactly kanbelogen --v :: --version

@@ -107,6 +107,10 @@ export KANBELOGEN_ARDUINO_AVR=$SCRATCH/no-core
 expect_exactly kanbelogen check --board '' :: uno nano mega leonardo
 unset KANBELOGEN_ARDUINO_AVR
 expect_exactly kanbelogen convert --serial '' :: Serial Serial1 Serial2 Serial3
+# Serial devices are the machine's own: whatever it has, no pattern stands in for them.
+if offered kanbelogen upload --port /dev/ | grep -q '[*?]'; then
+    fail "\`kanbelogen upload --port /dev/<Tab>\` offers a pattern: $(offered kanbelogen upload --port /dev/ | tr '\n' ' ')"
+fi
 expect_exactly kanbelogen convert --baud '' ::
 
 # Operands and file values, in a folder of its own.

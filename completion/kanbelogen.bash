@@ -95,7 +95,10 @@ _kanbelogen_value()
             FILE) _filedir msf ;;
             OUT | PATH) _filedir ;;
             PORT)
-                local devices=(/dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/serial/by-id/*)
+                local devices=() pattern
+                for pattern in '/dev/ttyUSB*' '/dev/ttyACM*' '/dev/ttyS*' '/dev/serial/by-id/*'; do
+                    devices+=($(compgen -G "$pattern"))
+                done
                 COMPREPLY=($(compgen -W "${devices[*]}" -- "$cur"))
                 ;;
         esac

@@ -5,7 +5,6 @@
 
 #include "arduino/board_job.h"
 #include "arduino/board_serial_ports.h"
-#include "arduino/properties_text.h"
 #include "arduino/upload_plan.h"
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
@@ -15,6 +14,7 @@
 #include "robot/output_file.h"
 #include "sketch/sketch_writer.h"
 #include "sketch/table_size.h"
+#include "system/board_job_setup.h"
 #include "system/installed_core.h"
 #include "system/job_steps.h"
 
@@ -53,14 +53,6 @@ class BuildFolder {
 int Fail(Terminal& terminal, const std::string& message) {
   terminal.standardError += "kanbelogen: " + message + "\n";
   return kExitFailure;
-}
-
-/// The platform's avrdude.conf when it is there; avrdude's own otherwise.
-std::string AvrdudeConfig(const InstalledCore& core) {
-  const auto path = Properties::Parse(core.platformText).Get("tools.avrdude.config.path");
-  std::error_code error;
-  if (!path || !std::filesystem::is_regular_file(std::string(*path), error)) return "";
-  return std::string(*path);
 }
 
 std::string MemoryText(std::size_t used, const std::optional<std::size_t>& capacity) {
@@ -109,26 +101,18 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   const std::string sketchPath = folder.Path() + "/sketch.ino";
   if (auto error = WriteOutputFile(fileSystem, sketchPath, text)) return Fail(terminal, *error);
 
-  const CoreInstallation installation = ListCoreSources(lookup.core.folder, board);
-  if (installation.coreSources.empty()) {
-    return Fail(terminal, CoreMissingMessage(lookup.core.folder + "/cores/" + board.core));
-  }
-  CoreBuild core =
-      PlanCoreBuild(board, installation, CompilerIdentity(), CoreCacheFolder(), folder.Suffix());
-  std::error_code error;
-  const bool cached = std::filesystem::exists(core.archive, error);
-  SketchBuild build = PlanSketchBuild(board, installation, sketchPath, folder.Path(), core.archive);
-  BoardJob job(board, std::move(core), cached, std::move(build),
-               UploadTarget{arguments.port, AvrdudeConfig(lookup.core)}, options->flash);
-  RunJob(job, [&](const BoardJob& running, const JobStep& step) {
+  auto job = MakeBoardJob(lookup.core, board, sketchPath, folder.Path(), folder.Suffix(),
+                          arguments.port, options->flash, problem);
+  if (!job) return Fail(terminal, problem);
+  RunJob(*job, [&](const BoardJob& running, const JobStep& step) {
     terminal.Progress("[" + std::to_string(running.StepNumber()) + "/" +
                       std::to_string(running.StepCount()) + "] " + step.progress + "\n");
   });
-  if (job.Failure()) return Fail(terminal, job.Failure()->message);
+  if (job->Failure()) return Fail(terminal, job->Failure()->message);
   std::string done = "書き込みました: " + board.name + " (" + arguments.port + ")";
-  if (job.Sizes()) {
-    done += "、フラッシュ " + MemoryText(job.Sizes()->flashBytes, board.flashBytes) + "、RAM " +
-            MemoryText(job.Sizes()->ramBytes, board.ramBytes);
+  if (job->Sizes()) {
+    done += "、フラッシュ " + MemoryText(job->Sizes()->flashBytes, board.flashBytes) + "、RAM " +
+            MemoryText(job->Sizes()->ramBytes, board.ramBytes);
   }
   terminal.standardError += done + "\n";
   return kExitSuccess;

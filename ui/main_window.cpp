@@ -3,12 +3,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "ui/drop_target_label.h"
 #include "ui/message_service.h"
 #include "ui/shown_text.h"
+#include "ui/sketch_commands.h"
 #include "ui/text_box.h"
 #include "ui/window_font.h"
 #include "ui/window_icon.h"
@@ -87,8 +90,9 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, QWidget
   setAcceptDrops(false);
   CreateControls();
   preview_ = new PreviewLauncher(this);
-  preview_->AddToContextMenuOf(*resultBox_);
-  preview_->AddToContextMenuOf(*motionBox_);
+  sketch_ = new SketchCommands(this, messages_, fileSystem_);
+  AddContextMenu(*resultBox_);
+  AddContextMenu(*motionBox_);
   preview_->FollowMotionBox(*motionBox_, [this] { return MotionText(); });
   SetTabOrder();
 }
@@ -175,10 +179,22 @@ void MainWindow::Convert(ConversionMode mode) {
   const std::string script = MotionText();
   const ConversionResult result = ConvertMotion(script, calibration_, mode);
   preview_->Remember(script, result, PreviewTitle(script, motionList_->currentText()));
+  sketch_->Remember(script, calibration_, mode, result, motionList_->currentText());
   SetResultText(result.resultText);
   if (!result.failure) return;
   ShowMessage(result.failure->message, kErrorTitle);
   SelectMotionLine(result.failure->lineIndex);
+}
+
+void MainWindow::AddContextMenu(QPlainTextEdit& box) {
+  box.setContextMenuPolicy(Qt::CustomContextMenu);
+  QPlainTextEdit* target = &box;
+  connect(target, &QWidget::customContextMenuRequested, this, [this, target](const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(target->createStandardContextMenu(at));
+    sketch_->AddToMenu(*menu);
+    preview_->AddToMenu(*menu);
+    menu->exec(target->viewport()->mapToGlobal(at));
+  });
 }
 
 void MainWindow::SelectMotionLine(int lineIndex) {

@@ -21,6 +21,7 @@ class ChoiceList;
 class DropTargetLabel;
 class MessageService;
 class PreviewLauncher;
+class SketchCommands;
 
 /// The window title.
 inline constexpr char kWindowTitle[] = "Kanbelo Arduino Converter";
@@ -58,6 +59,9 @@ class MainWindow : public QWidget {
   MainWindow(MessageService& messages, FileSystem& fileSystem, QWidget* parent = nullptr);
   ~MainWindow() override;
 
+  /// The sketch commands, for tests.
+  SketchCommands& sketchCommands() const { return *sketch_; }
+
   /// The whole text of the motion box or the result box as UTF-8, lines separated by CR LF.
   std::string MotionText() const;
   std::string ResultText() const;
@@ -93,6 +97,8 @@ class MainWindow : public QWidget {
   /// loads its motion file into the motion box, and shows a failed load's message titled
   /// "Kanbelogen".
   void LoadChosenMotion(int position);
+  /// Gives box a context menu of its standard edit entries, the preview and the sketch commands.
+  void AddContextMenu(QPlainTextEdit& box);
 
   MessageService& messages_;
   FileSystem& fileSystem_;
@@ -121,6 +127,9 @@ class MainWindow : public QWidget {
   /// The motion preview: its command in the text boxes' menus and Ctrl+P, and the last
   /// successful conversion it shows.
   PreviewLauncher* preview_ = nullptr;
+  /// 「スケッチとして保存…」 and 「ボードに書き込む…」 in the same menus, with the last successful
+  /// conversion's motion.
+  SketchCommands* sketch_ = nullptr;
 };
 
 }  // namespace kanbelogen

@@ -1,0 +1,103 @@
+#include "system/board_job_setup.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kanbelogen {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoardJobSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("board-job-setup-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    setenv("XDG_CACHE_HOME", folder_.c_str(), 1);
+    auto core = ReadInstalledCore(kDebianArduinoAvrFolder);
+    ASSERT_TRUE(core.has_value()) << "arduino-core-avr is not installed";
+    core_ = *core;
+    catalog_ = ReadBoardCatalog(core_.boardsText, core_.platformText);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CACHE_HOME");
+    fs::remove_all(folder_);
+  }
+
+  /// The programs the job runs when every step succeeds.
+  static std::vector<ProgramCall> Calls(BoardJob& job) {
+    std::vector<ProgramCall> calls;
+    while (const JobStep* step = job.Current()) {
+      StepReport report;
+      if (step->kind == JobStep::Kind::kRunProgram) {
+        calls.push_back(step->call);
+        if (step->call.program == "avr-size") report.outcome.output = ".text 100 0\n";
+      }
+      job.Report(report);
+    }
+    return calls;
+  }
+
+  fs::path folder_;
+  InstalledCore core_;
+  BoardCatalog catalog_;
+};
+
+TEST_F(BoardJobSetupTest, BuildsTheCoreIntoTheUsersCacheAndUploadsWithThePlatformsConfig) {
+  std::string problem;
+  auto job = MakeBoardJob(core_, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", "7",
+                          std::string("/dev/ttyACM0"), false, problem);
+  ASSERT_TRUE(job.has_value()) << problem;
+  ASSERT_EQ(job->Current()->kind, JobStep::Kind::kCreateFolder);
+  EXPECT_TRUE(job->Current()->folder.starts_with(
+      (folder_ / "kanbelogen" / "arduino-core" / "atmega328p-").string()))
+      << job->Current()->folder;
+  EXPECT_TRUE(job->Current()->folder.ends_with(".partial-7")) << job->Current()->folder;
+  const std::vector<ProgramCall> calls = Calls(*job);
+  ASSERT_GT(calls.size(), 20u);
+  EXPECT_EQ(calls.back(),
+            (ProgramCall{"avrdude",
+                         {"-C/etc/avrdude.conf", "-patmega328p", "-carduino", "-P/dev/ttyACM0",
+                          "-b115200", "-D", "-Uflash:w:/b/s.hex:i"}}));
+}
+
+TEST_F(BoardJobSetupTest, TakesACachedCoreAndBuildsOnlyWithoutAPort) {
+  const BoardDefinition& mega = *FindBoard(catalog_, "mega");
+  const CoreBuild core = PlanCoreBuild(mega, ListCoreSources(core_.folder, mega),
+                                       CompilerIdentity(), CoreCacheFolder(), "1");
+  fs::create_directories(core.cachedFolder);
+  std::ofstream(core.archive) << "!<arch>\n";
+  std::string problem;
+  auto job = MakeBoardJob(core_, mega, "/b/s.ino", "/b", "7", std::nullopt, true, problem);
+  ASSERT_TRUE(job.has_value()) << problem;
+  const std::vector<ProgramCall> calls = Calls(*job);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].program, "avr-g++");
+  EXPECT_EQ(calls[1].arguments[calls[1].arguments.size() - 2], core.archive);
+  EXPECT_EQ(calls[3].program, "avr-objcopy");
+}
+
+TEST_F(BoardJobSetupTest, SaysWhyNoJobCanBeMade) {
+  std::string problem;
+  EXPECT_FALSE(MakeBoardJob(core_, *FindBoard(catalog_, "gemma"), "/b/s.ino", "/b", "7",
+                            std::string("/dev/ttyACM0"), false, problem));
+  EXPECT_EQ(problem,
+            "Arduino Gemma にはシリアルポートから書き込めません（書き込み装置が要ります）。");
+  InstalledCore empty = core_;
+  empty.folder = folder_.string();
+  EXPECT_FALSE(MakeBoardJob(empty, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", "7", std::nullopt,
+                            false, problem));
+  EXPECT_EQ(problem, "Arduino AVR コアが見つかりません（" + folder_.string() +
+                         "/cores/arduino）。Debian のパッケージ arduino-core-avr を入れてください"
+                         "（sudo apt-get install arduino-core-avr）。");
+}
+
+}  // namespace
+}  // namespace kanbelogen

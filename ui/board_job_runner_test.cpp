@@ -1,0 +1,149 @@
+#include "ui/board_job_runner.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ui/stand_in_toolchain_for_test.h"
+
+namespace kanbelogen {
+namespace {
+
+namespace fs = std::filesystem;
+
+BoardDefinition Uno() {
+  BoardDefinition board;
+  board.id = "uno";
+  board.name = "Arduino UNO";
+  board.mcu = "atmega328p";
+  board.cpuHz = 16000000;
+  board.flashBytes = 32256;
+  board.ramBytes = 2048;
+  board.uploadProtocol = "arduino";
+  board.uploadSpeed = 115200;
+  board.boardMacro = "AVR_UNO";
+  board.core = "arduino";
+  board.variant = "standard";
+  return board;
+}
+
+BoardJob MakeJob(const fs::path& folder, bool upload) {
+  const CoreInstallation core{"/core", {{"/core/cores/arduino/a.c", 1, 1}}};
+  CoreBuild coreBuild = PlanCoreBuild(Uno(), core, "stand-in", (folder / "cache").string(), "1");
+  SketchBuild sketch = PlanSketchBuild(Uno(), core, (folder / "walk.ino").string(), folder.string(),
+                                       coreBuild.archive);
+  std::optional<UploadTarget> target;
+  if (upload) target = UploadTarget{"/dev/ttyACM0", ""};
+  return BoardJob(Uno(), std::move(coreBuild), false, std::move(sketch), target, false);
+}
+
+struct Finished {
+  bool done = false;
+  std::optional<ToolFailure> failure;
+};
+
+TEST(BoardJobRunner, TakesEveryStepInTurnAndTellsItsProgress) {
+  StandInToolchain tools;
+  BoardJobRunner runner;
+  std::vector<std::pair<int, int>> steps;
+  std::vector<QString> texts;
+  Finished finished;
+  QObject::connect(&runner, &BoardJobRunner::progress, [&](int step, int count, const QString& t) {
+    steps.push_back({step, count});
+    texts.push_back(t);
+  });
+  QObject::connect(&runner, &BoardJobRunner::finished, [&](const std::optional<ToolFailure>& f) {
+    finished = {true, f};
+  });
+  runner.Start(MakeJob(tools.Folder(), true));
+  EXPECT_TRUE(runner.Running());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000));
+  EXPECT_FALSE(finished.failure) << finished.failure->message;
+  EXPECT_FALSE(runner.Running());
+  EXPECT_EQ(tools.Ran(), (std::vector<std::string>{"avr-gcc", "avr-ar", "avr-g++", "avr-gcc",
+                                                   "avr-size", "avr-objcopy", "avrdude"}));
+  ASSERT_EQ(steps.size(), 9u);  // with the two folder steps of the core
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i], std::make_pair(static_cast<int>(i) + 1, 9)) << i;
+  }
+  EXPECT_EQ(texts.front(), QStringLiteral("Arduino コアを準備しています"));
+  EXPECT_EQ(texts.back(), QStringLiteral("ボードに書き込んでいます（/dev/ttyACM0）"));
+  EXPECT_TRUE(fs::exists(tools.Folder() / "cache"));
+}
+
+TEST(BoardJobRunner, KeepsTheEventLoopRunningAndCancelsALongUpload) {
+  StandInToolchain tools;
+  tools.Add("avrdude", "sleep 30");
+  BoardJobRunner runner;
+  Finished finished;
+  QString lastText;
+  QObject::connect(&runner, &BoardJobRunner::progress,
+                   [&](int, int, const QString& text) { lastText = text; });
+  QObject::connect(&runner, &BoardJobRunner::finished, [&](const std::optional<ToolFailure>& f) {
+    finished = {true, f};
+  });
+  int ticks = 0;
+  QTimer heartbeat;
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+  heartbeat.start(10);
+  runner.Start(MakeJob(tools.Folder(), true));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return lastText.startsWith("ボードに書き込んでいます"); }, 10000));
+  const int ticksBefore = ticks;
+  QTest::qWait(300);
+  EXPECT_GT(ticks - ticksBefore, 10) << "the window stopped answering while avrdude ran";
+  EXPECT_FALSE(finished.done);
+
+  QElapsedTimer clock;
+  clock.start();
+  runner.Cancel();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 5000));
+  EXPECT_LT(clock.elapsed(), 2000);
+  ASSERT_TRUE(finished.failure.has_value());
+  EXPECT_EQ(finished.failure->kind, FailureKind::kCancelled);
+  EXPECT_EQ(finished.failure->message, "中止しました。");
+  EXPECT_FALSE(runner.Running());
+}
+
+TEST(BoardJobRunner, SaysWhichPackageAMissingToolComesFrom) {
+  StandInToolchain tools;
+  tools.Remove("avrdude");
+  tools.OnlyStandIns();
+  BoardJobRunner runner;
+  Finished finished;
+  QObject::connect(&runner, &BoardJobRunner::finished, [&](const std::optional<ToolFailure>& f) {
+    finished = {true, f};
+  });
+  runner.Start(MakeJob(tools.Folder(), true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000));
+  ASSERT_TRUE(finished.failure.has_value());
+  EXPECT_EQ(finished.failure->kind, FailureKind::kToolMissing);
+  EXPECT_EQ(finished.failure->message,
+            "avrdude が見つかりません。Debian のパッケージ avrdude を入れてください"
+            "（sudo apt-get install avrdude）。");
+}
+
+TEST(BoardJobRunner, TellsWhatTheToolSaidWhenItFails) {
+  StandInToolchain tools;
+  tools.Add("avrdude", "echo 'avrdude error: programmer is not responding' >&2; exit 1");
+  BoardJobRunner runner;
+  Finished finished;
+  QObject::connect(&runner, &BoardJobRunner::finished, [&](const std::optional<ToolFailure>& f) {
+    finished = {true, f};
+  });
+  runner.Start(MakeJob(tools.Folder(), true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000));
+  ASSERT_TRUE(finished.failure.has_value());
+  EXPECT_EQ(finished.failure->kind, FailureKind::kBoardNotAnswering);
+}
+
+}  // namespace
+}  // namespace kanbelogen

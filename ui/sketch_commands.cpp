@@ -1,0 +1,198 @@
+#include "ui/sketch_commands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QWidget>
+#include <filesystem>
+
+#include "arduino/board_serial_ports.h"
+#include "arduino/tool_failure.h"
+#include "robot/file_system.h"
+#include "robot/output_file.h"
+#include "sketch/sketch_writer.h"
+#include "sketch/table_size.h"
+#include "system/board_job_setup.h"
+#include "system/installed_core.h"
+#include "system/serial_ports.h"
+#include "ui/message_service.h"
+#include "ui/sketch_dialog.h"
+#include "ui/upload_progress_dialog.h"
+
+namespace kanbelogen {
+namespace {
+
+constexpr char kErrorTitle[] = "エラー";
+
+/// The sketch's name from the motion file's: its stem when that can name a sketch, else
+/// "motion" (the Arduino IDE takes only ASCII letters, digits and "_").
+std::string SketchName(const QString& motionName) {
+  const std::string stem = QFileInfo(motionName).completeBaseName().toUtf8().toStdString();
+  return IsSketchIdentifier(stem) ? stem : "motion";
+}
+
+/// Where sketches go first: the Arduino IDE's sketchbook in the home folder.
+std::string DefaultSketchFolder() {
+  return QDir(QDir::homePath()).filePath(QStringLiteral("Arduino")).toUtf8().toStdString();
+}
+
+}  // namespace
+
+struct SketchCommands::Prepared {
+  SketchChoices choices;
+  std::string text;
+  std::optional<InstalledCore> core;
+  bool valuesFitBytes = true;
+};
+
+SketchCommands::SketchCommands(QWidget* owner, MessageService& messages, FileSystem& fileSystem)
+    : QObject(owner), owner_(owner), messages_(messages), fileSystem_(fileSystem) {
+  saveAction_ = new QAction(QStringLiteral("スケッチとして保存…"), this);
+  saveAction_->setObjectName(QStringLiteral("actSaveSketch"));
+  saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  uploadAction_ = new QAction(QStringLiteral("ボードに書き込む…"), this);
+  uploadAction_->setObjectName(QStringLiteral("actUploadSketch"));
+  uploadAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  for (QAction* action : {saveAction_, uploadAction_}) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    owner->addAction(action);
+  }
+  connect(saveAction_, &QAction::triggered, this, &SketchCommands::SaveSketch);
+  connect(uploadAction_, &QAction::triggered, this, &SketchCommands::UploadSketch);
+  runDialog_ = [](SketchDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+}
+
+SketchCommands::~SketchCommands() = default;
+
+UploadProgressDialog* SketchCommands::progress() const {
+  return progress_.data();
+}
+
+void SketchCommands::AddToMenu(QMenu& menu) const {
+  menu.addSeparator();
+  menu.addAction(saveAction_);
+  menu.addAction(uploadAction_);
+}
+
+void SketchCommands::Remember(const std::string& script, const RobotCalibration& calibration,
+                              ConversionMode mode, const ConversionResult& result,
+                              const QString& motionName) {
+  if (result.failure || result.servoFrames.empty()) return;
+  remembered_ = Remembered{script, calibration, mode, SketchName(motionName)};
+}
+
+void SketchCommands::ShowMessage(const std::string& text, const std::string& title) {
+  messages_.ShowMessage(owner_, text, MessageButtons::kOk, title);
+}
+
+std::optional<SketchCommands::Prepared> SketchCommands::Prepare(bool upload) {
+  if (!remembered_) {
+    ShowMessage("先にモーションを変換してください（ポーズ行のあるモーション）。", "");
+    return std::nullopt;
+  }
+  const Remembered motion = *remembered_;
+  SketchDialogSetup setup;
+  setup.purpose = upload ? SketchDialogPurpose::kUpload : SketchDialogPurpose::kSave;
+  setup.mode = motion.mode;
+  setup.tableBytes = [motion](ConversionMode mode) {
+    return TableBytes(ConvertMotion(motion.script, motion.calibration, mode), mode);
+  };
+  const std::string coreFolder = ArduinoAvrFolder();
+  Prepared prepared;
+  prepared.core = ReadInstalledCore(coreFolder);
+  if (prepared.core) {
+    setup.catalog = ReadBoardCatalog(prepared.core->boardsText, prepared.core->platformText);
+  } else {
+    setup.coreMissing = CoreMissingMessage(coreFolder);
+  }
+  setup.name = motion.name;
+  setup.folder = DefaultSketchFolder();
+  if (upload) setup.ports = ListSerialPorts();
+  SketchDialog dialog(std::move(setup), owner_);
+  if (!runDialog_(dialog) || !dialog.Problem().isEmpty()) return std::nullopt;
+  prepared.choices = dialog.Choices();
+  const ConversionResult result =
+      ConvertMotion(motion.script, motion.calibration, prepared.choices.mode);
+  if (result.failure || result.servoFrames.empty()) return std::nullopt;
+  prepared.text = WriteSketchText(result, ScriptTitle(motion.script), prepared.choices.mode,
+                                  prepared.choices.options);
+  prepared.valuesFitBytes = TableValuesFitBytes(result);
+  return prepared;
+}
+
+void SketchCommands::SaveSketch() {
+  const auto prepared = Prepare(false);
+  if (!prepared) return;
+  const SketchChoices& choices = prepared->choices;
+  const std::string folder = choices.folder + "/" + choices.name;
+  const std::string path = folder + "/" + choices.name + ".ino";
+  if (fileSystem_.IsRegularFile(path) &&
+      !messages_.ShowMessage(owner_, choices.name + ".ino はすでにあります。上書きしますか。",
+                             MessageButtons::kOkCancel, "")) {
+    return;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::u8path(folder), error);
+  if (error) {
+    ShowMessage("フォルダを作れません: " + folder + "\r\n" + error.message(), kErrorTitle);
+    return;
+  }
+  if (auto failure = WriteOutputFile(fileSystem_, path, prepared->text)) {
+    ShowMessage(*failure, kErrorTitle);
+    return;
+  }
+  ShowMessage("スケッチを保存しました: " + path, "");
+}
+
+void SketchCommands::UploadSketch() {
+  if (progress_) return;
+  auto prepared = Prepare(true);
+  if (!prepared || !prepared->core || !prepared->choices.board) return;
+  if (!prepared->valuesFitBytes) {
+    ShowMessage("0〜255 に収まらない値があるため、書き込めません。", kErrorTitle);
+    return;
+  }
+  const SketchChoices& choices = prepared->choices;
+  buildFolder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                 QStringLiteral("/kanbelogen-upload-XXXXXX"));
+  if (!buildFolder_->isValid()) {
+    ShowMessage("ビルド用の一時フォルダを作れません。", kErrorTitle);
+    return;
+  }
+  const std::string folder = buildFolder_->path().toUtf8().toStdString();
+  const std::string sketchPath = folder + "/sketch.ino";
+  if (auto failure = WriteOutputFile(fileSystem_, sketchPath, prepared->text)) {
+    ShowMessage(*failure, kErrorTitle);
+    return;
+  }
+  std::string problem;
+  const std::string suffix = QFileInfo(buildFolder_->path()).fileName().toStdString();
+  auto job = MakeBoardJob(*prepared->core, *choices.board, sketchPath, folder, suffix, choices.port,
+                          choices.options.flash, problem);
+  if (!job) {
+    ShowMessage(problem, kErrorTitle);
+    return;
+  }
+  auto* dialog = new UploadProgressDialog(owner_);
+  progress_ = dialog;
+  const BoardDefinition board = *choices.board;
+  const std::string port = choices.port;
+  connect(dialog, &UploadProgressDialog::finished, this,
+          [this, dialog, board, port](const std::optional<ToolFailure>& failure) {
+            dialog->deleteLater();
+            progress_ = nullptr;
+            buildFolder_.reset();
+            if (failure) {
+              // Cancelling is the user's own doing, not an error.
+              ShowMessage(failure->message,
+                          failure->kind == FailureKind::kCancelled ? "" : kErrorTitle);
+            } else {
+              ShowMessage("書き込みました: " + board.name + " (" + port + ")", "");
+            }
+            emit uploadEnded();
+          });
+  dialog->Run(std::move(*job));
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,270 @@
+#include "ui/sketch_commands.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "robot/file_system.h"
+#include "system/process_runner.h"
+#include "ui/main_window.h"
+#include "ui/scripted_message_service.h"
+#include "ui/sketch_dialog.h"
+#include "ui/stand_in_toolchain_for_test.h"
+#include "ui/upload_progress_dialog.h"
+
+namespace kanbelogen {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kScript =
+    ";Wave\r\nS10\r\n0+20,1+30\r\nW500\r\n1-100,3+5\r\nD0=1,D2=1\r\nD2=0\r\nE\r\n";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <typename Widget>
+Widget* Find(QWidget& parent, const char* name) {
+  auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+class SketchCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("sketch-commands-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
+    window_ = std::make_unique<MainWindow>(messages_, RealFileSystem());
+    commands().SetDialogRunner([this](SketchDialog& dialog) {
+      ++dialogs_;
+      if (fill_) fill_(dialog);
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    window_.reset();
+    unsetenv("XDG_CACHE_HOME");
+    fs::remove_all(folder_);
+  }
+
+  SketchCommands& commands() { return window_->sketchCommands(); }
+
+  /// Converts kScript in mode, as the convert buttons do.
+  void Convert(ConversionMode mode) {
+    window_->SetMotionText(kScript);
+    window_->Convert(mode);
+  }
+
+  /// What `kanbelogen convert` writes for the same script and choices.
+  std::string ConvertWithTheProgram(std::vector<std::string> choices) {
+    const fs::path motion = folder_ / "wave.msf";
+    std::ofstream(motion, std::ios::binary) << kScript;
+    std::vector<std::string> arguments{"convert", "--sketch", "--no-robot"};
+    arguments.insert(arguments.end(), choices.begin(), choices.end());
+    arguments.push_back(motion.string());
+    const ProgramOutcome outcome = RunProgram({KANBELOGEN_PROGRAM, arguments});
+    EXPECT_TRUE(outcome.Succeeded()) << outcome.output;
+    return outcome.output;
+  }
+
+  fs::path folder_;
+  ScriptedMessageService messages_;
+  std::unique_ptr<MainWindow> window_;
+  std::function<void(SketchDialog&)> fill_;
+  bool answer_ = true;
+  int dialogs_ = 0;
+};
+
+TEST_F(SketchCommandsTest, TheCommandsSitInTheWindowWithTheirShortcuts) {
+  EXPECT_EQ(commands().saveAction()->text(), QStringLiteral("スケッチとして保存…"));
+  EXPECT_EQ(commands().saveAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(commands().uploadAction()->text(), QStringLiteral("ボードに書き込む…"));
+  EXPECT_EQ(commands().uploadAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+  EXPECT_TRUE(window_->actions().contains(commands().saveAction()));
+  EXPECT_TRUE(window_->actions().contains(commands().uploadAction()));
+  // Nothing converted yet: the dialog does not open.
+  commands().saveAction()->trigger();
+  EXPECT_EQ(dialogs_, 0);
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text,
+            "先にモーションを変換してください（ポーズ行のあるモーション）。");
+}
+
+TEST_F(SketchCommandsTest, SavesTheSameBytesAsConvertForTheSameChoices) {
+  Convert(ConversionMode::kWired);
+  fill_ = [this](SketchDialog& dialog) {
+    // The dialog starts from the last conversion's mode.
+    EXPECT_TRUE(Find<QRadioButton>(dialog, "modeWired")->isChecked());
+    Find<QRadioButton>(dialog, "modeWireless")->setChecked(true);
+    auto* boards = Find<QComboBox>(dialog, "boardList");
+    boards->setCurrentIndex(boards->findData(QStringLiteral("leonardo")));
+    Find<QComboBox>(dialog, "baudList")->setCurrentText(QStringLiteral("57600"));
+    Find<QCheckBox>(dialog, "flashTables")->click();
+    Find<QLineEdit>(dialog, "prefixEdit")->setText(QStringLiteral("wave_"));
+    Find<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("wave"));
+    Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(folder_.string()));
+  };
+  commands().saveAction()->trigger();
+  const fs::path saved = folder_ / "wave" / "wave.ino";
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_EQ(ReadText(saved), ConvertWithTheProgram({"--wireless", "--board", "leonardo", "--baud",
+                                                    "57600", "--flash", "--prefix", "wave_"}));
+  EXPECT_NE(ReadText(saved).find("Serial1.begin(57600);"), std::string::npos);
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text, "スケッチを保存しました: " + saved.string());
+}
+
+TEST_F(SketchCommandsTest, AsksBeforeReplacingASketch) {
+  Convert(ConversionMode::kWired);
+  fill_ = [this](SketchDialog& dialog) {
+    Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(folder_.string()));
+    Find<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("wave"));
+  };
+  const fs::path saved = folder_ / "wave" / "wave.ino";
+  fs::create_directories(saved.parent_path());
+  std::ofstream(saved) << "my own sketch";
+  messages_.Answer({false});
+  commands().saveAction()->trigger();
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text, "wave.ino はすでにあります。上書きしますか。");
+  EXPECT_EQ(messages_.shown()[0].buttons, MessageButtons::kOkCancel);
+  EXPECT_EQ(ReadText(saved), "my own sketch");
+
+  messages_.Answer({true});
+  commands().saveAction()->trigger();
+  EXPECT_EQ(ReadText(saved), ConvertWithTheProgram({"--board", "uno", "--baud", "115200"}));
+
+  // Cancelling the dialog writes nothing.
+  fs::remove(saved);
+  answer_ = false;
+  commands().saveAction()->trigger();
+  EXPECT_FALSE(fs::exists(saved));
+}
+
+TEST_F(SketchCommandsTest, AFailedConversionKeepsTheLastSuccessfulMotion) {
+  Convert(ConversionMode::kWireless);
+  window_->SetMotionText("0+20,5\r\n");
+  window_->Convert(ConversionMode::kWired);  // fails: its message is answered
+  fill_ = [this](SketchDialog& dialog) {
+    EXPECT_TRUE(Find<QRadioButton>(dialog, "modeWireless")->isChecked());
+    Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(folder_.string()));
+    Find<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("wave"));
+  };
+  commands().saveAction()->trigger();
+  EXPECT_EQ(ReadText(folder_ / "wave" / "wave.ino"),
+            ConvertWithTheProgram({"--wireless", "--board", "uno", "--baud", "115200"}));
+}
+
+class UploadFromTheWindowTest : public SketchCommandsTest {
+ protected:
+  void ChooseUno() {
+    fill_ = [](SketchDialog& dialog) {
+      auto* boards = Find<QComboBox>(dialog, "boardList");
+      boards->setCurrentIndex(boards->findData(QStringLiteral("uno")));
+      Find<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("/dev/ttyACM9"));
+    };
+  }
+  void SetUp() override {
+    SketchCommandsTest::SetUp();
+    QObject::connect(&commands(), &SketchCommands::uploadEnded, [this] { ended_ = true; });
+  }
+  bool WaitForTheEnd() {
+    return QTest::qWaitFor([this] { return ended_; }, 20000);
+  }
+  bool ended_ = false;
+};
+
+TEST_F(UploadFromTheWindowTest, BuildsAndUploadsShowingEachStep) {
+  StandInToolchain tools;
+  Convert(ConversionMode::kWired);
+  ChooseUno();
+  QStringList steps;
+  commands().uploadAction()->trigger();
+  UploadProgressDialog* progress = commands().progress();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (commands().progress() && (steps.isEmpty() || steps.back() != progress->StepText())) {
+      steps << progress->StepText();
+    }
+  });
+  watch.start(5);
+  ASSERT_TRUE(WaitForTheEnd());
+  EXPECT_EQ(commands().progress(), nullptr);
+  EXPECT_TRUE(steps.contains(QStringLiteral("スケッチをコンパイルしています")))
+      << steps.join("|").toStdString();
+  EXPECT_TRUE(steps.contains(QStringLiteral("ボードに書き込んでいます（/dev/ttyACM9）")));
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text, "書き込みました: Arduino UNO (/dev/ttyACM9)");
+  const std::vector<std::string> avrdude = tools.ArgumentsOf("avrdude");
+  ASSERT_EQ(avrdude.size(), 7u);
+  EXPECT_EQ(avrdude[1], "-patmega328p");
+  EXPECT_EQ(avrdude[2], "-carduino");
+  EXPECT_EQ(avrdude[3], "-P/dev/ttyACM9");
+  EXPECT_EQ(avrdude[4], "-b115200");
+  // The core was built into the user's cache folder, once.
+  EXPECT_TRUE(fs::exists(folder_ / "cache" / "kanbelogen" / "arduino-core"));
+}
+
+TEST_F(UploadFromTheWindowTest, CancelStopsALongUploadAndTheWindowKeepsAnswering) {
+  StandInToolchain tools;
+  tools.Add("avrdude", "sleep 30");
+  Convert(ConversionMode::kWired);
+  ChooseUno();
+  commands().uploadAction()->trigger();
+  UploadProgressDialog* progress = commands().progress();
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return progress->StepText().startsWith(QStringLiteral("ボードに書き込んでいます")); },
+      20000));
+  // The window's own timers run while avrdude does.
+  int ticks = 0;
+  QTimer heartbeat;
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+  heartbeat.start(10);
+  QTest::qWait(200);
+  EXPECT_GT(ticks, 5);
+  QTest::mouseClick(Find<QPushButton>(*progress, "cancelButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitForTheEnd());
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text, "中止しました。");
+  EXPECT_EQ(messages_.shown()[0].title, "");
+}
+
+TEST_F(UploadFromTheWindowTest, TellsWhatWentWrongInJapanese) {
+  StandInToolchain tools;
+  tools.Add("avrdude", "echo 'avrdude error: programmer is not responding' >&2; exit 1");
+  Convert(ConversionMode::kWired);
+  ChooseUno();
+  commands().uploadAction()->trigger();
+  ASSERT_TRUE(WaitForTheEnd());
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text,
+            "ボードが応答しません（/dev/ttyACM9、Arduino UNO）。"
+            "ボードの種類とポートを確かめ、もう一度試してください。");
+  EXPECT_EQ(messages_.shown()[0].title, "エラー");
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arduino/board_catalog.h"
+#include "conversion/conversion.h"
+#include "sketch/sketch_options.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kanbelogen {
+
+/// What the dialog is opened for.
+enum class SketchDialogPurpose {
+  kSave,    ///< 「スケッチとして保存」: a sketch name and the folder it goes in
+  kUpload,  ///< 「ボードに書き込む」: the port the board hangs on
+};
+
+/// What the dialog starts from.
+struct SketchDialogSetup {
+  SketchDialogPurpose purpose = SketchDialogPurpose::kSave;
+  ConversionMode mode = ConversionMode::kWired;  ///< the last conversion's
+  /// The bytes of the motion's tables in each mode.
+  std::function<std::size_t(ConversionMode)> tableBytes;
+  /// The installed core's boards; empty when no core is installed, and then coreMissing says so.
+  BoardCatalog catalog;
+  std::string coreMissing;
+  std::string boardId = "uno";     ///< the board chosen first
+  std::string name;                ///< kSave: the sketch's name
+  std::string folder;              ///< kSave: the folder the sketch's folder goes in
+  std::vector<std::string> ports;  ///< kUpload: the serial ports found, the first chosen
+};
+
+/// What the user chose.
+struct SketchChoices {
+  ConversionMode mode = ConversionMode::kWired;
+  std::optional<BoardDefinition> board;  ///< none when no core is installed
+  /// A whole sketch: sketch and baud set, serial port, flash and prefix as chosen.
+  SketchOptions options;
+  std::string name;    ///< kSave
+  std::string folder;  ///< kSave
+  std::string port;    ///< kUpload
+};
+
+/// The small dialog of 「スケッチとして保存…」 and 「ボードに書き込む…」: the mode, the board of
+/// boards.txt, the serial port the controller hangs on (the board's ports, its pin port first
+/// chosen), the baud rate, the tables in flash (chosen when they do not fit the board's RAM, the
+/// figures beside it), the array prefix, and where the sketch goes or which port the board is on.
+/// Its button takes the choices only while they make a sketch; a line under the fields says what
+/// is missing.
+class SketchDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit SketchDialog(SketchDialogSetup setup, QWidget* parent = nullptr);
+
+  /// The choices as they stand. REQUIRES: Problem() is empty.
+  SketchChoices Choices() const;
+
+  /// Why the choices do not make a sketch yet (Japanese), or empty.
+  QString Problem() const;
+
+ private:
+  void ChooseBoard();
+  void ShowTableFigures();
+  void Validate();
+  ConversionMode Mode() const;
+  const BoardDefinition* Board() const;
+
+  SketchDialogSetup setup_;
+  QRadioButton* wired_ = nullptr;
+  QRadioButton* wireless_ = nullptr;
+  QComboBox* boardList_ = nullptr;
+  QComboBox* serialPortList_ = nullptr;
+  QComboBox* baudList_ = nullptr;
+  QCheckBox* flashTables_ = nullptr;
+  QLabel* tableFigures_ = nullptr;
+  QLineEdit* prefixEdit_ = nullptr;
+  QLineEdit* nameEdit_ = nullptr;
+  QLineEdit* folderEdit_ = nullptr;
+  QComboBox* portList_ = nullptr;
+  QLabel* problemLabel_ = nullptr;
+  QPushButton* acceptButton_ = nullptr;
+  /// The user set the flash choice by hand: a change of board or mode keeps it.
+  bool flashChosen_ = false;
+};
+
+}  // namespace kanbelogen

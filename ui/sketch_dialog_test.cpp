@@ -1,0 +1,207 @@
+#include "ui/sketch_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "system/installed_core.h"
+
+namespace kanbelogen {
+namespace {
+
+const BoardCatalog& InstalledCatalog() {
+  static const BoardCatalog catalog = [] {
+    const auto core = ReadInstalledCore(kDebianArduinoAvrFolder);
+    return core ? ReadBoardCatalog(core->boardsText, core->platformText) : BoardCatalog{};
+  }();
+  return catalog;
+}
+
+/// A dialog for a motion whose tables take wiredBytes, and 84 more in wireless mode.
+SketchDialogSetup MotionSetup(std::size_t wiredBytes, SketchDialogPurpose purpose) {
+  SketchDialogSetup setup;
+  setup.purpose = purpose;
+  setup.tableBytes = [wiredBytes](ConversionMode mode) {
+    return wiredBytes + (mode == ConversionMode::kWireless ? 84 : 0);
+  };
+  setup.catalog = InstalledCatalog();
+  setup.name = "walk";
+  setup.folder = "/home/u/Arduino";
+  setup.ports = {"/dev/ttyACM0", "/dev/ttyUSB0"};
+  return setup;
+}
+
+template <typename Widget>
+Widget* Find(SketchDialog& dialog, const char* name) {
+  auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+void ChooseBoard(SketchDialog& dialog, const char* id) {
+  auto* boards = Find<QComboBox>(dialog, "boardList");
+  const int at = boards->findData(QString::fromLatin1(id));
+  ASSERT_GE(at, 0) << id;
+  boards->setCurrentIndex(at);
+}
+
+QStringList Items(QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+TEST(SketchDialog, StartsFromTheLastConversionAndTheUno) {
+  SketchDialogSetup setup = MotionSetup(72, SketchDialogPurpose::kSave);
+  setup.mode = ConversionMode::kWireless;
+  SketchDialog dialog(setup);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("スケッチとして保存"));
+  EXPECT_TRUE(Find<QRadioButton>(dialog, "modeWireless")->isChecked());
+  EXPECT_EQ(Find<QComboBox>(dialog, "boardList")->currentText(),
+            QStringLiteral("Arduino UNO（uno）"));
+  EXPECT_EQ(Items(Find<QComboBox>(dialog, "serialPortList")), QStringList{"Serial"});
+  EXPECT_EQ(Find<QComboBox>(dialog, "baudList")->currentText(), QStringLiteral("115200"));
+  EXPECT_FALSE(Find<QCheckBox>(dialog, "flashTables")->isChecked());
+  EXPECT_EQ(Find<QLabel>(dialog, "tableFigures")->text(),
+            QStringLiteral("テーブル 156 B / Arduino UNO の RAM 2048 B"));
+  EXPECT_EQ(Find<QLineEdit>(dialog, "nameEdit")->text(), QStringLiteral("walk"));
+  EXPECT_EQ(Find<QLineEdit>(dialog, "folderEdit")->text(), QStringLiteral("/home/u/Arduino"));
+  EXPECT_EQ(Find<QPushButton>(dialog, "acceptButton")->text(), QStringLiteral("保存"));
+  EXPECT_TRUE(dialog.Problem().isEmpty());
+  const SketchChoices choices = dialog.Choices();
+  EXPECT_EQ(choices.mode, ConversionMode::kWireless);
+  ASSERT_TRUE(choices.board.has_value());
+  EXPECT_EQ(choices.board->id, "uno");
+  EXPECT_TRUE(choices.options.sketch);
+  EXPECT_EQ(choices.options.baud, 115200u);
+  EXPECT_FALSE(choices.options.flash);
+  EXPECT_EQ(choices.options.serialPort, "Serial");
+  EXPECT_EQ(choices.options.prefix, "");
+  EXPECT_EQ(choices.name, "walk");
+  EXPECT_EQ(choices.folder, "/home/u/Arduino");
+}
+
+TEST(SketchDialog, PutsTablesInFlashWhenTheyDoNotFitTheBoardsRamUnlessTheUserChose) {
+  SketchDialog dialog(MotionSetup(2000, SketchDialogPurpose::kSave));
+  auto* flash = Find<QCheckBox>(dialog, "flashTables");
+  auto* figures = Find<QLabel>(dialog, "tableFigures");
+  EXPECT_FALSE(flash->isChecked());  // 2000 B fit 2048 B in wired mode
+  Find<QRadioButton>(dialog, "modeWireless")->click();
+  EXPECT_TRUE(flash->isChecked());  // 2084 B do not
+  EXPECT_EQ(figures->text(),
+            QStringLiteral("テーブル 2084 B / Arduino UNO の RAM 2048 B（RAM に収まりません）"));
+  ChooseBoard(dialog, "mega:cpu=atmega2560");
+  EXPECT_FALSE(flash->isChecked());
+  EXPECT_EQ(figures->text(),
+            QStringLiteral("テーブル 2084 B / Arduino Mega or Mega 2560 (ATmega2560 (Mega 2560)) "
+                           "の RAM 8192 B"));
+  ChooseBoard(dialog, "nano:cpu=atmega168");
+  EXPECT_TRUE(flash->isChecked());
+  // Once the user has chosen, another board keeps the choice.
+  flash->click();
+  EXPECT_FALSE(flash->isChecked());
+  ChooseBoard(dialog, "uno");
+  EXPECT_FALSE(flash->isChecked());
+  EXPECT_FALSE(dialog.Choices().options.flash);
+}
+
+TEST(SketchDialog, OffersTheBoardsSerialPortsWithItsPinPortFirstChosen) {
+  SketchDialog dialog(MotionSetup(72, SketchDialogPurpose::kSave));
+  auto* ports = Find<QComboBox>(dialog, "serialPortList");
+  ChooseBoard(dialog, "leonardo");
+  EXPECT_EQ(Items(ports), (QStringList{"Serial", "Serial1"}));
+  EXPECT_EQ(ports->currentText(), QStringLiteral("Serial1"));
+  EXPECT_EQ(dialog.Choices().options.serialPort, "Serial1");
+  ChooseBoard(dialog, "mega:cpu=atmega2560");
+  EXPECT_EQ(Items(ports), (QStringList{"Serial", "Serial1", "Serial2", "Serial3"}));
+  EXPECT_EQ(ports->currentText(), QStringLiteral("Serial"));
+  ports->setCurrentText(QStringLiteral("Serial3"));
+  EXPECT_EQ(dialog.Choices().options.serialPort, "Serial3");
+  ChooseBoard(dialog, "gemma");
+  EXPECT_EQ(dialog.Problem(),
+            QStringLiteral("Arduino Gemma にはスケッチが使えるシリアルポートがありません。"));
+  EXPECT_FALSE(Find<QPushButton>(dialog, "acceptButton")->isEnabled());
+}
+
+TEST(SketchDialog, TakesOnlyChoicesThatMakeASketch) {
+  SketchDialog dialog(MotionSetup(72, SketchDialogPurpose::kSave));
+  auto* accept = Find<QPushButton>(dialog, "acceptButton");
+  auto* problem = Find<QLabel>(dialog, "problemLabel");
+  const struct {
+    const char* widget;
+    QString text;
+    QString problem;
+  } cases[] = {
+      {"prefixEdit", "9walk",
+       "配列名の接頭辞には英字か _ で始まり英数字と _ だけからなる名前を指定してください。"},
+      {"prefixEdit", "walk_", ""},
+      {"nameEdit", "手を振る",
+       "スケッチ名には英字か _ で始まり英数字と _ だけからなる名前を指定してください。"},
+      {"nameEdit", "",
+       "スケッチ名には英字か _ で始まり英数字と _ だけからなる名前を指定してください。"},
+      {"nameEdit", "wave", ""},
+      {"folderEdit", "", "保存先のフォルダを指定してください。"},
+      {"folderEdit", "/tmp", ""},
+  };
+  for (const auto& c : cases) {
+    Find<QLineEdit>(dialog, c.widget)->setText(c.text);
+    EXPECT_EQ(dialog.Problem(), c.problem) << c.widget << " " << c.text.toStdString();
+    EXPECT_EQ(problem->text(), c.problem);
+    EXPECT_EQ(accept->isEnabled(), c.problem.isEmpty());
+  }
+  auto* baud = Find<QComboBox>(dialog, "baudList");
+  baud->setCurrentText(QStringLiteral("0"));
+  EXPECT_EQ(dialog.Problem(), QStringLiteral("通信速度には正の整数を指定してください。"));
+  baud->setCurrentText(QStringLiteral("250000"));
+  EXPECT_TRUE(dialog.Problem().isEmpty());
+  const SketchChoices choices = dialog.Choices();
+  EXPECT_EQ(choices.options.baud, 250000u);
+  EXPECT_EQ(choices.options.prefix, "walk_");
+  EXPECT_EQ(choices.name, "wave");
+  EXPECT_EQ(choices.folder, "/tmp");
+}
+
+TEST(SketchDialog, UploadAsksForTheBoardsPortAndABoardThatTakesUploads) {
+  SketchDialog dialog(MotionSetup(72, SketchDialogPurpose::kUpload));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ボードに書き込む"));
+  EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("nameEdit")), nullptr);
+  auto* ports = Find<QComboBox>(dialog, "portList");
+  EXPECT_EQ(Items(ports), (QStringList{"/dev/ttyACM0", "/dev/ttyUSB0"}));
+  EXPECT_EQ(Find<QPushButton>(dialog, "acceptButton")->text(), QStringLiteral("書き込む"));
+  EXPECT_TRUE(dialog.Problem().isEmpty());
+  EXPECT_EQ(dialog.Choices().port, "/dev/ttyACM0");
+  ports->setCurrentText(QString());
+  EXPECT_EQ(dialog.Problem(), QStringLiteral("ボードのポートを指定してください。"));
+  ports->setCurrentText(QStringLiteral("/dev/ttyUSB0"));
+  ChooseBoard(dialog, "gemma");
+  EXPECT_EQ(dialog.Problem(), QStringLiteral("Arduino Gemma にはシリアルポートから書き込めません"
+                                             "（書き込み装置が要ります）。"));
+}
+
+TEST(SketchDialog, WithoutACoreSavesForAnyPortAndSaysWhyItCannotUpload) {
+  SketchDialogSetup setup = MotionSetup(5000, SketchDialogPurpose::kSave);
+  setup.catalog = {};
+  setup.coreMissing = "コアがありません";
+  SketchDialog dialog(setup);
+  EXPECT_FALSE(Find<QComboBox>(dialog, "boardList")->isEnabled());
+  EXPECT_EQ(Find<QLabel>(dialog, "coreMissingNote")->text(), QStringLiteral("コアがありません"));
+  EXPECT_EQ(Items(Find<QComboBox>(dialog, "serialPortList")),
+            (QStringList{"Serial", "Serial1", "Serial2", "Serial3"}));
+  EXPECT_FALSE(Find<QCheckBox>(dialog, "flashTables")->isChecked());
+  EXPECT_EQ(Find<QLabel>(dialog, "tableFigures")->text(), QStringLiteral("テーブル 5000 B"));
+  EXPECT_TRUE(dialog.Problem().isEmpty());
+  EXPECT_FALSE(dialog.Choices().board.has_value());
+
+  setup.purpose = SketchDialogPurpose::kUpload;
+  SketchDialog upload(setup);
+  EXPECT_EQ(upload.Problem(), QStringLiteral("コアがありません"));
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -1,11 +1,28 @@
 #include "system/process_runner.h"
 
+#include <cerrno>
+
+#ifdef _WIN32
+
+namespace kanbelogen {
+
+// The board tools are run on POSIX systems only so far.
+ProgramOutcome RunProgram(const ProgramCall&) {
+  ProgramOutcome outcome;
+  outcome.started = false;
+  outcome.startError = ENOSYS;
+  return outcome;
+}
+
+}  // namespace kanbelogen
+
+#else
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 extern char** environ;
@@ -93,3 +110,5 @@ ProgramOutcome RunProgram(const ProgramCall& call) {
 }
 
 }  // namespace kanbelogen
+
+#endif

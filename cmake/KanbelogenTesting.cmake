@@ -1,13 +1,15 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# kanbelogen_add_test(NAME SOURCES file... LIBS target... [QT] [SLOW])
+# kanbelogen_add_test(NAME SOURCES file... LIBS target... [QT] [SLOW] [REAL_TIME])
 # Builds one GoogleTest binary beside the code it tests and registers its tests with CTest.
 # QT marks a test that creates widgets: it runs on the offscreen platform, never on a display.
 # SLOW labels tests that drive outside toolchains or simulate for seconds: the sanitizer run
-# leaves them out.
+# leaves them out. REAL_TIME marks tests whose simulated chip must keep pace with the wall clock,
+# because a program on the other side counts on its timeouts: they run with no other test beside
+# them.
 function(kanbelogen_add_test name)
-  cmake_parse_arguments(ARG "QT;SLOW" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SLOW;REAL_TIME" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_QT)
@@ -21,6 +23,9 @@ function(kanbelogen_add_test name)
   endif()
   if(ARG_SLOW)
     list(APPEND properties LABELS slow)
+  endif()
+  if(ARG_REAL_TIME)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

@@ -69,7 +69,8 @@ TEST_F(UploadCommandTest, TheSimulatedBoardHoldsTheBuiltSketchAfterwards) {
   upload.push_back(motion);
   const ProgramOutcome uploaded = RunProgram({KANBELOGEN_PROGRAM, upload});
   simulation.join();
-  ASSERT_TRUE(uploaded.Succeeded()) << uploaded.output;
+  ASSERT_TRUE(uploaded.Succeeded()) << uploaded.output << "\nthe simulated board:\n"
+                                    << board.output;
   ASSERT_TRUE(board.Succeeded()) << board.output;
   EXPECT_NE(uploaded.output.find("] スケッチをコンパイルしています\n"), std::string::npos);
   EXPECT_NE(uploaded.output.find("] ボードに書き込んでいます（" + port + "）\n"),

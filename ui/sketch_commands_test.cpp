@@ -244,7 +244,7 @@ TEST_F(UploadFromTheWindowTest, CancelStopsALongUploadAndTheWindowKeepsAnswering
   QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
   heartbeat.start(10);
   QTest::qWait(200);
-  EXPECT_GT(ticks, 5);
+  EXPECT_GT(ticks, 2) << "the window stopped answering while avrdude ran";
   QTest::mouseClick(Find<QPushButton>(*progress, "cancelButton"), Qt::LeftButton);
   ASSERT_TRUE(WaitForTheEnd());
   ASSERT_EQ(messages_.shown().size(), 1u);

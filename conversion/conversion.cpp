@@ -5,6 +5,7 @@
 
 #include "conversion/channel_value_text.h"
 #include "conversion/digital_field.h"
+#include "conversion/line_check.h"
 #include "conversion/loop_code.h"
 #include "conversion/move_delay.h"
 #include "conversion/numeric_text.h"
@@ -227,9 +228,7 @@ class Converter {
     ConversionFailure failure;
     failure.lineIndex = static_cast<int16_t>(index);
     failure.lineText = std::string(lines_[index]);
-    failure.message = "不適切な文字列を検出";
-    AppendNumber(failure.message, failure.lineIndex);
-    failure.message.append("行目 \r\n").append(lines_[index]);
+    failure.message = MalformedLineMessage(index, lines_[index]);
     result_.failure = std::move(failure);
     return false;
   }

@@ -305,6 +305,25 @@ std::string EncodeFileText(std::string_view text, TextEncoding encoding) {
   return SanitizeUtf8(text);
 }
 
+std::optional<std::size_t> FindUnencodableCharacter(std::string_view text, TextEncoding encoding) {
+  std::u16string character;
+  std::string encoded;
+  for (std::size_t index = 0; index < text.size();) {
+    const Utf8Sequence sequence = NextUtf8(text, index);
+    if (sequence.codePoint < 0) return index;
+    if (encoding == TextEncoding::kShiftJis && sequence.codePoint >= 0x80) {
+      // The character alone through the encoder itself, which writes "?" for what it cannot map.
+      character.clear();
+      AppendUtf16(sequence.codePoint, character);
+      encoded.clear();
+      AppendEncodedShiftJisRun(character, encoded);
+      if (encoded == "?") return index;
+    }
+    index += sequence.length;
+  }
+  return std::nullopt;
+}
+
 std::size_t CharacterLength(std::string_view bytes, TextEncoding encoding) {
   if (bytes.empty()) return 0;
   if (encoding == TextEncoding::kShiftJis) return ShiftJisCharacterLength(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,10 @@ std::string_view CutAtCharacter(std::string_view bytes, TextEncoding encoding,
 /// Encodes UTF-8 text in the given encoding (with a byte-order mark for kUtf8WithBom).
 /// Characters that CP932 cannot hold become "?". Never fails.
 std::string EncodeFileText(std::string_view text, TextEncoding encoding);
+
+/// The byte offset in text (UTF-8) of the first character that EncodeFileText cannot write in
+/// encoding: for Shift-JIS the first that it would write as "?", for UTF-8 the first malformed
+/// sequence. std::nullopt when every character is written as it is.
+std::optional<std::size_t> FindUnencodableCharacter(std::string_view text, TextEncoding encoding);
 
 }  // namespace kanbelogen

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -131,6 +132,35 @@ TEST(EncodeFileText, WritesEachEncoding) {
   };
   for (const EncodeCase& c : cases) {
     EXPECT_EQ(Hex(EncodeFileText(c.text, c.encoding)), Hex(c.bytes)) << c.text;
+  }
+}
+
+struct UnencodableCase {
+  std::string text;
+  TextEncoding encoding;
+  std::optional<std::size_t> offset;
+};
+
+TEST(FindUnencodableCharacter, FindsTheFirstCharacterTheEncodingCannotWrite) {
+  const UnencodableCase cases[] = {
+      {"", TextEncoding::kShiftJis, std::nullopt},
+      {"0+20,S10?\r\n", TextEncoding::kShiftJis, std::nullopt},  // a "?" of its own
+      {";おじぎ（挨拶）①ｱ～\r\n", TextEncoding::kShiftJis, std::nullopt},
+      {"0+1\r\n;\xF0\x9F\x98\x80é", TextEncoding::kShiftJis, 6},
+      {"あé", TextEncoding::kShiftJis, 3},
+      {"x\xEF\xBF\xBD", TextEncoding::kShiftJis, 1},  // U+FFFD, where a byte could not be read
+      {"a\xFFz", TextEncoding::kShiftJis, 1},
+      {";\xF0\x9F\x98\x80é", TextEncoding::kUtf8, std::nullopt},
+      {";\xF0\x9F\x98\x80é", TextEncoding::kUtf8WithBom, std::nullopt},
+      {"ab\xE3\x81", TextEncoding::kUtf8, 2},
+  };
+  for (const UnencodableCase& c : cases) {
+    EXPECT_EQ(FindUnencodableCharacter(c.text, c.encoding), c.offset) << Hex(c.text);
+    // Exactly the texts it passes come back whole from their encoding.
+    const std::string written = EncodeFileText(c.text, c.encoding);
+    const std::string bom = c.encoding == TextEncoding::kUtf8WithBom ? "\xEF\xBB\xBF" : "";
+    EXPECT_EQ(DecodeBytes(written, c.encoding) == bom + c.text, !c.offset.has_value())
+        << Hex(c.text);
   }
 }
 

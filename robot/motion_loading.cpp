@@ -1,5 +1,6 @@
 #include "robot/motion_loading.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "robot/code_page.h"
@@ -9,33 +10,26 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Where the first lines of bytes end. Counts at most kMotionLineLimit lines; a last line without
-// a terminator counts only when the bytes hold the file's whole end (complete).
-struct LineSpan {
-  std::size_t end = 0;
-  int lines = 0;
-};
+}  // namespace
 
-LineSpan FindFirstLines(std::string_view bytes, bool complete) {
-  LineSpan span;
-  while (span.lines < kMotionLineLimit && span.end < bytes.size()) {
+LoadedLines FindLoadedLines(std::string_view bytes, bool complete) {
+  LoadedLines span;
+  while (span.count < kMotionLineLimit && span.end < bytes.size()) {
     const std::size_t terminator = bytes.find_first_of("\r\n", span.end);
     if (terminator == std::string_view::npos) {
       if (!complete) return span;
       span.end = bytes.size();
-      ++span.lines;
+      ++span.count;
       return span;
     }
     const bool crLf =
         bytes[terminator] == '\r' && terminator + 1 < bytes.size() && bytes[terminator + 1] == '\n';
     span.end = terminator + (crLf ? 2 : 1);
-    ++span.lines;
+    ++span.count;
   }
   return span;
 }
 
-// Rewrites every line end of text (CR LF, LF or CR) as CR LF and ends a last unterminated line
-// with CR LF as well.
 std::string WithCrLfLineEnds(std::string_view text) {
   std::string result;
   result.reserve(text.size() + text.size() / 16 + 2);
@@ -56,7 +50,18 @@ std::string WithCrLfLineEnds(std::string_view text) {
   return result;
 }
 
-}  // namespace
+TextEncoding MotionFileEncoding(std::string_view bytes) {
+  const auto isAscii = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+  };
+  const std::string_view loaded = bytes.substr(0, FindLoadedLines(bytes, true).end);
+  if (!isAscii(loaded)) return DetectEncoding(loaded);
+  const std::string_view rest = bytes.substr(loaded.size());
+  if (isAscii(rest)) return TextEncoding::kShiftJis;
+  // A byte-order mark counts only at the start of the file.
+  return IsValidUtf8(rest) ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
+}
 
 FileError MotionFileTooLargeError() {
   FileError error = FileTooLargeError();
@@ -75,10 +80,11 @@ MotionFileText ReadMotionFile(FileSystem& fileSystem, const std::string& path) {
   if (!fileSystem.IsRegularFile(path)) return result;
   const FileBytes file = fileSystem.ReadFile(path, kMotionByteLimit);
   const bool complete = !file.error && !file.truncated;
-  const LineSpan span = FindFirstLines(file.bytes, complete);
+  const LoadedLines span = FindLoadedLines(file.bytes, complete);
+  result.encoding = MotionFileEncoding(file.bytes);
   result.text =
       WithCrLfLineEnds(DecodeFileText(std::string_view(file.bytes).substr(0, span.end)).text);
-  if (span.lines == kMotionLineLimit || complete) return result;
+  if (span.count == kMotionLineLimit || complete) return result;
   result.error = file.error ? *file.error : MotionFileTooLargeError();
   return result;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "robot/code_page.h"
 #include "robot/file_error.h"
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
@@ -24,7 +25,28 @@ struct MotionFileText {
   std::string text;
   /// Set when the file could not be read to its 256th line or its end.
   std::optional<FileError> error;
+  /// The encoding in which saving writes the text back: MotionFileEncoding of the bytes read.
+  TextEncoding encoding = TextEncoding::kShiftJis;
 };
+
+/// The encoding of a motion file's bytes, as saving keeps it: UTF-8 with a byte-order mark when
+/// they start with one; otherwise the encoding that its loaded lines are decoded in when they
+/// hold a character beyond ASCII, else that of the bytes after them; Shift-JIS, the robot's
+/// tools' encoding, for bytes of ASCII alone.
+TextEncoding MotionFileEncoding(std::string_view bytes);
+
+/// Where the lines that loading takes end in a motion file's bytes: the first 256 lines at most,
+/// a line ending at CR LF, LF or CR. A last line without a terminator counts only when bytes hold
+/// the file's whole end (complete).
+struct LoadedLines {
+  std::size_t end = 0;  ///< the offset just past the last loaded line's terminator
+  int count = 0;
+};
+LoadedLines FindLoadedLines(std::string_view bytes, bool complete);
+
+/// text with every line end (CR LF, LF or CR) written as CR LF, and a last line without one
+/// ended with CR LF as well; the empty text stays empty.
+std::string WithCrLfLineEnds(std::string_view text);
 
 /// Reads the start of the motion file at path. A path that names no regular file (empty,
 /// missing, a folder) gives the empty text and no error. A file whose 256 first lines do not end

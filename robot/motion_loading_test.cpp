@@ -203,3 +203,39 @@ TEST(ReadListedMotionTest, ReadsTheEntryAtThePositionAndNothingForAPositionWitho
 
 }  // namespace
 }  // namespace kanbelogen
+
+namespace kanbelogen {
+namespace {
+
+struct EncodingCase {
+  const char* name;
+  std::string bytes;
+  TextEncoding encoding;
+};
+
+TEST(MotionFileEncoding, IsTheLoadedLinesEncodingOrElseTheRestsAndShiftJisForAscii) {
+  const std::string ascii256 = NumberedLines(256);
+  const std::string sjis = "\x82\xA8\x82\xB6\x82\xAC\r\n";  // おじぎ
+  const EncodingCase cases[] = {
+      {"empty", "", TextEncoding::kShiftJis},
+      {"ASCII", "0+20\r\nE\r\n", TextEncoding::kShiftJis},
+      {"Shift-JIS", ";" + sjis, TextEncoding::kShiftJis},
+      {"UTF-8", ";おじぎ\r\n", TextEncoding::kUtf8},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "0+20\r\n",
+       TextEncoding::kUtf8WithBom},
+      {"ASCII lines, then UTF-8", ascii256 + ";おじぎ\r\n", TextEncoding::kUtf8},
+      {"ASCII lines, then Shift-JIS", ascii256 + ";" + sjis, TextEncoding::kShiftJis},
+      {"UTF-8 lines, then Shift-JIS", ";おじぎ\r\n" + ascii256 + sjis, TextEncoding::kUtf8},
+  };
+  for (const EncodingCase& c : cases) {
+    EXPECT_EQ(MotionFileEncoding(c.bytes), c.encoding) << c.name;
+    FakeFileSystem fileSystem;
+    fileSystem.AddFile(kFile, c.bytes);
+    EXPECT_EQ(ReadMotionFile(fileSystem, kFile).encoding, c.encoding) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kanbelogen

@@ -1,9 +1,36 @@
 #include "ui/text_box.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace kanbelogen {
+namespace {
+
+/// A document's text as the system holds it: lines, which the document separates with U+2029,
+/// separated by CR LF.
+std::string WithCrLfBetweenLines(QString text) {
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  return text.toStdString();
+}
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+  SetUpTextBox(*this);
+}
+
+std::string TextBox::SelectedText() const {
+  // selectedText() keeps non-breaking spaces, as the raw text does.
+  return WithCrLfBetweenLines(textCursor().selectedText());
+}
+
+QMimeData* TextBox::createMimeDataFromSelection() const {
+  auto* mime = new QMimeData;
+  mime->setText(QString::fromStdString(SelectedText()));
+  return mime;
+}
 
 void SetUpTextBox(QPlainTextEdit& box) {
   box.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -18,9 +45,7 @@ void SetUpTextBox(QPlainTextEdit& box) {
 std::string ReadTextBox(const QPlainTextEdit& box) {
   // The raw text keeps non-breaking spaces that toPlainText() would turn into plain spaces;
   // the document separates its lines with U+2029.
-  QString text = box.document()->toRawText();
-  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-  return text.toStdString();
+  return WithCrLfBetweenLines(box.document()->toRawText());
 }
 
 void SetTextBox(QPlainTextEdit& box, std::string_view text) {

@@ -1,11 +1,27 @@
 #pragma once
 
+#include <QPlainTextEdit>
 #include <string>
 #include <string_view>
 
-class QPlainTextEdit;
-
 namespace kanbelogen {
+
+/// One of the window's multi-line text boxes, set up as SetUpTextBox says. Copying, cutting or
+/// dragging its selection hands over the plain text with CR LF between its lines, exactly as
+/// SelectedText gives it, like the copy button's text.
+class TextBox : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit TextBox(QWidget* parent = nullptr);
+
+  /// The selected text as UTF-8 with CR LF between its lines, every other character as it
+  /// stands; empty without a selection.
+  std::string SelectedText() const;
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override;
+};
 
 /// Sets box up as the window's multi-line text boxes: no wrap, both scroll bars always shown,
 /// no length limit, no drops, and Tab moves the focus on instead of typing a tab.

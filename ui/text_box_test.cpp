@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <string>
@@ -96,6 +100,72 @@ TEST(TextBox, HoldsAResultFarBeyondAnyLengthLimit) {
   SetTextBox(box, text);
   EXPECT_EQ(box.document()->blockCount(), 40001);
   EXPECT_EQ(ReadTextBox(box), text);
+}
+
+struct ClipboardCase {
+  const char* name;
+  std::string text;
+  int from;  // selection, in the box's characters
+  int to;
+  std::string copied;
+};
+
+void PrintTo(const ClipboardCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TextBoxClipboard : public testing::TestWithParam<ClipboardCase> {
+ protected:
+  void Select(TextBox& box) {
+    SetTextBox(box, GetParam().text);
+    QTextCursor cursor(box.document());
+    cursor.setPosition(GetParam().from);
+    cursor.setPosition(GetParam().to, QTextCursor::KeepAnchor);
+    box.setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  }
+};
+
+// Ctrl+C and Ctrl+X put the selection on the clipboard as plain text with CR LF line ends, as the
+// copy button puts the whole result there.
+TEST_P(TextBoxClipboard, CopyAndCutPutCrLfTextOnTheClipboard) {
+  TextBox box;
+  Select(box);
+  EXPECT_EQ(box.SelectedText(), GetParam().copied);
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->text().toStdString(), GetParam().copied);
+  EXPECT_FALSE(copied->hasHtml());
+  EXPECT_EQ(ReadTextBox(box), GetParam().text);
+
+  Select(box);
+  QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), GetParam().copied);
+  const std::string& text = GetParam().text;
+  const QString shown = QString::fromStdString(text);
+  const std::string left = shown.left(GetParam().from).toStdString();
+  EXPECT_EQ(ReadTextBox(box).size(), text.size() - GetParam().copied.size());
+  EXPECT_TRUE(ReadTextBox(box).starts_with(left));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, TextBoxClipboard,
+    testing::Values(
+        ClipboardCase{"AllLines", "S10\r\n0+20\r\nE\r\n", 0, 11, "S10\r\n0+20\r\nE\r\n"},
+        ClipboardCase{"AcrossOneLineEnd", "S10\r\n0+20\r\nE", 6, 10, "20\r\nE"},
+        ClipboardCase{"WithinALine", "S10\r\n0+20", 4, 8, "0+20"},
+        ClipboardCase{"EmptyLines", "a\r\n\r\n\r\nb", 0, 5, "a\r\n\r\n\r\nb"},
+        ClipboardCase{"JapaneseAndNonBreakingSpaces", ";手を\xc2\xa0振る\r\n0+20\xc2\xa0", 0, 12,
+                      ";手を\xc2\xa0振る\r\n0+20\xc2\xa0"}),
+    [](const testing::TestParamInfo<ClipboardCase>& info) { return info.param.name; });
+
+TEST(TextBox, IsSetUpAsTheWindowsTextBoxes) {
+  TextBox box;
+  EXPECT_EQ(box.lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_TRUE(box.tabChangesFocus());
+  EXPECT_FALSE(box.viewport()->acceptDrops());
 }
 
 }  // namespace

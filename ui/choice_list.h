@@ -26,10 +26,23 @@ class ChoiceList : public QComboBox {
   /// Selects the entry at position and fires Chosen before returning, also when it was selected
   /// already. A position outside the list changes nothing and fires nothing.
   void Select(int position);
+  /// Selects the entry at position, or none for -1, without firing Chosen. A position outside
+  /// the list changes nothing.
+  void ShowPosition(int position);
+  /// Takes back the last choice (the user's or Select's): selects again, without firing Chosen,
+  /// the entry that was selected before it. For a choice that cannot be carried out.
+  void Revert();
 
  signals:
   /// An entry became selected, by the user or by Select.
   void Chosen(int position);
+
+ private:
+  void Choose(int position);
+
+  /// The selection after the last choice, and before it.
+  int settled_ = -1;
+  int beforeChoice_ = -1;
 };
 
 }  // namespace kanbelogen

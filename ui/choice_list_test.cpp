@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 
 namespace kanbelogen {
 namespace {
@@ -99,6 +102,64 @@ TEST_F(ChoiceListTest, AChoiceFromTheOpenedListFiresOnce) {
   EXPECT_FALSE(view->isVisible());
   EXPECT_EQ(ChosenPositions(), (std::vector<int>{2}));
   EXPECT_EQ(list.Position(), 2);
+}
+
+void WheelDown(ChoiceList& list) {
+  const QPointF centre(list.width() / 2.0, list.height() / 2.0);
+  QWheelEvent wheel(centre, list.mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&list, &wheel);
+}
+
+struct RevertCase {
+  const char* name;
+  std::function<void(ChoiceList&)> choose;
+};
+
+void PrintTo(const RevertCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ChoiceListRevert : public ChoiceListTest, public testing::WithParamInterface<RevertCase> {};
+
+// The window takes back a choice when the user keeps the edited motion.
+TEST_P(ChoiceListRevert, TakesBackTheLastChoiceWithoutFiring) {
+  Fill({"a.msf", "b.msf", "c.msf"});
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.setFocus();
+  list.Select(1);
+  GetParam().choose(list);
+  ASSERT_EQ(ChosenPositions(), (std::vector<int>{1, 2}));
+  list.Revert();
+  EXPECT_EQ(list.Position(), 1);
+  EXPECT_EQ(chosen.count(), 2);
+  // A second choice after the revert starts from the entry put back.
+  GetParam().choose(list);
+  EXPECT_EQ(ChosenPositions(), (std::vector<int>{1, 2, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ChoiceListRevert,
+    testing::Values(RevertCase{"Select", [](ChoiceList& list) { list.Select(2); }},
+                    RevertCase{"Key",
+                               [](ChoiceList& list) { QTest::keyClick(&list, Qt::Key_Down); }},
+                    RevertCase{"Wheel", [](ChoiceList& list) { WheelDown(list); }}),
+    [](const testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChoiceListTest, ShowingAPositionSelectsWithoutFiring) {
+  Fill({"a.msf", "b.msf"});
+  list.ShowPosition(1);
+  EXPECT_EQ(list.Position(), 1);
+  list.ShowPosition(-1);
+  EXPECT_EQ(list.Position(), -1);
+  list.ShowPosition(5);
+  EXPECT_EQ(list.Position(), -1);
+  list.ShowPosition(0);
+  list.Select(1);
+  list.Revert();
+  EXPECT_EQ(list.Position(), 0);
+  EXPECT_EQ(ChosenPositions(), (std::vector<int>{1}));
 }
 
 }  // namespace

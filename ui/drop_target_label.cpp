@@ -2,15 +2,36 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
 #include <algorithm>
 
 namespace kanbelogen {
 
+namespace {
+
+/// Takes a drag that carries local paths, as a copy whatever the source proposes; one that
+/// cannot be copied, or carries no local path, is refused.
+bool AcceptAsCopy(QDropEvent* event) {
+  if (!event->possibleActions().testFlag(Qt::CopyAction) ||
+      DropTargetLabel::LocalPaths(event->mimeData()).isEmpty()) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
+}
+
+}  // namespace
+
 DropTargetLabel::DropTargetLabel(QWidget* parent) : QLabel(parent) {
   setAcceptDrops(true);
+  setFocusPolicy(Qt::StrongFocus);
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignCenter);
 }
@@ -25,20 +46,33 @@ QStringList DropTargetLabel::LocalPaths(const QMimeData* mime) {
 }
 
 void DropTargetLabel::dragEnterEvent(QDragEnterEvent* event) {
-  if (LocalPaths(event->mimeData()).isEmpty()) return;
-  event->acceptProposedAction();
+  AcceptAsCopy(event);
 }
 
 void DropTargetLabel::dragMoveEvent(QDragMoveEvent* event) {
-  if (LocalPaths(event->mimeData()).isEmpty()) return;
-  event->acceptProposedAction();
+  AcceptAsCopy(event);
 }
 
 void DropTargetLabel::dropEvent(QDropEvent* event) {
-  const QStringList paths = LocalPaths(event->mimeData());
-  if (paths.isEmpty()) return;
-  event->acceptProposedAction();
-  emit PathsDropped(paths);
+  if (AcceptAsCopy(event)) emit PathsDropped(LocalPaths(event->mimeData()));
+}
+
+void DropTargetLabel::keyPressEvent(QKeyEvent* event) {
+  const bool press =
+      event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (press && !event->isAutoRepeat()) {
+        emit ChooserAsked();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QLabel::keyPressEvent(event);
 }
 
 void DropTargetLabel::paintEvent(QPaintEvent*) {
@@ -54,6 +88,13 @@ void DropTargetLabel::paintEvent(QPaintEvent*) {
     const QRect row(area.left(), top, area.width(), step);
     painter.drawText(row, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, line);
     top += step;
+  }
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = area.adjusted(1, 1, -1, -1);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 #include "ui/window_font.h"
@@ -124,6 +125,103 @@ TEST_F(DropTargetLabelTest, ALineIsCentredAcross) {
   }
   ASSERT_GE(right, left);
   EXPECT_NEAR(left, image.width() - 1 - right, 3);
+}
+
+struct ActionCase {
+  const char* name;
+  Qt::DropActions possible;
+  Qt::KeyboardModifiers modifiers;  // how the user asks the source for another action
+  bool taken;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DropTargetLabelActions : public testing::TestWithParam<ActionCase> {};
+
+// Whatever the source proposes, the drop is a copy; a source that cannot copy is refused.
+TEST_P(DropTargetLabelActions, TakesADropAsACopyOnly) {
+  DropTargetLabel label;
+  QSignalSpy dropped(&label, &DropTargetLabel::PathsDropped);
+  std::unique_ptr<QMimeData> mime(UrlsData({"file:///home/user/robot"}));
+  const ActionCase& c = GetParam();
+  const QPoint at(10, 10);
+  QDragEnterEvent enter(at, c.possible, mime.get(), Qt::LeftButton, c.modifiers);
+  QApplication::sendEvent(&label, &enter);
+  QDragMoveEvent move(at, c.possible, mime.get(), Qt::LeftButton, c.modifiers);
+  QApplication::sendEvent(&label, &move);
+  QDropEvent drop(QPointF(at), c.possible, mime.get(), Qt::LeftButton, c.modifiers);
+  QApplication::sendEvent(&label, &drop);
+  for (QDropEvent* event : std::initializer_list<QDropEvent*>{&enter, &move, &drop}) {
+    EXPECT_EQ(event->isAccepted(), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(event->dropAction(), Qt::CopyAction);
+    }
+  }
+  EXPECT_EQ(dropped.count(), c.taken ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, DropTargetLabelActions,
+    testing::Values(
+        ActionCase{"Copy", Qt::CopyAction, Qt::NoModifier, true},
+        ActionCase{"MoveProposed", Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier, true},
+        ActionCase{"MoveByDefault", Qt::MoveAction | Qt::CopyAction, Qt::NoModifier, true},
+        ActionCase{"LinkProposed", Qt::CopyAction | Qt::LinkAction,
+                   Qt::ControlModifier | Qt::ShiftModifier, true},
+        ActionCase{"MoveOnly", Qt::MoveAction, Qt::NoModifier, false},
+        ActionCase{"LinkOnly", Qt::LinkAction, Qt::NoModifier, false},
+        ActionCase{"MoveOrLink", Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier, false}),
+    [](const testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+struct KeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  bool asks;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DropTargetLabelKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(DropTargetLabelKeys, EnterOrSpaceAsksForTheFolderChooser) {
+  DropTargetLabel label;
+  EXPECT_EQ(label.focusPolicy(), Qt::StrongFocus);
+  QSignalSpy asked(&label, &DropTargetLabel::ChooserAsked);
+  QTest::keyClick(&label, GetParam().key, GetParam().modifiers);
+  EXPECT_EQ(asked.count(), GetParam().asks ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DropTargetLabelKeys,
+    testing::Values(KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, true},
+                    KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, true},
+                    KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, true},
+                    KeyCase{"ControlReturn", Qt::Key_Return, Qt::ControlModifier, false},
+                    KeyCase{"Letter", Qt::Key_A, Qt::NoModifier, false}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(DropTargetLabel, ShowsAFocusFrameWhileItHasTheFocus) {
+  QWidget window;
+  window.resize(400, 100);
+  auto* label = new DropTargetLabel(&window);
+  label->setGeometry(10, 10, 329, 45);
+  auto* other = new DropTargetLabel(&window);
+  other->setGeometry(10, 60, 20, 20);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // As after a Tab: the style draws focus frames.
+  window.setAttribute(Qt::WA_KeyboardFocusChange);
+  other->setFocus();
+  const QImage unfocused = label->grab().toImage();
+  label->setFocus();
+  ASSERT_TRUE(label->hasFocus());
+  const QImage focused = label->grab().toImage();
+  EXPECT_NE(focused, unfocused);
 }
 
 }  // namespace

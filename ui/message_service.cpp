@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui/shown_text.h"
 
@@ -72,6 +74,29 @@ void QtMessageService::ShowNotice(QWidget* parent, const std::string& text, int 
   // The timer belongs to the box: a box the user closed first takes its timer with it.
   QTimer::singleShot(noticeTime_(seconds), &box, [&box] { box.done(QMessageBox::Ok); });
   box.exec();
+}
+
+}  // namespace kanbelogen
+
+namespace kanbelogen {
+
+int QtMessageService::Ask(QWidget* parent, const std::string& text, const std::string& title,
+                          const std::vector<std::string>& answers) {
+  QMessageBox box(parent);
+  SetUpBox(box, text, title);
+  std::vector<QAbstractButton*> buttons;
+  for (std::size_t at = 0; at < answers.size(); ++at) {
+    const bool last = at + 1 == answers.size();
+    QPushButton* button = box.addButton(QString::fromStdString(answers[at]),
+                                        last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    buttons.push_back(button);
+    if (at == 0) box.setDefaultButton(button);
+    if (last) box.setEscapeButton(button);
+  }
+  box.exec();
+  const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  if (chosen == buttons.end()) return static_cast<int>(answers.size()) - 1;
+  return static_cast<int>(chosen - buttons.begin());
 }
 
 }  // namespace kanbelogen

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -33,6 +34,12 @@ class MessageService {
   /// itself after seconds unless the user closes it first. Returns once it is closed.
   virtual void ShowNotice(QWidget* parent, const std::string& text, int seconds,
                           const std::string& title) = 0;
+
+  /// Asks a modal question over parent with text and title, no icon, and one button for each of
+  /// answers (UTF-8), in that order; the first is the default and the last (Cancel) the answer
+  /// of Escape and of a box closed otherwise. Returns the position of the answer.
+  virtual int Ask(QWidget* parent, const std::string& text, const std::string& title,
+                  const std::vector<std::string>& answers) = 0;
 };
 
 /// The message boxes on the screen, as QMessageBox.
@@ -48,6 +55,8 @@ class QtMessageService : public MessageService {
                    const std::string& title) override;
   void ShowNotice(QWidget* parent, const std::string& text, int seconds,
                   const std::string& title) override;
+  int Ask(QWidget* parent, const std::string& text, const std::string& title,
+          const std::vector<std::string>& answers) override;
 
  private:
   NoticeTime noticeTime_;

@@ -156,5 +156,64 @@ TEST(QtMessageService, TheNoticeClosesAtOnceWhenTheUserClosesItFirst) {
   EXPECT_LT(clock.elapsed(), 30'000);
 }
 
+QAbstractButton* ButtonNamed(QMessageBox& box, const char* text) {
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->text() == QString::fromUtf8(text)) return button;
+  }
+  return nullptr;
+}
+
+struct QuestionCase {
+  const char* name;
+  std::function<void(QMessageBox&)> answer;
+  int expected;
+};
+
+void PrintTo(const QuestionCase& question, std::ostream* out) {
+  *out << question.name;
+}
+
+class QtMessageServiceQuestions : public testing::TestWithParam<QuestionCase> {};
+
+TEST_P(QtMessageServiceQuestions, AQuestionGivesThePositionOfItsAnswerAndCancelForEscape) {
+  QtMessageService service;
+  BoxWatcher watcher(GetParam().answer);
+  const int answer = service.Ask(nullptr, "「bow.msf」の変更を保存しますか？", "変更の保存",
+                                 {"保存", "破棄", "キャンセル"});
+  ASSERT_TRUE(watcher.seen());
+  EXPECT_EQ(answer, GetParam().expected);
+  EXPECT_EQ(watcher.box().text, QStringLiteral("「bow.msf」の変更を保存しますか？"));
+  EXPECT_EQ(watcher.box().title, QStringLiteral("変更の保存"));
+  EXPECT_EQ(watcher.box().icon, QMessageBox::NoIcon);
+  EXPECT_EQ(watcher.box().defaultButton, QStringLiteral("保存"));
+  QStringList sorted = watcher.box().buttons;
+  sorted.sort();
+  QStringList expected{"保存", "破棄", "キャンセル"};
+  expected.sort();
+  EXPECT_EQ(sorted, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QtMessageServiceQuestions,
+    testing::Values(
+        QuestionCase{"Save", [](QMessageBox& box) { ButtonNamed(box, "保存")->click(); }, 0},
+        QuestionCase{"Discard", [](QMessageBox& box) { ButtonNamed(box, "破棄")->click(); }, 1},
+        QuestionCase{"Cancel", [](QMessageBox& box) { ButtonNamed(box, "キャンセル")->click(); },
+                     2},
+        QuestionCase{"Enter",
+                     [](QMessageBox& box) {
+                       QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                       QApplication::sendEvent(&box, &enter);
+                     },
+                     0},
+        QuestionCase{"Escape",
+                     [](QMessageBox& box) {
+                       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                       QApplication::sendEvent(&box, &escape);
+                     },
+                     2},
+        QuestionCase{"Dismissed", [](QMessageBox& box) { box.reject(); }, 2}),
+    [](const testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kanbelogen

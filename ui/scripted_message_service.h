@@ -19,7 +19,8 @@ class ScriptedMessageService : public MessageService {
     std::string text;
     std::string title;
     MessageButtons buttons = MessageButtons::kOk;
-    int seconds = 0;  ///< the notice's time
+    int seconds = 0;                   ///< the notice's time
+    std::vector<std::string> choices;  ///< a question's answers, in order
   };
 
   /// The answers of the next boxes, in order (true is OK); a box without a scripted answer is
@@ -29,11 +30,17 @@ class ScriptedMessageService : public MessageService {
   /// Runs while each box is open, after it is recorded: the window's state as the user sees it.
   void WhileOpen(std::function<void(const Shown&)> action) { whileOpen_ = std::move(action); }
 
+  /// The answers of the next questions (Ask), as positions in their answers, in order; a
+  /// question without a scripted answer is answered with its last answer (Cancel).
+  void AnswerQuestions(std::vector<int> answers) {
+    questionAnswers_.assign(answers.begin(), answers.end());
+  }
+
   const std::vector<Shown>& shown() const { return shown_; }
 
   bool ShowMessage(QWidget*, const std::string& text, MessageButtons buttons,
                    const std::string& title) override {
-    shown_.push_back({false, text, title, buttons, 0});
+    shown_.push_back({false, text, title, buttons, 0, {}});
     if (whileOpen_) whileOpen_(shown_.back());
     if (answers_.empty()) return true;
     const bool answer = answers_.front();
@@ -43,12 +50,23 @@ class ScriptedMessageService : public MessageService {
 
   void ShowNotice(QWidget*, const std::string& text, int seconds,
                   const std::string& title) override {
-    shown_.push_back({true, text, title, MessageButtons::kOk, seconds});
+    shown_.push_back({true, text, title, MessageButtons::kOk, seconds, {}});
     if (whileOpen_) whileOpen_(shown_.back());
+  }
+
+  int Ask(QWidget*, const std::string& text, const std::string& title,
+          const std::vector<std::string>& answers) override {
+    shown_.push_back({false, text, title, MessageButtons::kOk, 0, answers});
+    if (whileOpen_) whileOpen_(shown_.back());
+    if (questionAnswers_.empty()) return static_cast<int>(answers.size()) - 1;
+    const int answer = questionAnswers_.front();
+    questionAnswers_.pop_front();
+    return answer;
   }
 
  private:
   std::deque<bool> answers_;
+  std::deque<int> questionAnswers_;
   std::function<void(const Shown&)> whileOpen_;
   std::vector<Shown> shown_;
 };

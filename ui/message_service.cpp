@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 
@@ -13,22 +12,6 @@ namespace kanbelogen {
 namespace {
 
 constexpr char kCancelText[] = "キャンセル";
-
-/// A box lays out its whole text before it opens: a line of megabytes (a pasted script line
-/// quoted in the malformed-line message) would freeze the window for a minute. Longer lines are
-/// shown up to this many characters and "…".
-constexpr qsizetype kMaxShownLineLength = 1000;
-
-QString WithLongLinesCut(const QString& shown) {
-  QStringList lines = shown.split(QChar('\n'));
-  for (QString& line : lines) {
-    if (line.size() <= kMaxShownLineLength) continue;
-    qsizetype keep = kMaxShownLineLength;
-    if (line.at(keep - 1).isHighSurrogate()) --keep;
-    line = line.left(keep) + QChar(0x2026);
-  }
-  return lines.join(QChar('\n'));
-}
 
 /// A box without icon whose text is shown as written, never as markup: a script line quoted in
 /// a message may hold "<" and "&".

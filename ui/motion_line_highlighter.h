@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+#include <optional>
+#include <string>
+
+#include "conversion/script_lines.h"
+
+class QTextBlock;
+class QTextDocument;
+
+namespace kanbelogen {
+
+/// Colours the lines of a motion script by their kind, as the conversion's line classifier tells
+/// them (pose, speed and wait, digital, end, title, ignored), greys the lines that no conversion
+/// reads (after the first end line), and marks every field at which a conversion would stop.
+/// Each line of the document is a line of the script; its block number is its index.
+class MotionLineHighlighter : public QSyntaxHighlighter {
+  Q_OBJECT
+
+ public:
+  /// Highlights document, which must outlive the highlighter or own it.
+  explicit MotionLineHighlighter(QTextDocument* document);
+
+  /// The format of a line of kind.
+  static QTextCharFormat KindFormat(LineKind kind);
+  /// The format of the lines that no conversion reads.
+  static QTextCharFormat UnreadFormat();
+  /// What a field at which the conversion stops adds to its line's format.
+  static QTextCharFormat RejectedFieldFormat();
+
+ protected:
+  void highlightBlock(const QString& text) override;
+};
+
+/// The message a conversion would show for the field at position (in the block's characters;
+/// the position just after a field counts as in it) of block, when a conversion reads the block
+/// and would stop at that field; std::nullopt otherwise.
+std::optional<std::string> RejectedFieldMessage(const QTextBlock& block, int position);
+
+}  // namespace kanbelogen

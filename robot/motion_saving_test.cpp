@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "robot/code_page.h"
 #include "robot/fake_file_system.h"
@@ -136,6 +138,147 @@ TEST(UnencodableCharacterQuestion, NamesTheLineTheCharacterAndItsCodePoint) {
   EXPECT_EQ(UnencodableCharacterQuestion({"\xF0\x9F\x98\x80", 0x1F600, 0}, TextEncoding::kShiftJis),
             "0行目の文字「\xF0\x9F\x98\x80」（U+1F600）は Shift-JIS では保存できません。\r\n"
             "UTF-8 で保存しますか？");
+}
+
+class SaveMotionFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    original = MotionFile("おじぎ", 300, TextEncoding::kShiftJis);
+    files.AddFile(kPath, original);
+    loaded = ReadMotionFile(files, kPath);
+  }
+
+  FakeFileSystem files;
+  std::string original;
+  MotionFileText loaded;
+};
+
+TEST_F(SaveMotionFileTest, SavesOverTheLoadedFileKeepingItsLinesPast256) {
+  const std::string edited = ";礼\r\n" + loaded.text.substr(loaded.text.find("\r\n") + 2);
+  const MotionSaving saving =
+      SaveMotionFile(files, kPath, kPath, edited, TextEncoding::kUtf8);  // the file's own wins
+  ASSERT_TRUE(saving.Saved()) << saving.failure.value_or("");
+  EXPECT_EQ(saving.encoding, TextEncoding::kShiftJis);
+  const std::string expected = EncodeFileText(";礼\r\n", TextEncoding::kShiftJis) +
+                               original.substr(original.find("\r\n") + 2);
+  EXPECT_TRUE(files.FileContent(kPath) == expected);
+}
+
+TEST_F(SaveMotionFileTest, SavesAsAnotherFileWithTheSourcesLinesPast256) {
+  const MotionSaving saving =
+      SaveMotionFile(files, kPath, "/robot/copy.msf", loaded.text, loaded.encoding);
+  ASSERT_TRUE(saving.Saved());
+  EXPECT_TRUE(files.FileContent("/robot/copy.msf") == original);
+  EXPECT_TRUE(files.FileContent(kPath) == original);
+}
+
+TEST_F(SaveMotionFileTest, AGoneSourceLeavesTheTextAloneInTheEncodingItWasLoadedIn) {
+  const MotionSaving saving =
+      SaveMotionFile(files, "/robot/gone.msf", "/robot/new.msf", ";礼", TextEncoding::kUtf8);
+  ASSERT_TRUE(saving.Saved());
+  EXPECT_EQ(saving.encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(files.FileContent("/robot/new.msf"), ";礼\r\n");
+}
+
+TEST_F(SaveMotionFileTest, ACharacterShiftJisCannotHoldWritesNothingUntilUtf8IsAskedFor) {
+  const std::string text = ";礼 \xF0\x9F\x99\x87\r\nE\r\n";
+  const MotionSaving refused = SaveMotionFile(files, kPath, kPath, text, loaded.encoding);
+  EXPECT_FALSE(refused.Saved());
+  EXPECT_EQ(refused.encoding, TextEncoding::kShiftJis);
+  EXPECT_EQ(refused.unencodable, (UnencodableCharacter{"\xF0\x9F\x99\x87", 0x1F647, 0}));
+  EXPECT_TRUE(files.FileContent(kPath) == original);
+
+  const MotionSaving saving =
+      SaveMotionFile(files, kPath, kPath, text, loaded.encoding, TextEncoding::kUtf8);
+  ASSERT_TRUE(saving.Saved());
+  EXPECT_EQ(saving.encoding, TextEncoding::kUtf8);
+  // The lines past the 256th come along, in UTF-8 as well.
+  const std::string rest = original.substr(FindLoadedLines(original, true).end);
+  EXPECT_TRUE(files.FileContent(kPath) == text + DecodeBytes(rest, TextEncoding::kShiftJis));
+  EXPECT_EQ(ReadMotionFile(files, kPath).encoding, TextEncoding::kUtf8);
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(FakeFileSystem&)> breakFiles;
+  std::string target;
+  std::string message;
+};
+
+TEST_F(SaveMotionFileTest, AFailureWritesNothingAndSaysWhy) {
+  const FailureCase cases[] = {
+      {"the source cannot be read",
+       [](FakeFileSystem& f) { f.FailReading(kPath, 100, DeviceIoError()); }, kPath,
+       "書き出せませんでした。" + DeviceIoError().description},
+      {"the file cannot be replaced",
+       [](FakeFileSystem& f) { f.FailReplacing(kPath, DiskFullError()); }, kPath,
+       "書き出せませんでした。" + DiskFullError().description},
+      {"the target is a folder", [](FakeFileSystem& f) { f.AddFolder("/robot/sub.msf"); },
+       "/robot/sub.msf", "書き出し先はフォルダです。ファイルの名前を指定してください。"},
+      {"the source is larger than a motion file can be",
+       [](FakeFileSystem& f) { f.AddFile(kPath, std::string(kSavedMotionByteLimit + 1, ' ')); },
+       kPath,
+       "書き出せませんでした。元のファイルが64MBを超えているため、257行目からの行を残せません。"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem broken;
+    broken.AddFile(kPath, original);
+    c.breakFiles(broken);
+    const std::optional<std::string> before = broken.FileContent(kPath);
+    const MotionSaving saving = SaveMotionFile(broken, kPath, c.target, ";礼\r\n", loaded.encoding);
+    EXPECT_FALSE(saving.Saved());
+    EXPECT_EQ(saving.failure, c.message);
+    EXPECT_TRUE(broken.FileContent(kPath) == before);
+  }
+}
+
+struct ListingCase {
+  const char* name;
+  std::string saved;
+  std::vector<std::string> listed;  // names afterwards
+  int position;
+};
+
+TEST(ListSavedMotion, AMotionSavedInTheRobotFolderJoinsTheListAtItsSortedPlace) {
+  const std::vector<MotionEntry> motions{{"bow.msf", "/robot/bow.msf"},
+                                         {"Walk.msf", "/robot/Walk.msf"},
+                                         {"手を振る.msf", "/robot/手を振る.msf"}};
+  const ListingCase cases[] = {
+      {"a new name in the middle",
+       "/robot/step.msf",
+       {"bow.msf", "step.msf", "Walk.msf", "手を振る.msf"},
+       1},
+      {"first", "/robot/Aisatsu.MSF", {"Aisatsu.MSF", "bow.msf", "Walk.msf", "手を振る.msf"}, 0},
+      {"last", "/robot/踊る.msf", {"bow.msf", "Walk.msf", "手を振る.msf", "踊る.msf"}, 3},
+      {"a motion file without a dot",
+       "/robot/zmsf",
+       {"bow.msf", "Walk.msf", "zmsf", "手を振る.msf"},
+       2},
+      {"a listed file", "/robot/Walk.msf", {"bow.msf", "Walk.msf", "手を振る.msf"}, 1},
+      {"a listed file spelled otherwise",
+       "/robot/./x/../bow.msf",
+       {"bow.msf", "Walk.msf", "手を振る.msf"},
+       0},
+      {"another folder", "/home/user/step.msf", {"bow.msf", "Walk.msf", "手を振る.msf"}, -1},
+      {"a subfolder", "/robot/old/step.msf", {"bow.msf", "Walk.msf", "手を振る.msf"}, -1},
+      {"not a motion file", "/robot/step.txt", {"bow.msf", "Walk.msf", "手を振る.msf"}, -1},
+  };
+  for (const ListingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SavedMotionListing listing = ListSavedMotion(motions, "/robot/", c.saved);
+    std::vector<std::string> names;
+    for (const MotionEntry& entry : listing.motions) names.push_back(entry.name);
+    EXPECT_EQ(names, c.listed);
+    EXPECT_EQ(listing.position, c.position);
+    if (c.position >= 0) {
+      EXPECT_EQ(listing.motions[c.position].name, c.listed[c.position]);
+    }
+  }
+  // Without a robot folder nothing joins.
+  EXPECT_EQ(ListSavedMotion({}, "", "/robot/step.msf").position, -1);
+  EXPECT_EQ(ListSavedMotion({}, "/robot", "/robot/step.msf").motions,
+            (std::vector<MotionEntry>{{"step.msf", "/robot/step.msf"}}));
 }
 
 }  // namespace

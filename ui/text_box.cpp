@@ -36,7 +36,8 @@ void SetUpTextBox(QPlainTextEdit& box) {
   box.setLineWrapMode(QPlainTextEdit::NoWrap);
   box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  box.setMaximumBlockCount(0);
+  // No length limit: a document has none unless one is set, and setting one, even 0, would turn
+  // off undo and redo.
   box.setTabChangesFocus(true);
   box.setAcceptDrops(false);
   box.viewport()->setAcceptDrops(false);

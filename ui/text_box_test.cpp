@@ -160,6 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ";手を\xc2\xa0振る\r\n0+20\xc2\xa0"}),
     [](const testing::TestParamInfo<ClipboardCase>& info) { return info.param.name; });
 
+TEST(TextBox, UndoAndRedoWork) {
+  TextBox box;
+  SetTextBox(box, "0+10\r\n");
+  box.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&box, "S5");
+  QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ReadTextBox(box), "0+10\r\n");
+  QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(ReadTextBox(box), "0+10\r\nS5");
+}
+
 TEST(TextBox, IsSetUpAsTheWindowsTextBoxes) {
   TextBox box;
   EXPECT_EQ(box.lineWrapMode(), QPlainTextEdit::NoWrap);

@@ -41,4 +41,9 @@ std::optional<std::string> QtFileChooser::ChooseMotionFileToSave(QWidget* parent
   return Chosen(dialog.selectedFiles().constFirst());
 }
 
+FileChooser& ScreenFileChooser() {
+  static QtFileChooser chooser;
+  return chooser;
+}
+
 }  // namespace kanbelogen

@@ -35,4 +35,7 @@ class QtFileChooser : public FileChooser {
                                                     const std::string& startPath) override;
 };
 
+/// The program's file dialogs on the screen.
+FileChooser& ScreenFileChooser();
+
 }  // namespace kanbelogen

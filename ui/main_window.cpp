@@ -1,15 +1,22 @@
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +24,13 @@
 #include "preview/preview_launcher.h"
 #include "robot/folder_intake.h"
 #include "robot/motion_loading.h"
+#include "robot/motion_saving.h"
 #include "ui/choice_list.h"
+#include "ui/command_button.h"
 #include "ui/drop_target_label.h"
+#include "ui/file_chooser.h"
 #include "ui/message_service.h"
+#include "ui/motion_box.h"
 #include "ui/shown_text.h"
 #include "ui/sketch_commands.h"
 #include "ui/text_box.h"
@@ -51,37 +62,77 @@ constexpr std::array<TwipRect, 2> kConvertButtonPlaces{
 
 const QColor kDropTargetColor(192, 255, 192);
 
+/// The keys of the window's commands.
+const QKeySequence kOpenFolderKeys(Qt::CTRL | Qt::Key_O);
+const QKeySequence kSaveKeys(Qt::CTRL | Qt::Key_S);
+const QKeySequence kSaveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+const std::array<QKeySequence, 2> kConvertKeys{QKeySequence(Qt::CTRL | Qt::Key_1),
+                                               QKeySequence(Qt::CTRL | Qt::Key_2)};
+
 void Place(QWidget& control, const TwipRect& twips) {
   control.setGeometry(twips.left / kTwipsPerPixel, twips.top / kTwipsPerPixel,
                       twips.width / kTwipsPerPixel, twips.height / kTwipsPerPixel);
 }
 
 QPushButton* NewButton(QWidget* parent, const char* name, const char* text, const TwipRect& at) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  auto* button = new CommandButton(QString::fromUtf8(text), parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
   Place(*button, at);
   return button;
 }
 
-QPlainTextEdit* NewTextBox(QWidget* parent, const char* name, const TwipRect& at) {
-  auto* box = new QPlainTextEdit(parent);
+template <typename Box>
+Box* NewTextBox(QWidget* parent, const char* name, const TwipRect& at) {
+  auto* box = new Box(parent);
   box->setObjectName(QString::fromLatin1(name));
-  SetUpTextBox(*box);
   Place(*box, at);
   return box;
 }
 
+/// text followed by the keys that run the same command, as menus show them: "…（Ctrl+1）".
+QString WithKeys(const char* text, const QKeySequence& keys) {
+  return QString::fromUtf8(text) + QStringLiteral("（") + keys.toString(QKeySequence::NativeText) +
+         QStringLiteral("）");
+}
+
+void Describe(QWidget& control, const QString& name, const QString& description) {
+  control.setAccessibleName(name);
+  control.setAccessibleDescription(description);
+}
+
+std::filesystem::path FromUtf8(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::u8string name = FromUtf8(path).filename().u8string();
+  return std::string(name.begin(), name.end());
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return FromUtf8(a).lexically_normal() == FromUtf8(b).lexically_normal();
+}
+
 }  // namespace
+
+std::string SaveQuestion(const std::string& fileName) {
+  if (fileName.empty()) return "モーションスクリプトの変更を保存しますか？";
+  return "「" + fileName + "」の変更を保存しますか？";
+}
 
 MainWindow::MainWindow(MessageService& messages, QWidget* parent)
     : MainWindow(messages, RealFileSystem(), parent) {}
 
 MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, QWidget* parent)
+    : MainWindow(messages, fileSystem, ScreenFileChooser(), parent) {}
+
+MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, FileChooser& files,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       messages_(messages),
-      fileSystem_(fileSystem) {
+      fileSystem_(fileSystem),
+      files_(files) {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   setWindowIcon(WindowIcon());
@@ -89,6 +140,8 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, QWidget
   setFont(GothicFont(9));
   setAcceptDrops(false);
   CreateControls();
+  CreateShortcuts();
+  DescribeControls();
   preview_ = new PreviewLauncher(this);
   sketch_ = new SketchCommands(this, messages_, fileSystem_);
   AddContextMenu(*resultBox_);
@@ -100,7 +153,7 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, QWidget
 MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControls() {
-  resultBox_ = NewTextBox(this, "resultBox", kResultBoxPlace);
+  resultBox_ = NewTextBox<TextBox>(this, "resultBox", kResultBoxPlace);
 
   dropTarget_ = new DropTargetLabel(this);
   dropTarget_->setObjectName(QStringLiteral("dropTarget"));
@@ -112,6 +165,7 @@ void MainWindow::CreateControls() {
   dropTarget_->setText(ToShownText(kDropPrompt));
   Place(*dropTarget_, kDropTargetPlace);
   connect(dropTarget_, &DropTargetLabel::PathsDropped, this, &MainWindow::TakeInDroppedFolder);
+  connect(dropTarget_, &DropTargetLabel::ChooserAsked, this, &MainWindow::OpenFolder);
 
   motionListCaption_ = new QLabel(QStringLiteral("msfファイルの選択："), this);
   motionListCaption_->setObjectName(QStringLiteral("motionListCaption"));
@@ -123,8 +177,9 @@ void MainWindow::CreateControls() {
   motionList_->setObjectName(QStringLiteral("motionList"));
   Place(*motionList_, kMotionListPlace);
   connect(motionList_, &ChoiceList::Chosen, this, &MainWindow::LoadChosenMotion);
+  motionListCaption_->setBuddy(motionList_);
 
-  motionBox_ = NewTextBox(this, "motionBox", kMotionBoxPlace);
+  motionBox_ = NewTextBox<MotionBox>(this, "motionBox", kMotionBoxPlace);
 
   arrowLabel_ = new QLabel(QStringLiteral("←"), this);
   arrowLabel_->setObjectName(QStringLiteral("arrowLabel"));
@@ -150,12 +205,72 @@ void MainWindow::CreateControls() {
   }
 }
 
+void MainWindow::CreateShortcuts() {
+  const auto add = [this](const QKeySequence& keys, auto command) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, command);
+  };
+  add(kOpenFolderKeys, [this] { OpenFolder(); });
+  add(kSaveKeys, [this] { Save(); });
+  add(kSaveAsKeys, [this] { SaveAs(); });
+  add(kConvertKeys[0], [this] { Convert(ConversionMode::kWired); });
+  add(kConvertKeys[1], [this] { Convert(ConversionMode::kWireless); });
+}
+
+void MainWindow::DescribeControls() {
+  Describe(*resultBox_, QStringLiteral("変換結果"),
+           QStringLiteral("変換したArduinoスケッチのコード。編集できます"));
+  Describe(*dropTarget_, QStringLiteral("フォルダのドロップ先"),
+           WithKeys("モーションスクリプトファイルの入っているフォルダをここにドロップします。"
+                    "Enterキーでフォルダを選べます",
+                    kOpenFolderKeys));
+  dropTarget_->setToolTip(
+      WithKeys("フォルダをドロップするか、Enterキーでフォルダを選びます", kOpenFolderKeys));
+  Describe(*motionListCaption_, QStringLiteral("msfファイルの選択"), QString());
+  Describe(*motionList_, QStringLiteral("msfファイルの選択"),
+           QStringLiteral("フォルダのモーションスクリプトファイル。選ぶとモーションスクリプトの欄に"
+                          "読み込みます"));
+  Describe(*motionBox_, QStringLiteral("モーションスクリプト"),
+           WithKeys("変換するモーションスクリプト。編集して保存できます", kSaveKeys));
+  Describe(*arrowLabel_, QStringLiteral("モーションスクリプトから変換結果へ"),
+           QStringLiteral("右のモーションスクリプトを変換した結果が左に出ます"));
+  Describe(*exitButton_, QStringLiteral("終了"), QStringLiteral("ソフトウェアを終了します"));
+  Describe(*copyButton_, QStringLiteral("クリップボードにコピー"),
+           QStringLiteral("変換結果をクリップボードにコピーします"));
+  Describe(*clearButton_, QStringLiteral("消去"), QStringLiteral("変換結果を消去します"));
+  const std::array<const char*, 2> convertTexts{"有線モードで変換", "無線モードで変換"};
+  const std::array<const char*, 2> convertDescriptions{"有線モードで変換します",
+                                                       "無線モードで変換します"};
+  for (std::size_t at = 0; at < 2; ++at) {
+    const QString described = WithKeys(convertDescriptions[at], kConvertKeys[at]);
+    Describe(*convertButtons_[at], QString::fromUtf8(convertTexts[at]), described);
+    convertButtons_[at]->setToolTip(described);
+  }
+}
+
 void MainWindow::SetTabOrder() {
-  const std::array<QWidget*, 8> order{motionList_,        copyButton_,        clearButton_,
+  // The drop target comes last, so Shift+Tab reaches it at once from the list.
+  const std::array<QWidget*, 9> order{motionList_,        copyButton_,        clearButton_,
                                       convertButtons_[0], convertButtons_[1], resultBox_,
-                                      motionBox_,         exitButton_};
+                                      motionBox_,         exitButton_,        dropTarget_};
   for (std::size_t at = 0; at + 1 < order.size(); ++at) setTabOrder(order[at], order[at + 1]);
   motionList_->setFocus();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  // The window is used from the keyboard as much as with the mouse: the focus frame shows from
+  // the start, not only after the first Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  QWidget::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (MayReplaceMotion()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 std::string MainWindow::MotionText() const {
@@ -166,9 +281,16 @@ std::string MainWindow::ResultText() const {
 }
 void MainWindow::SetMotionText(const std::string& text) {
   SetTextBox(*motionBox_, text);
+  motionBox_->document()->setModified(false);
+  motionFile_.clear();
+  motionEncoding_ = TextEncoding::kShiftJis;
 }
 void MainWindow::SetResultText(const std::string& text) {
   SetTextBox(*resultBox_, text);
+}
+
+bool MainWindow::MotionEdited() const {
+  return motionBox_->document()->isModified();
 }
 
 void MainWindow::ShowMessage(const std::string& text, const std::string& title) {
@@ -230,15 +352,58 @@ void MainWindow::Exit() {
   close();
 }
 
+bool MainWindow::MayReplaceMotion() {
+  if (!MotionEdited()) return true;
+  const int answer = messages_.Ask(this, SaveQuestion(FileNameOf(motionFile_)), kSaveQuestionTitle,
+                                   kSaveQuestionAnswers);
+  if (answer == 0) return Save();
+  return answer == 1;
+}
+
+bool MainWindow::MaySessionEnd() {
+  if (!MayReplaceMotion()) return false;
+  // Discarded edits are not asked about again when the session closes the window.
+  motionBox_->document()->setModified(false);
+  return true;
+}
+
 void MainWindow::TakeInDroppedFolder(const QStringList& paths) {
-  raise();
-  activateWindow();
   std::vector<std::string> droppedPaths;
   droppedPaths.reserve(static_cast<std::size_t>(paths.size()));
   for (const QString& path : paths) droppedPaths.push_back(path.toStdString());
-  FolderIntake intake = TakeInRobotFolder(droppedPaths, calibration_, fileSystem_);
+  TakeIn(droppedPaths, std::string());
+}
+
+void MainWindow::OpenPath(const std::string& path) {
+  const QString absolute =
+      QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+  const std::string absolutePath = absolute.toStdString();
+  if (fileSystem_.IsRegularFile(absolutePath)) {
+    TakeIn({QFileInfo(absolute).absolutePath().toStdString()}, absolutePath);
+  } else {
+    TakeIn({absolutePath}, std::string());
+  }
+}
+
+void MainWindow::OpenFolder() {
+  const std::optional<std::string> folder =
+      files_.ChooseFolder(this, kOpenFolderTitle, robotFolder_);
+  if (folder) TakeIn({*folder}, std::string());
+}
+
+void MainWindow::TakeIn(const std::vector<std::string>& paths, const std::string& toChoose) {
+  raise();
+  activateWindow();
+  FolderIntake intake = TakeInRobotFolder(paths, calibration_, fileSystem_);
+  const bool loadsMotion = !intake.listKept && !intake.failure && !intake.motions.empty();
+  if (loadsMotion && MotionEdited()) {
+    if (!MayReplaceMotion()) return;
+    // Saved edits may have gone into the folder itself.
+    if (!MotionEdited()) intake = TakeInRobotFolder(paths, calibration_, fileSystem_);
+  }
   calibration_ = std::move(intake.calibration);
   motions_ = std::move(intake.motions);
+  robotFolder_ = intake.listKept || intake.failure ? std::string() : paths.front();
   if (intake.listKept) return;
   motionList_->Clear();
   for (const MotionEntry& motion : motions_) motionList_->Append(motion.name);
@@ -246,14 +411,82 @@ void MainWindow::TakeInDroppedFolder(const QStringList& paths) {
     ShowMessage(intake.failure->message, kErrorTitle);
     return;
   }
-  // Selecting loads the first motion file; an empty list selects nothing.
-  motionList_->Select(0);
+  const auto chosen = std::find_if(motions_.begin(), motions_.end(), [&](const MotionEntry& m) {
+    return !toChoose.empty() && SamePath(m.path, toChoose);
+  });
+  // Selecting loads the motion file; an empty list selects nothing. The question is asked.
+  askBeforeLoading_ = false;
+  motionList_->Select(chosen == motions_.end() ? 0 : static_cast<int>(chosen - motions_.begin()));
+  askBeforeLoading_ = true;
 }
 
 void MainWindow::LoadChosenMotion(int position) {
+  if (askBeforeLoading_) {
+    const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions_.size();
+    const std::string chosenPath = hasEntry ? motions_[position].path : std::string();
+    if (!MayReplaceMotion()) {
+      motionList_->Revert();
+      return;
+    }
+    // Saving may have put a new file into the list before the chosen one.
+    const auto chosen = std::find_if(motions_.begin(), motions_.end(),
+                                     [&](const MotionEntry& m) { return m.path == chosenPath; });
+    if (hasEntry && chosen != motions_.end()) {
+      position = static_cast<int>(chosen - motions_.begin());
+      motionList_->ShowPosition(position);
+    }
+  }
+  LoadMotionAt(position);
+}
+
+void MainWindow::LoadMotionAt(int position) {
   const MotionFileText loaded = ReadListedMotion(motions_, position, fileSystem_);
-  SetMotionText(loaded.text);
+  SetTextBox(*motionBox_, loaded.text);
+  motionBox_->document()->setModified(false);
+  const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions_.size();
+  motionFile_ = hasEntry ? motions_[position].path : std::string();
+  motionEncoding_ = loaded.encoding;
   if (loaded.error) ShowMessage(LoadFailureMessage(*loaded.error), std::string(kApplicationTitle));
+}
+
+bool MainWindow::Save() {
+  if (motionFile_.empty()) return SaveAs();
+  return SaveTo(motionFile_);
+}
+
+bool MainWindow::SaveAs() {
+  const std::string start = motionFile_.empty() ? robotFolder_ : motionFile_;
+  const std::optional<std::string> target =
+      files_.ChooseMotionFileToSave(this, kSaveAsTitle, start);
+  return target && SaveTo(*target);
+}
+
+bool MainWindow::SaveTo(const std::string& target) {
+  const std::string text = MotionText();
+  MotionSaving saving = SaveMotionFile(fileSystem_, motionFile_, target, text, motionEncoding_);
+  if (saving.unencodable) {
+    const int answer =
+        messages_.Ask(this, UnencodableCharacterQuestion(*saving.unencodable, saving.encoding),
+                      kEncodingQuestionTitle, kEncodingQuestionAnswers);
+    if (answer != 0) return false;
+    saving = SaveMotionFile(fileSystem_, motionFile_, target, text, motionEncoding_,
+                            TextEncoding::kUtf8);
+  }
+  if (saving.failure) {
+    ShowMessage(*saving.failure, kErrorTitle);
+    return false;
+  }
+  motionFile_ = target;
+  motionEncoding_ = saving.encoding;
+  motionBox_->document()->setModified(false);
+  SavedMotionListing listing = ListSavedMotion(motions_, robotFolder_, target);
+  if (listing.motions.size() != motions_.size()) {
+    motions_ = std::move(listing.motions);
+    motionList_->Clear();
+    for (const MotionEntry& motion : motions_) motionList_->Append(motion.name);
+  }
+  motionList_->ShowPosition(listing.position);
+  return true;
 }
 
 }  // namespace kanbelogen

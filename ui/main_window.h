@@ -8,6 +8,7 @@
 
 #include "conversion/calibration.h"
 #include "conversion/conversion.h"
+#include "robot/code_page.h"
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
 
@@ -19,9 +20,12 @@ namespace kanbelogen {
 
 class ChoiceList;
 class DropTargetLabel;
+class FileChooser;
 class MessageService;
+class MotionBox;
 class PreviewLauncher;
 class SketchCommands;
+class TextBox;
 
 /// The window title.
 inline constexpr char kWindowTitle[] = "Kanbelo Arduino Converter";
@@ -46,10 +50,30 @@ inline constexpr char kExitQuestion[] =
     "変換コードは保存されません。本当に終了してもよろしいですか。";
 inline constexpr char kExitQuestionTitle[] = "ソフトウェアの終了";
 
+/// The question before edited motion text is replaced: its title and answers. The text names the
+/// motion's file (SaveQuestion).
+inline constexpr char kSaveQuestionTitle[] = "変更の保存";
+inline const std::vector<std::string> kSaveQuestionAnswers{"保存", "破棄", "キャンセル"};
+/// The question when the motion holds a character its file's encoding cannot hold: its title
+/// and answers (the text is UnencodableCharacterQuestion's).
+inline constexpr char kEncodingQuestionTitle[] = "文字コード";
+inline const std::vector<std::string> kEncodingQuestionAnswers{"UTF-8で保存", "キャンセル"};
+/// The titles of the folder chooser and the save dialog.
+inline constexpr char kOpenFolderTitle[] = "モーションスクリプトのフォルダを開く";
+inline constexpr char kSaveAsTitle[] = "名前を付けて保存";
+
+/// The question before edited text from the file named fileName (empty for text that comes from
+/// no file) is replaced.
+std::string SaveQuestion(const std::string& fileName);
+
 /// The main window: the motion script and the sketch text side by side, the robot folder's drop
 /// target and motion list, and the buttons that convert, clear, copy and exit. It owns the
-/// listed motion files and the robot calibration. Every modal box goes through the message
-/// service, which must outlive the window; every file goes through the file system.
+/// listed motion files, the robot calibration and the file the motion box's text came from.
+/// Before anything replaces edited motion text (another motion chosen, a folder dropped or
+/// opened, the window closed, the desktop session ending) it asks whether to save the edits,
+/// discard them or cancel; unedited text is replaced without a question. Every modal box goes
+/// through the message service and every file dialog through the file chooser, which must
+/// outlive the window; every file goes through the file system.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -57,6 +81,9 @@ class MainWindow : public QWidget {
   explicit MainWindow(MessageService& messages, QWidget* parent = nullptr);
   /// As above, reading the robot folder through fileSystem, which must outlive the window.
   MainWindow(MessageService& messages, FileSystem& fileSystem, QWidget* parent = nullptr);
+  /// As above, asking for folders and file names through files, which must outlive the window.
+  MainWindow(MessageService& messages, FileSystem& fileSystem, FileChooser& files,
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
   /// The sketch commands, for tests.
@@ -66,13 +93,18 @@ class MainWindow : public QWidget {
   std::string MotionText() const;
   std::string ResultText() const;
   /// Replaces the whole text of the motion box or the result box (UTF-8, lines separated by
-  /// CR LF).
+  /// CR LF). Text set so counts as not edited and as coming from no file.
   void SetMotionText(const std::string& text);
   void SetResultText(const std::string& text);
 
-  /// The two convert buttons: converts the motion box with the current calibration in mode,
-  /// sets the result box, and for a malformed line shows its message and then selects that line
-  /// of the motion box.
+  /// True when the motion box's text was edited since it was loaded, saved or set.
+  bool MotionEdited() const;
+  /// The file the motion box's text was loaded from or last saved to; empty for none.
+  const std::string& MotionFile() const { return motionFile_; }
+
+  /// The two convert buttons (Ctrl+1 and Ctrl+2): converts the motion box with the current
+  /// calibration in mode, sets the result box, and for a malformed line shows its message and
+  /// then selects that line of the motion box.
   void Convert(ConversionMode mode);
   /// The clear button: empties the result box; nothing else changes.
   void ClearResult();
@@ -80,37 +112,71 @@ class MainWindow : public QWidget {
   /// the self-closing notice; an empty result does nothing.
   void CopyResult();
   /// The exit button: closes the window, after asking when the result box holds text; Cancel
-  /// keeps it open.
+  /// keeps it open. Closing asks about edited motion text as well.
   void Exit();
   /// The robot folder dropped on the drop target, the first dropped item first: takes the window
   /// to the front, takes the folder in, fills the motion list with its motion files and selects
   /// the first, which loads it; a failure empties the list and shows its message titled "エラー".
+  /// When the first motion would replace edited text, asks first; Cancel leaves everything, the
+  /// calibration included, as it was.
   void TakeInDroppedFolder(const QStringList& paths);
+  /// Opens path from the command line: a folder as a drop takes it in; a file takes its folder in
+  /// and chooses the file when the list holds it. path is made absolute first.
+  void OpenPath(const std::string& path);
+  /// Ctrl+O and Enter on the drop target: asks for a folder and takes it in as a drop.
+  void OpenFolder();
+  /// Ctrl+S: writes the motion box back to its file, in the file's encoding, keeping the file's
+  /// lines after the loaded ones; text from no file is saved as Save As saves it. True when the
+  /// file was written.
+  bool Save();
+  /// Ctrl+Shift+S: asks for a file name and saves the motion box there, as the motion box's file
+  /// from then on. Saved into the robot folder, the file joins the motion list at its sorted
+  /// place, selected. True when the file was written.
+  bool SaveAs();
+  /// Whether the desktop session may end: asks about edited motion text as closing does.
+  bool MaySessionEnd();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();
+  void CreateShortcuts();
+  void DescribeControls();
   void SetTabOrder();
   void SelectMotionLine(int lineIndex);
   /// Shows a modal box with one OK button and no icon.
   void ShowMessage(const std::string& text, const std::string& title);
   /// The entry at position of the motion list became selected, by the user or by the program:
-  /// loads its motion file into the motion box, and shows a failed load's message titled
-  /// "Kanbelogen".
+  /// asks about edited text first, then loads the entry's file.
   void LoadChosenMotion(int position);
   /// Gives box a context menu of its standard edit entries, the preview and the sketch commands.
   void AddContextMenu(QPlainTextEdit& box);
+  /// Loads the motion file at position of the list into the motion box, without asking, and
+  /// shows a failed load's message titled "Kanbelogen".
+  void LoadMotionAt(int position);
+  /// Before edited text is replaced: asks whether to save it (true once saved), discard it (true)
+  /// or keep it (false). Unedited text gives true at once.
+  bool MayReplaceMotion();
+  /// Saves the motion box as target; asks about a character the file's encoding cannot hold.
+  bool SaveTo(const std::string& target);
+  /// Takes in the robot folder of paths (the first counts) and selects toChoose when the list
+  /// holds it, else the first entry.
+  void TakeIn(const std::vector<std::string>& paths, const std::string& toChoose);
 
   MessageService& messages_;
   FileSystem& fileSystem_;
+  FileChooser& files_;
 
   /// The generated sketch text, on the left.
-  QPlainTextEdit* resultBox_ = nullptr;
+  TextBox* resultBox_ = nullptr;
   /// Where the robot folder is dropped, showing the prompt.
   DropTargetLabel* dropTarget_ = nullptr;
   QLabel* motionListCaption_ = nullptr;
   ChoiceList* motionList_ = nullptr;
   /// The motion script to convert, on the right.
-  QPlainTextEdit* motionBox_ = nullptr;
+  MotionBox* motionBox_ = nullptr;
   /// The arrow from the motion box to the result box.
   QLabel* arrowLabel_ = nullptr;
   QPushButton* exitButton_ = nullptr;
@@ -122,8 +188,15 @@ class MainWindow : public QWidget {
   /// The motion files that the motion list shows, by position; empty when its entries have no
   /// files.
   std::vector<MotionEntry> motions_;
+  /// The robot folder the motion list shows (absolute); empty after a failed intake.
+  std::string robotFolder_;
   /// The robot calibration that conversions use, as the drops left it.
   RobotCalibration calibration_;
+  /// The file the motion box's text came from, and the encoding it is saved in.
+  std::string motionFile_;
+  TextEncoding motionEncoding_ = TextEncoding::kShiftJis;
+  /// False while the window itself selects a list entry after it has asked.
+  bool askBeforeLoading_ = true;
   /// The motion preview: its command in the text boxes' menus and Ctrl+P, and the last
   /// successful conversion it shows.
   PreviewLauncher* preview_ = nullptr;

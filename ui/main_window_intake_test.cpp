@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -451,7 +452,7 @@ TEST_F(MainWindowIntakeTest, ALargeBinaryFileNamedMsfIsRefused) {
   EXPECT_EQ(window_->MotionText(), "");
 }
 
-TEST_F(MainWindowIntakeTest, EditsAreLostWhenAnotherEntryIsChosen) {
+TEST_F(MainWindowIntakeTest, EditsDiscardedAtTheQuestionGiveWayToTheChosenEntry) {
   const fs::path robot =
       Folder("robot", {{"a.msf", "A\r\n"}, {"b.msf", "B\r\n"}, {"robot.ini", Ini()}});
   Drop({robot});
@@ -459,12 +460,19 @@ TEST_F(MainWindowIntakeTest, EditsAreLostWhenAnotherEntryIsChosen) {
   motionBox()->moveCursor(QTextCursor::End);
   QTest::keyClicks(motionBox(), "edited");
   ASSERT_EQ(window_->MotionText(), "A\r\nedited");
+  messages_.AnswerQuestions({1, 1});  // 破棄
   ChooseNextEntry();
   EXPECT_EQ(window_->MotionText(), "B\r\n");
   // Choosing the same entry again by the program also reloads it.
   QTest::keyClicks(motionBox(), "x");
   motionList()->Select(1);
   EXPECT_EQ(window_->MotionText(), "B\r\n");
+  ASSERT_EQ(messages_.shown().size(), 2u);
+  EXPECT_EQ(messages_.shown()[0].text, "「a.msf」の変更を保存しますか？");
+  EXPECT_EQ(messages_.shown()[1].text, "「b.msf」の変更を保存しますか？");
+  // Discarded edits are not written.
+  std::ifstream a(robot / "a.msf", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), "A\r\n");
 }
 
 TEST_F(MainWindowIntakeTest, ShiftJisAndUtf8MotionFilesLoadToTheSameText) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,7 +116,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 class MainWindowTest : public testing::Test {
- protected:
+ public:
   template <typename T = QWidget>
   T* Find(const char* name) {
     T* widget = window.findChild<T*>(QString::fromLatin1(name));
@@ -343,13 +345,13 @@ TEST_F(MainWindowTest, TheMotionListHasTheFocusAtStartAndTabWalksTheFocusOrder) 
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), "motionList");
   std::vector<std::string> walked;
-  for (int step = 0; step < 8; ++step) {
+  for (int step = 0; step < 9; ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     walked.push_back(QApplication::focusWidget()->objectName().toStdString());
   }
   EXPECT_EQ(walked, (std::vector<std::string>{"copyButton", "clearButton", "wiredConvertButton",
                                               "wirelessConvertButton", "resultBox", "motionBox",
-                                              "exitButton", "motionList"}));
+                                              "exitButton", "dropTarget", "motionList"}));
   // Tab left the text boxes without typing into them.
   EXPECT_EQ(window.ResultText(), "");
   EXPECT_EQ(window.MotionText(), "");
@@ -591,6 +593,120 @@ TEST_F(MainWindowTest, TheMotionListIsAListToChooseFromThatADropFills) {
   EXPECT_EQ(combo->Position(), 1);
   EXPECT_EQ(chosen.count(), 2);
   EXPECT_EQ(window.MotionText(), "W\r\n");
+}
+
+struct EnterCase {
+  const char* button;
+  std::function<bool(MainWindowTest&)> pressed;
+};
+
+class MainWindowEnter : public MainWindowTest, public testing::WithParamInterface<EnterCase> {};
+
+// Tab to a button and Enter presses it, as Space does.
+TEST_P(MainWindowEnter, EnterPressesTheFocusedButton) {
+  ShowActive();
+  window.SetMotionText(Joined(kWorkedExampleLines));
+  if (std::string(GetParam().button) != "wiredConvertButton") window.SetResultText("result");
+  QWidget* button = Find(GetParam().button);
+  while (QApplication::focusWidget() != button) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  QTest::keyClick(button, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return GetParam().pressed(*this); }, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MainWindowEnter,
+    testing::Values(
+        EnterCase{"clearButton", [](MainWindowTest& t) { return t.window.ResultText().empty(); }},
+        EnterCase{"copyButton",
+                  [](MainWindowTest& t) {
+                    return t.messages.shown().size() == 1 && t.messages.shown()[0].notice;
+                  }},
+        EnterCase{"wiredConvertButton",
+                  [](MainWindowTest& t) {
+                    return t.window.ResultText() == ConvertMotion(Joined(kWorkedExampleLines),
+                                                                  RobotCalibration{},
+                                                                  ConversionMode::kWired)
+                                                        .resultText;
+                  }},
+        EnterCase{"exitButton", [](MainWindowTest& t) { return !t.window.isVisible(); }}),
+    [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.button); });
+
+TEST_F(MainWindowTest, EachConvertModeHasAShortcutThatItsTooltipNames) {
+  TakeInRobot(WorkedExampleCalibration());
+  ShowActive();
+  TypeMotion(kWorkedExampleLines);
+  QTest::keyClick(Box("motionBox"), Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(window.ResultText(), kWorkedExampleTables + kWiredPlayback);
+  QTest::keyClick(Box("motionBox"), Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(window.ResultText(), kWirelessHeader + kWorkedExampleTables + kWirelessPlayback);
+  EXPECT_EQ(window.MotionText(), Joined(kWorkedExampleLines));
+  EXPECT_EQ(Find("wiredConvertButton")->toolTip(),
+            QStringLiteral("有線モードで変換します（Ctrl+1）"));
+  EXPECT_EQ(Find("wirelessConvertButton")->toolTip(),
+            QStringLiteral("無線モードで変換します（Ctrl+2）"));
+}
+
+TEST_F(MainWindowTest, FocusFramesShowFromTheStart) {
+  ShowActive();
+  EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+struct Accessible {
+  const char* control;
+  const char* name;
+};
+
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleNameAndDescription) {
+  const Accessible controls[] = {
+      {"resultBox", "変換結果"},
+      {"dropTarget", "フォルダのドロップ先"},
+      {"motionListCaption", "msfファイルの選択"},
+      {"motionList", "msfファイルの選択"},
+      {"motionBox", "モーションスクリプト"},
+      {"lineIndexLabel", "カーソルの行"},
+      {"arrowLabel", "モーションスクリプトから変換結果へ"},
+      {"exitButton", "終了"},
+      {"copyButton", "クリップボードにコピー"},
+      {"clearButton", "消去"},
+      {"wiredConvertButton", "有線モードで変換"},
+      {"wirelessConvertButton", "無線モードで変換"},
+  };
+  ShowActive();
+  for (const Accessible& control : controls) {
+    SCOPED_TRACE(control.control);
+    QWidget* widget = Find(control.control);
+    ASSERT_NE(widget, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(control.name));
+    if (std::string(control.control) != "motionListCaption") {
+      EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
+    }
+  }
+  // Every control that takes the focus is among them.
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty() ||
+        !widget->isVisibleTo(&window)) {
+      continue;
+    }
+    EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, TheListsCaptionIsItsBuddyAndLabelsItForAssistiveTools) {
+  auto* caption = Find<QLabel>("motionListCaption");
+  QWidget* list = Find("motionList");
+  EXPECT_EQ(caption->buddy(), list);
+  QAccessibleInterface* accessibleList = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(accessibleList, nullptr);
+  bool labelled = false;
+  // The caption is the list's label.
+  for (const auto& [other, relation] : accessibleList->relations(QAccessible::Label)) {
+    labelled = labelled || other->object() == caption;
+  }
+  EXPECT_TRUE(labelled);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ SketchCommands::SketchCommands(QWidget* owner, MessageService& messages, FileSys
     : QObject(owner), owner_(owner), messages_(messages), fileSystem_(fileSystem) {
   saveAction_ = new QAction(QStringLiteral("スケッチとして保存…"), this);
   saveAction_->setObjectName(QStringLiteral("actSaveSketch"));
-  saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  // Ctrl+S saves the motion itself; the sketch is exported.
+  saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   uploadAction_ = new QAction(QStringLiteral("ボードに書き込む…"), this);
   uploadAction_->setObjectName(QStringLiteral("actUploadSketch"));
   uploadAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));

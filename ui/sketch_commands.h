@@ -23,7 +23,7 @@ class MessageService;
 class SketchDialog;
 class UploadProgressDialog;
 
-/// The window's way from a motion to the robot: 「スケッチとして保存…」 (Ctrl+S) writes a whole
+/// The window's way from a motion to the robot: 「スケッチとして保存…」 (Ctrl+E) writes a whole
 /// sketch as NAME/NAME.ino, as the Arduino IDE keeps a sketch, and 「ボードに書き込む…」 (Ctrl+U)
 /// builds it and writes it to a board. Both take the last successful conversion's motion and
 /// calibration, and write the sketch that `kanbelogen convert --sketch` writes for the same

@@ -96,7 +96,7 @@ class SketchCommandsTest : public ::testing::Test {
 
 TEST_F(SketchCommandsTest, TheCommandsSitInTheWindowWithTheirShortcuts) {
   EXPECT_EQ(commands().saveAction()->text(), QStringLiteral("スケッチとして保存…"));
-  EXPECT_EQ(commands().saveAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(commands().saveAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
   EXPECT_EQ(commands().uploadAction()->text(), QStringLiteral("ボードに書き込む…"));
   EXPECT_EQ(commands().uploadAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
   EXPECT_TRUE(window_->actions().contains(commands().saveAction()));

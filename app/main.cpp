@@ -3,17 +3,20 @@
 
 #include "cli/command_line.h"
 #include "cli/program_dispatch.h"
+#include "robot/file_system.h"
 
 #ifdef KANBELOGEN_WITH_WINDOW_PROGRAM
 #include "app/window_program.h"
 #endif
 
-// kanbelogen, the command line, which needs no toolkit. What needs one (the window, a timing
-// chart) runs in the window program, started in this program's place with the same arguments.
+// kanbelogen, the command line, which needs no toolkit. What needs one (the window, also with a
+// folder or motion file to open, and a timing chart) runs in the window program, started in this
+// program's place with the same arguments.
 // Built without the window, the command line itself refuses those as usage errors.
 int main(int argc, char** argv) {
 #ifdef KANBELOGEN_WITH_WINDOW_PROGRAM
-  if (kanbelogen::NeedsWindowProgram(std::vector<std::string>(argv + 1, argv + argc))) {
+  if (kanbelogen::NeedsWindowProgram(std::vector<std::string>(argv + 1, argv + argc),
+                                     kanbelogen::RealFileSystem())) {
     return kanbelogen::StartWindowProgram(argv);
   }
 #endif

@@ -63,11 +63,14 @@ class ProgramTest : public testing::Test {
 
   /// Runs the program with arguments and standard input, without any display: were it to open
   /// the window system, the xcb platform would find no X server and abort.
-  /// Shell redirections after the usual ones replace them: "> /dev/full", ">&-", "<&-".
+  /// Shell redirections after the usual ones replace them: "> /dev/full", ">&-", "<&-". Runs in
+  /// workingFolder when one is given.
   Outcome Run(const std::vector<std::string>& arguments, const std::string& input = "",
-              const std::string& redirections = "") {
+              const std::string& redirections = "", const fs::path& workingFolder = {}) {
     WriteAll(scratch_ / "stdin", input);
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ";
+    std::string command;
+    if (!workingFolder.empty()) command = "cd " + ShellQuoted(workingFolder.string()) + " && ";
+    command += "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ";
     command += ShellQuoted(KANBELOGEN_PROGRAM);
     for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
     command += " < " + ShellQuoted((scratch_ / "stdin").string());
@@ -455,6 +458,35 @@ TEST_F(ProgramTest, WithoutArgumentsItStartsTheWindowProgram) {
   EXPECT_NE(outcome.standardError.find("could not connect to display"), std::string::npos)
       << outcome.standardError;
   EXPECT_EQ(outcome.standardOutput, "");
+}
+
+// A folder or a motion file opens the window with it; a folder named like a subcommand is reached
+// as ./convert, while convert itself stays the subcommand.
+TEST_F(ProgramTest, AFolderOrMotionFileStartsTheWindowProgram) {
+  fs::create_directory(scratch_ / "convert");
+  WriteAll(scratch_ / "convert" / "robot.ini", WaveIni());
+  WriteAll(scratch_ / "convert" / "wave.msf", kWave);
+  const std::vector<std::string> windowArguments[] = {
+      {KANBELOGEN_EXAMPLES},
+      {std::string(KANBELOGEN_EXAMPLES) + "/walk.msf"},
+      {"./convert"},
+      {"convert/wave.msf", "convert"},
+  };
+  for (const std::vector<std::string>& arguments : windowArguments) {
+    SCOPED_TRACE(arguments.front());
+    const Outcome outcome = Run(arguments, "", "", scratch_);
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.standardError.find("could not connect to display"), std::string::npos)
+        << outcome.standardError;
+  }
+  const Outcome subcommand = Run({"convert"}, "", "", scratch_);
+  EXPECT_EQ(subcommand.status, kExitUsage);
+  EXPECT_EQ(subcommand.standardError.find("could not connect to display"), std::string::npos);
+  EXPECT_TRUE(subcommand.standardError.starts_with("kanbelogen: ")) << subcommand.standardError;
+  const Outcome converted = Run({"convert", "convert/wave.msf"}, "", "", scratch_);
+  EXPECT_EQ(converted.status, 0);
+  EXPECT_EQ(converted.standardOutput,
+            ConvertMotion(kWave, WaveRobot(), ConversionMode::kWired).resultText);
 }
 #else
 TEST_F(ProgramTest, WithoutTheWindowNoArgumentsIsAUsageError) {

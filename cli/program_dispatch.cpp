@@ -1,13 +1,44 @@
 #include "cli/program_dispatch.h"
 
+#include <array>
 #include <variant>
 
 #include "cli/arguments.h"
+#include "robot/file_system.h"
 
 namespace kanbelogen {
+namespace {
 
-bool NeedsWindowProgram(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return true;
+bool HoldsPathSeparator(std::string_view argument) {
+#ifdef _WIN32
+  if (argument.find('\\') != std::string_view::npos) return true;
+#endif
+  return argument.find('/') != std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsCommandWord(std::string_view word) {
+  constexpr std::array<std::string_view, 4> kWords{"help", "convert", "check", "timing"};
+  for (std::string_view known : kWords) {
+    if (word == known) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> WindowPaths(const std::vector<std::string>& arguments,
+                                     FileSystem& fileSystem) {
+  if (arguments.empty()) return {};
+  const std::string& first = arguments.front();
+  if (first.empty() || first.starts_with("-") || IsCommandWord(first)) return {};
+  if (HoldsPathSeparator(first) || fileSystem.IsFolder(first) || fileSystem.IsRegularFile(first)) {
+    return arguments;
+  }
+  return {};
+}
+
+bool NeedsWindowProgram(const std::vector<std::string>& arguments, FileSystem& fileSystem) {
+  if (arguments.empty() || !WindowPaths(arguments, fileSystem).empty()) return true;
   const ParsedArguments parsed = ParseArguments(arguments);
   if (const auto* timing = std::get_if<TimingArguments>(&parsed)) return !timing->charts.empty();
   return std::holds_alternative<PlayArguments>(parsed);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "cli/arguments.h"
+#include "robot/fake_file_system.h"
 
 namespace kanbelogen {
 namespace {
@@ -14,7 +18,20 @@ std::string Joined(const std::vector<std::string>& arguments) {
   return text.empty() ? "(none)" : text;
 }
 
-TEST(NeedsWindowProgram, OnlyTheWindowChartsAndPlaysNeedTheToolkit) {
+class ProgramDispatchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    files.AddFolder("/home/user/robot");
+    files.AddFile("/home/user/robot/walk.msf", "0+20\r\n");
+    // Folders of the working folder, one named like a subcommand.
+    files.AddFolder("examples");
+    files.AddFolder("convert");
+    files.AddFile("bow.msf", "S10\r\n");
+  }
+  FakeFileSystem files;
+};
+
+TEST_F(ProgramDispatchTest, OnlyTheWindowChartsAndPlaysNeedTheToolkit) {
   struct Case {
     std::vector<std::string> arguments;
     bool needsWindow;
@@ -39,9 +56,60 @@ TEST(NeedsWindowProgram, OnlyTheWindowChartsAndPlaysNeedTheToolkit) {
       {{"play", "--help"}, false},
       {{"draw"}, false},
       {{""}, false},
+      // A folder or a motion file to open in the window.
+      {{"examples"}, true},
+      {{"/home/user/robot/walk.msf"}, true},
+      {{"./convert"}, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NeedsWindowProgram(c.arguments), c.needsWindow) << Joined(c.arguments);
+    EXPECT_EQ(NeedsWindowProgram(c.arguments, files), c.needsWindow) << Joined(c.arguments);
+  }
+}
+
+TEST_F(ProgramDispatchTest, PathsGoToTheWindowAndSubcommandsStaySubcommands) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {{"examples"}, {"examples"}},
+      {{"bow.msf"}, {"bow.msf"}},
+      {{"/home/user/robot"}, {"/home/user/robot"}},
+      {{"/home/user/robot/walk.msf", "/home/user/robot"},
+       {"/home/user/robot/walk.msf", "/home/user/robot"}},
+      // A path the window then reports as no folder: it was meant as one.
+      {{"/home/user/missing"}, {"/home/user/missing"}},
+      {{"./convert"}, {"./convert"}},
+      {{"convert/"}, {"convert/"}},
+      // A folder named like a subcommand, without a separator, is the subcommand.
+      {{"convert"}, {}},
+      {{"convert", "examples/walk.msf"}, {}},
+      {{"help"}, {}},
+      {{"check", "examples"}, {}},
+      {{"missing.msf"}, {}},
+      {{"--robot", "examples"}, {}},
+      {{"-"}, {}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowPaths(c.arguments, files), c.paths) << Joined(c.arguments);
+  }
+}
+
+// Every command word is one the command line knows; any other word is not.
+TEST(IsCommandWord, NamesExactlyTheWordsTheCommandLineKnows) {
+  for (const char* word : {"help", "convert", "check", "timing"}) {
+    EXPECT_TRUE(IsCommandWord(word)) << word;
+    const ParsedArguments parsed = ParseArguments({word});
+    const auto* error = std::get_if<UsageError>(&parsed);
+    EXPECT_TRUE(error == nullptr || !error->message.starts_with("不明なサブコマンドです")) << word;
+  }
+  for (const char* word : {"Convert", "draw", "examples", "", "convert2"}) {
+    EXPECT_FALSE(IsCommandWord(word)) << word;
+    const ParsedArguments parsed = ParseArguments({word});
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_NE(error, nullptr) << word;
+    EXPECT_TRUE(error->message.starts_with("不明なサブコマンドです")) << word;
   }
 }
 

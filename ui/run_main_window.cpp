@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSessionManager>
 #include <QTranslator>
 
 #include "ui/main_window.h"
@@ -10,7 +11,7 @@
 
 namespace kanbelogen {
 
-int RunMainWindow(int argc, char** argv) {
+int RunMainWindow(int argc, char** argv, const std::vector<std::string>& paths) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kanbelogen"));
   // Wayland shells match the window to its menu entry (and icon) by the desktop file's name.
@@ -25,7 +26,14 @@ int RunMainWindow(int argc, char** argv) {
   }
   QtMessageService messages;
   MainWindow window(messages);
+  // The session manager asks before the desktop session ends; the window may keep it going.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                   [&window](QSessionManager& session) {
+                     // Without leave to ask, the desktop ends the session as it decides.
+                     if (session.allowsInteraction() && !window.MaySessionEnd()) session.cancel();
+                   });
   window.show();
+  if (!paths.empty()) window.OpenPath(paths.front());
   return app.exec();
 }
 

@@ -90,6 +90,7 @@ set(desktop_entry "usr/share/applications/${APP_ID}.desktop")
 set(png_icon "usr/share/icons/hicolor/64x64/apps/${ICON_NAME}.png")
 set(svg_icon "usr/share/icons/hicolor/scalable/apps/${ICON_NAME}.svg")
 set(metainfo "usr/share/metainfo/${APP_ID}.metainfo.xml")
+set(mime_package "usr/share/mime/packages/${APP_ID}.xml")
 set(documents "usr/share/doc/${EXECUTABLE}/copyright"
   "usr/share/doc/${EXECUTABLE}/changelog.Debian.gz"
   "usr/share/man/man1/${EXECUTABLE}.1.gz" "usr/share/man/ja/man1/${EXECUTABLE}.1.gz"
@@ -98,7 +99,7 @@ set(documents "usr/share/doc/${EXECUTABLE}/copyright"
 packaging_run(listing "${dpkg_deb}" --contents "${deb}")
 string(REGEX MATCHALL "\\./[^\n]*" paths "${listing}")
 foreach(wanted IN ITEMS "${binary}" "${window_program}" "${desktop_entry}" "${png_icon}"
-                       "${svg_icon}" "${metainfo}" ${documents})
+                       "${svg_icon}" "${metainfo}" "${mime_package}" ${documents})
   if(NOT "./${wanted}" IN_LIST paths)
     packaging_fail("the package lacks /${wanted}; it holds:\n${listing}")
   endif()
@@ -208,6 +209,8 @@ if(started STREQUAL "" OR NOT EXISTS "${started}")
 endif()
 
 list(REMOVE_AT exec_words 0)
+# The launcher puts the chosen files in place of %F; a menu start chooses none.
+list(FILTER exec_words EXCLUDE REGEX "^%[a-zA-Z]$")
 packaging_run(printed "${started}" ${exec_words} --version)
 if(NOT printed MATCHES "^${EXECUTABLE} ${PROJECT_VERSION}\n")
   packaging_fail("`${exec} --version` printed \"${printed}\", "

@@ -1,8 +1,8 @@
 # Checks the desktop entry: it passes desktop-file-validate without a remark, starts the program
-# without arguments (a field code would hand the program a path, which it takes for a command),
-# names the installed icon, sits in the Development and Electronics menus, and greets Japanese
-# users in Japanese.
-# Inputs: DESKTOP_FILE, EXECUTABLE, ICON_NAME.
+# with the files chosen in a file manager (%F), opens motion script files (MIME_TYPE), names the
+# installed icon, sits in the Development and Electronics menus, and greets Japanese users in
+# Japanese.
+# Inputs: DESKTOP_FILE, EXECUTABLE, ICON_NAME, MIME_TYPE.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/test_support.cmake")
 
@@ -14,8 +14,12 @@ endif()
 
 file(READ "${DESKTOP_FILE}" entry)
 packaging_desktop_value(exec "${entry}" "Exec")
-if(NOT exec STREQUAL EXECUTABLE)
-  packaging_fail("Exec is \"${exec}\", expected \"${EXECUTABLE}\" with no arguments")
+if(NOT exec STREQUAL "${EXECUTABLE} %F")
+  packaging_fail("Exec is \"${exec}\", expected \"${EXECUTABLE} %F\"")
+endif()
+packaging_desktop_value(types "${entry}" "MimeType")
+if(NOT ";${types};" MATCHES ";${MIME_TYPE};")
+  packaging_fail("MimeType \"${types}\" lacks ${MIME_TYPE}")
 endif()
 packaging_desktop_value(icon "${entry}" "Icon")
 if(NOT icon STREQUAL ICON_NAME)

@@ -1,6 +1,5 @@
 #include "cli/program_dispatch.h"
 
-#include <array>
 #include <variant>
 
 #include "cli/arguments.h"
@@ -19,11 +18,12 @@ bool HoldsPathSeparator(std::string_view argument) {
 }  // namespace
 
 bool IsCommandWord(std::string_view word) {
-  constexpr std::array<std::string_view, 4> kWords{"help", "convert", "check", "timing"};
-  for (std::string_view known : kWords) {
-    if (word == known) return true;
-  }
-  return false;
+  if (word.starts_with("-")) return false;
+  // The parser itself knows its words: any other word alone is an unknown subcommand, the one
+  // usage error that belongs to no subcommand.
+  const ParsedArguments parsed = ParseArguments({std::string(word)});
+  const auto* error = std::get_if<UsageError>(&parsed);
+  return error == nullptr || error->topic != Subcommand::kNone;
 }
 
 std::vector<std::string> WindowPaths(const std::vector<std::string>& arguments,

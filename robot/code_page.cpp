@@ -312,12 +312,15 @@ std::optional<std::size_t> FindUnencodableCharacter(std::string_view text, TextE
     const Utf8Sequence sequence = NextUtf8(text, index);
     if (sequence.codePoint < 0) return index;
     if (encoding == TextEncoding::kShiftJis && sequence.codePoint >= 0x80) {
-      // The character alone through the encoder itself, which writes "?" for what it cannot map.
+      // The character alone through the encoder itself, which writes "?" for what it cannot map
+      // and nothing at all for some (U+FEFF): held is what decodes back to the character.
       character.clear();
       AppendUtf16(sequence.codePoint, character);
       encoded.clear();
       AppendEncodedShiftJisRun(character, encoded);
-      if (encoded == "?") return index;
+      if (encoded == "?" || DecodeShiftJis(encoded) != text.substr(index, sequence.length)) {
+        return index;
+      }
     }
     index += sequence.length;
   }

@@ -149,6 +149,7 @@ TEST(FindUnencodableCharacter, FindsTheFirstCharacterTheEncodingCannotWrite) {
       {"0+1\r\n;\xF0\x9F\x98\x80é", TextEncoding::kShiftJis, 6},
       {"あé", TextEncoding::kShiftJis, 3},
       {"x\xEF\xBF\xBD", TextEncoding::kShiftJis, 1},  // U+FFFD, where a byte could not be read
+      {"0+1\xEF\xBB\xBF", TextEncoding::kShiftJis, 3},  // U+FEFF, which the encoder drops
       {"a\xFFz", TextEncoding::kShiftJis, 1},
       {";\xF0\x9F\x98\x80é", TextEncoding::kUtf8, std::nullopt},
       {";\xF0\x9F\x98\x80é", TextEncoding::kUtf8WithBom, std::nullopt},

@@ -91,6 +91,20 @@ TEST(MotionBox, AnEndLineTypedOrRemovedRecoloursTheLinesAfterIt) {
             MotionLineHighlighter::KindFormat(LineKind::kTitle).foreground());
 }
 
+TEST(MotionBox, MarksTheFirstFieldsOfALineOnly) {
+  std::string line = "0+1";
+  for (std::size_t field = 0; field < kMostMarkedFields + 8; ++field) line += ",x";
+  MotionBox box;
+  SetTextBox(box, line);
+  const QTextBlock block = box.document()->firstBlock();
+  const int lastMarked = 4 + 2 * static_cast<int>(kMostMarkedFields - 1);
+  EXPECT_TRUE(IsMarked(FormatAt(box, 0, 4)));
+  EXPECT_TRUE(IsMarked(FormatAt(box, 0, lastMarked)));
+  EXPECT_TRUE(RejectedFieldMessage(block, lastMarked).has_value());
+  EXPECT_FALSE(IsMarked(FormatAt(box, 0, lastMarked + 2)));
+  EXPECT_FALSE(RejectedFieldMessage(block, lastMarked + 2).has_value());
+}
+
 struct ToolTipCase {
   int line;
   int position;

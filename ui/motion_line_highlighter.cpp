@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "conversion/line_check.h"
 
@@ -80,7 +81,9 @@ void MotionLineHighlighter::highlightBlock(const QString& text) {
   const LineCheck check = CheckScriptLine(line, index);
   const QTextCharFormat kindFormat = KindFormat(check.kind);
   setFormat(0, static_cast<int>(text.size()), kindFormat);
-  for (const FieldRange& field : check.rejectedFields) {
+  const std::size_t marked = std::min(check.rejectedFields.size(), kMostMarkedFields);
+  for (std::size_t at = 0; at < marked; ++at) {
+    const FieldRange& field = check.rejectedFields[at];
     int start = CharactersBefore(line, field.begin);
     int length = CharactersBefore(line, field.begin + field.length) - start;
     // An empty field shows at the comma before it.
@@ -102,7 +105,9 @@ std::optional<std::string> RejectedFieldMessage(const QTextBlock& block, int pos
   const std::string line = text.toStdString();
   const std::size_t at = text.left(position).toUtf8().size();
   const LineCheck check = CheckScriptLine(line, static_cast<std::size_t>(block.blockNumber()));
-  for (const FieldRange& field : check.rejectedFields) {
+  const std::size_t marked = std::min(check.rejectedFields.size(), kMostMarkedFields);
+  for (std::size_t index = 0; index < marked; ++index) {
+    const FieldRange& field = check.rejectedFields[index];
     // An empty field is marked at the comma before it.
     const std::size_t begin = field.length == 0 && field.begin > 0 ? field.begin - 1 : field.begin;
     if (at >= begin && at <= field.begin + field.length) return check.message;

@@ -2,6 +2,7 @@
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,10 +13,15 @@ class QTextDocument;
 
 namespace kanbelogen {
 
+/// At most this many fields of a line are marked.
+inline constexpr std::size_t kMostMarkedFields = 32;
+
 /// Colours the lines of a motion script by their kind, as the conversion's line classifier tells
 /// them (pose, speed and wait, digital, end, title, ignored), greys the lines that no conversion
-/// reads (after the first end line), and marks every field at which a conversion would stop.
-/// Each line of the document is a line of the script; its block number is its index.
+/// reads (after the first end line), and marks the fields at which a conversion would stop (the
+/// first kMostMarkedFields of a line: the conversion stops at the first anyway, and a pasted line
+/// of a million bad fields stays quick to show). Each line of the document is a line of the
+/// script; its block number is its index.
 class MotionLineHighlighter : public QSyntaxHighlighter {
   Q_OBJECT
 
@@ -36,7 +42,7 @@ class MotionLineHighlighter : public QSyntaxHighlighter {
 
 /// The message a conversion would show for the field at position (in the block's characters;
 /// the position just after a field counts as in it) of block, when a conversion reads the block
-/// and would stop at that field; std::nullopt otherwise.
+/// and would stop at that field and the field is marked; std::nullopt otherwise.
 std::optional<std::string> RejectedFieldMessage(const QTextBlock& block, int position);
 
 }  // namespace kanbelogen

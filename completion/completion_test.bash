@@ -123,6 +123,8 @@ expect_exactly kanbelogen check '' :: 'sub folder' more
 expect_exactly kanbelogen convert --robot '' :: 'sub folder' more
 expect_exactly kanbelogen timing --svg '' :: BOW.MSF wave.msf notes.txt 'sub folder' more
 expect_exactly kanbelogen timing --svg out.svg n ::
+expect_exactly kanbelogen w :: wave.msf
+expect_all kanbelogen '' :: convert BOW.MSF wave.msf 'sub folder' more
 
 # Usages that the program may grow, from a stand-in that prints them: a program that opens a
 # folder or a motion file given to it, and a subcommand with a second form of usage whose last

@@ -1,5 +1,6 @@
 // The robot folder drop and the motion list, through the window.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -96,11 +97,14 @@ std::string Utf8(const fs::path& path) {
 class MainWindowIntakeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            (std::string("kanbelogen-window-intake-") +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    // A folder of this run's own: other runs of the same test may share the temporary folder.
+    std::string pattern =
+        (fs::path(::testing::TempDir()) /
+         (std::string("kanbelogen-window-intake-") +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-XXXXXX"))
+            .string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
     OpenWindow(RealFileSystem());
   }
   void TearDown() override {

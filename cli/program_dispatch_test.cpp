@@ -95,7 +95,7 @@ TEST_F(ProgramDispatchTest, PathsGoToTheWindowAndSubcommandsStaySubcommands) {
 }
 
 TEST(IsCommandWord, NamesTheSubcommandsAndHelpOnly) {
-  for (const char* word : {"help", "convert", "check", "timing", "upload", "boards"}) {
+  for (const char* word : {"help", "convert", "check", "timing", "upload", "boards", "play"}) {
     EXPECT_TRUE(IsCommandWord(word)) << word;
   }
   for (const char* word :

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,9 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -707,6 +710,25 @@ TEST_F(MainWindowTest, TheListsCaptionIsItsBuddyAndLabelsItForAssistiveTools) {
     labelled = labelled || other->object() == caption;
   }
   EXPECT_TRUE(labelled);
+}
+
+// Two commands on one key would make Qt run neither.
+TEST_F(MainWindowTest, NoTwoCommandsOfTheWindowShareAKey) {
+  std::vector<std::string> keys;
+  for (const QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+    keys.push_back(shortcut->key().toString().toStdString());
+  }
+  for (const QAction* action : window.findChildren<QAction*>()) {
+    if (action->shortcutContext() == Qt::WidgetShortcut) continue;
+    for (const QKeySequence& key : action->shortcuts())
+      keys.push_back(key.toString().toStdString());
+  }
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end())
+      << testing::PrintToString(keys);
+  for (const char* key : {"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+1", "Ctrl+2", "Ctrl+P"}) {
+    EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+  }
 }
 
 }  // namespace

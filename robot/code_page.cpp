@@ -1,21 +1,17 @@
 #include "robot/code_page.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/ustring.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <memory>
+
+#include "robot/code_page_platform.h"
 
 namespace kanbelogen {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
-constexpr UChar kUtf16Replacement = 0xFFFD;
-// ICU counts in 32-bit integers: longer runs go to it in pieces of this size.
-constexpr std::size_t kMaxRunLength = 1 << 20;
+constexpr std::int32_t kReplacementCodePoint = 0xFFFD;
+using code_page_platform::kMaxRunLength;
 
 unsigned char ByteAt(std::string_view bytes, std::size_t index) {
   return static_cast<unsigned char>(bytes[index]);
@@ -85,72 +81,43 @@ std::size_t ShiftJisCharacterLength(std::string_view bytes) {
   return 1;
 }
 
-// Writes U+FFFD for every sequence the converter cannot map, instead of ICU's own choice (which
-// is U+001A for single bytes).
-void SubstituteReplacementCharacter(const void*, UConverterToUnicodeArgs* args, const char*,
-                                    int32_t, UConverterCallbackReason reason, UErrorCode* error) {
-  if (reason > UCNV_IRREGULAR) return;
-  *error = U_ZERO_ERROR;
-  ucnv_cbToUWriteUChars(args, &kUtf16Replacement, 1, 0, error);
-}
-
-struct ConverterCloser {
-  void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
-
-// The thread's CP932 converter, set up for U+FFFD on decoding and "?" on encoding; null when
-// ICU cannot open it.
-UConverter* ShiftJisConverter() {
-  thread_local ConverterPtr converter = [] {
-    UErrorCode error = U_ZERO_ERROR;
-    ConverterPtr opened(ucnv_open("windows-31j", &error));
-    if (U_FAILURE(error)) return ConverterPtr();
-    ucnv_setToUCallBack(opened.get(), SubstituteReplacementCharacter, nullptr, nullptr, nullptr,
-                        &error);
-    ucnv_setSubstChars(opened.get(), "?", 1, &error);
-    if (U_FAILURE(error)) return ConverterPtr();
-    return opened;
-  }();
-  return converter.get();
-}
-
+// Appends the UTF-8 form of UTF-16 text; an unpaired surrogate becomes U+FFFD.
 void AppendUtf8(std::u16string_view text, std::string& out) {
-  if (text.empty()) return;
-  UErrorCode error = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strToUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD,
-                     nullptr, &error);
-  const std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(length));
-  error = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data() + start, length, nullptr, text.data(),
-                     static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &error);
-  if (U_FAILURE(error)) out.resize(start);
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    std::int32_t codePoint = text[index];
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+      const bool paired = codePoint <= 0xDBFF && index + 1 < text.size() &&
+                          text[index + 1] >= 0xDC00 && text[index + 1] <= 0xDFFF;
+      if (paired) {
+        codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[index + 1] - 0xDC00);
+        ++index;
+      } else {
+        codePoint = kReplacementCodePoint;
+      }
+    }
+    if (codePoint < 0x80) {
+      out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+      out += static_cast<char>(0xC0 | (codePoint >> 6));
+      out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+      out += static_cast<char>(0xE0 | (codePoint >> 12));
+      out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (codePoint >> 18));
+      out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+  }
 }
 
-// Decodes whole Shift-JIS characters (half-width katakana and double-byte characters) with ICU.
+// Decodes whole Shift-JIS characters (half-width katakana and double-byte characters) with the
+// platform's table.
 void AppendDecodedShiftJisRun(std::string_view run, std::string& out) {
   if (run.empty()) return;
-  UConverter* converter = ShiftJisConverter();
-  if (converter == nullptr) {
-    for (std::size_t i = 0; i < run.size(); i += ShiftJisCharacterLength(run.substr(i))) {
-      out += kUtf8Replacement;
-    }
-    return;
-  }
-  std::u16string decoded(run.size(), u'\0');
-  UErrorCode error = U_ZERO_ERROR;
-  ucnv_resetToUnicode(converter);
-  const int32_t length =
-      ucnv_toUChars(converter, decoded.data(), static_cast<int32_t>(decoded.size()), run.data(),
-                    static_cast<int32_t>(run.size()), &error);
-  if (U_FAILURE(error) && error != U_STRING_NOT_TERMINATED_WARNING) {
-    out += kUtf8Replacement;
-    return;
-  }
-  decoded.resize(static_cast<std::size_t>(length));
-  AppendUtf8(decoded, out);
+  AppendUtf8(code_page_platform::DecodeShiftJisRun(run), out);
 }
 
 std::string DecodeShiftJis(std::string_view bytes) {
@@ -202,34 +169,20 @@ std::string SanitizeUtf8(std::string_view bytes) {
   return out;
 }
 
-void AppendUtf16(std::int32_t codePoint, std::u16string& out) {
-  if (codePoint < 0x10000) {
-    out += static_cast<char16_t>(codePoint);
-    return;
-  }
-  codePoint -= 0x10000;
-  out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
-  out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+// False for what CP932 cannot hold although a table may give it bytes: code points beyond the
+// Basic Multilingual Plane, and those that tables write one way only, as bytes that read back
+// as no character or as another one. Windows writes U+0080 as the byte 0x80 and U+F8F0 to
+// U+F8F3 as 0xA0 and 0xFD to 0xFF; ICU writes U+F86F as 0x8782, which reads as U+2116 (No).
+// The private-use characters that CP932 does hold, its user-defined area 0xF040 to 0xF9FC,
+// end at U+E757.
+bool MayBeInShiftJis(std::int32_t codePoint) {
+  return codePoint >= 0 && codePoint != 0x80 && codePoint < 0x10000 &&
+         !(codePoint > 0xE757 && codePoint <= 0xF8FF);
 }
 
 void AppendEncodedShiftJisRun(std::u16string_view run, std::string& out) {
   if (run.empty()) return;
-  UConverter* converter = ShiftJisConverter();
-  if (converter == nullptr) {
-    out.append(run.size(), '?');
-    return;
-  }
-  std::string encoded(run.size() * 2 + 2, '\0');
-  UErrorCode error = U_ZERO_ERROR;
-  ucnv_resetFromUnicode(converter);
-  const int32_t length =
-      ucnv_fromUChars(converter, encoded.data(), static_cast<int32_t>(encoded.size()), run.data(),
-                      static_cast<int32_t>(run.size()), &error);
-  if (U_FAILURE(error) && error != U_STRING_NOT_TERMINATED_WARNING) {
-    out.append(run.size(), '?');
-    return;
-  }
-  out.append(encoded.data(), static_cast<std::size_t>(length));
+  out += code_page_platform::EncodeShiftJisRun(run);
 }
 
 std::string EncodeShiftJis(std::string_view text) {
@@ -245,7 +198,13 @@ std::string EncodeShiftJis(std::string_view text) {
       out += static_cast<char>(sequence.codePoint);
       continue;
     }
-    AppendUtf16(sequence.codePoint < 0 ? 0xFFFD : sequence.codePoint, run);
+    if (!MayBeInShiftJis(sequence.codePoint)) {
+      AppendEncodedShiftJisRun(run, out);
+      run.clear();
+      out += '?';
+      continue;
+    }
+    run += static_cast<char16_t>(sequence.codePoint);
     if (run.size() >= kMaxRunLength) {
       AppendEncodedShiftJisRun(run, out);
       run.clear();
@@ -306,21 +265,15 @@ std::string EncodeFileText(std::string_view text, TextEncoding encoding) {
 }
 
 std::optional<std::size_t> FindUnencodableCharacter(std::string_view text, TextEncoding encoding) {
-  std::u16string character;
-  std::string encoded;
   for (std::size_t index = 0; index < text.size();) {
     const Utf8Sequence sequence = NextUtf8(text, index);
     if (sequence.codePoint < 0) return index;
     if (encoding == TextEncoding::kShiftJis && sequence.codePoint >= 0x80) {
-      // The character alone through the encoder itself, which writes "?" for what it cannot map
-      // and nothing at all for some (U+FEFF): held is what decodes back to the character.
-      character.clear();
-      AppendUtf16(sequence.codePoint, character);
-      encoded.clear();
-      AppendEncodedShiftJisRun(character, encoded);
-      if (encoded == "?" || DecodeShiftJis(encoded) != text.substr(index, sequence.length)) {
-        return index;
-      }
+      // The character alone through the encoder itself, which writes "?" for what it cannot
+      // hold: held is what decodes back to the character.
+      const std::string_view character = text.substr(index, sequence.length);
+      const std::string encoded = EncodeShiftJis(character);
+      if (encoded == "?" || DecodeShiftJis(encoded) != character) return index;
     }
     index += sequence.length;
   }

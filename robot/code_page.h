@@ -55,9 +55,9 @@ std::string_view CutAtCharacter(std::string_view bytes, TextEncoding encoding,
 std::string EncodeFileText(std::string_view text, TextEncoding encoding);
 
 /// The byte offset in text (UTF-8) of the first character that EncodeFileText cannot write in
-/// encoding: for Shift-JIS the first whose bytes would not decode back to it (written as "?", or
-/// dropped as U+FEFF is), for UTF-8 the first malformed sequence. std::nullopt when every
-/// character is written so that it decodes back.
+/// encoding: for Shift-JIS the first whose bytes would not decode back to it (written as "?"), for
+/// UTF-8 the first malformed sequence. std::nullopt when every character is written so that it
+/// decodes back.
 std::optional<std::size_t> FindUnencodableCharacter(std::string_view text, TextEncoding encoding);
 
 }  // namespace kanbelogen

@@ -125,6 +125,8 @@ TEST(EncodeFileText, WritesEachEncoding) {
       {"\xF0\x9F\x98\x80", TextEncoding::kShiftJis, "?"},  // not in CP932
       {"a\xFFz", TextEncoding::kShiftJis, "a?z"},          // broken UTF-8
       {"é", TextEncoding::kShiftJis, "?"},
+      {"a\u200Bb", TextEncoding::kShiftJis, "a?b"},            // invisible, yet not dropped
+      {"\u0080\uF8F0\uF86F", TextEncoding::kShiftJis, "???"},  // bytes that read back as none
       {"ホーム", TextEncoding::kUtf8, "ホーム"},
       {"a\xFFz", TextEncoding::kUtf8, "a" + kReplacement + "z"},
       {"ホーム", TextEncoding::kUtf8WithBom, "\xEF\xBB\xBFホーム"},
@@ -148,8 +150,8 @@ TEST(FindUnencodableCharacter, FindsTheFirstCharacterTheEncodingCannotWrite) {
       {";おじぎ（挨拶）①ｱ～\r\n", TextEncoding::kShiftJis, std::nullopt},
       {"0+1\r\n;\xF0\x9F\x98\x80é", TextEncoding::kShiftJis, 6},
       {"あé", TextEncoding::kShiftJis, 3},
-      {"x\xEF\xBF\xBD", TextEncoding::kShiftJis, 1},  // U+FFFD, where a byte could not be read
-      {"0+1\xEF\xBB\xBF", TextEncoding::kShiftJis, 3},  // U+FEFF, which the encoder drops
+      {"x\xEF\xBF\xBD", TextEncoding::kShiftJis, 1},    // U+FFFD, where a byte could not be read
+      {"0+1\xEF\xBB\xBF", TextEncoding::kShiftJis, 3},  // U+FEFF, invisible, written as "?"
       {"a\xFFz", TextEncoding::kShiftJis, 1},
       {";\xF0\x9F\x98\x80é", TextEncoding::kUtf8, std::nullopt},
       {";\xF0\x9F\x98\x80é", TextEncoding::kUtf8WithBom, std::nullopt},

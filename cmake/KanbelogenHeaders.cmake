@@ -12,8 +12,9 @@
 #
 # Windows makes symbolic links only with extra rights, and MSVC's "#pragma once" tells a header
 # reached through a link from the same header reached by its own path (as Qt's generated moc
-# files include it), so there the include folder is the source root: the layers are then enforced
-# by the Linux and macOS builds, CI among them.
+# files include it), so a build on Windows uses the source root as the include folder: the
+# layers are then enforced by the Linux and macOS builds, CI among them, and by the Windows build
+# made on Linux (the windows-cross preset), whose host makes the links.
 
 # kanbelogen_expose_headers(TARGET [FOLDER folder])
 # Makes the headers of FOLDER (default: the current source folder) the public include folder of
@@ -29,7 +30,7 @@ function(kanbelogen_expose_headers target)
   set(include_folder "${PROJECT_BINARY_DIR}/include/${target}")
   set(link "${include_folder}/${name}")
   set(linked OFF)
-  if(NOT WIN32)
+  if(NOT CMAKE_HOST_WIN32)
     file(MAKE_DIRECTORY "${include_folder}")
     if(IS_SYMLINK "${link}")
       file(READ_SYMLINK "${link}" current)

@@ -1,4 +1,23 @@
-find_package(GTest REQUIRED)
+# GoogleTest, and how each test program is registered with CTest.
+#
+# A native build takes the installed GoogleTest and lists every test case as a CTest test. A
+# cross build (the Windows one, run under Wine) builds GoogleTest from its sources (Debian's
+# googletest package) with the cross compiler, and registers each test program as one test run
+# through CMAKE_CROSSCOMPILING_EMULATOR: listing the cases would start every program under the
+# emulator once at build time and once more for each case.
+if(CMAKE_CROSSCOMPILING)
+  set(KANBELOGEN_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH
+    "GoogleTest's sources, built with the cross compiler")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${KANBELOGEN_GOOGLETEST_SOURCE}" "${PROJECT_BINARY_DIR}/googletest"
+    EXCLUDE_FROM_ALL SYSTEM)
+  foreach(target IN ITEMS gtest gtest_main gmock gmock_main)
+    # GoogleTest's own code is not held to our warnings.
+    set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 # kanbelogen_add_test(NAME SOURCES file... LIBS target... [QT] [SLOW] [REAL_TIME])
@@ -27,7 +46,21 @@ function(kanbelogen_add_test name)
   if(ARG_REAL_TIME)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    kanbelogen_cross_test_properties(${name})
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
+endfunction()
+
+# kanbelogen_cross_test_properties(TEST...)
+# What every test of a cross build needs from its emulator (for Wine: the prefix it sets up).
+function(kanbelogen_cross_test_properties)
+  if(COMMAND kanbelogen_emulator_test_properties)
+    kanbelogen_emulator_test_properties(${ARGN})
+  endif()
 endfunction()

@@ -1,6 +1,7 @@
-# Checks the CMake presets: CMake reads them, only this host's presets are offered, the release
-# preset configures a hardened, optimised Ninja build without assertions (-DNDEBUG) in which
-# warnings stay warnings, and the developers' preset makes warnings errors.
+# Checks the CMake presets: CMake reads them, only this host's presets are offered (the Windows
+# build made on Linux, windows-cross, among them), the release preset configures a hardened,
+# optimised Ninja build without assertions (-DNDEBUG) in which warnings stay warnings, and the
+# developers' preset makes warnings errors.
 # Inputs: SOURCE_DIR, SCRATCH.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/test_support.cmake")
@@ -14,13 +15,13 @@ endif()
 string(REGEX MATCHALL "\n  \"[^\"]+\"" offered "${listing}")
 string(REGEX REPLACE "\n  \"([^\"]+)\"" "\\1" offered "${offered}")
 list(REMOVE_DUPLICATES offered)
-foreach(name IN ITEMS dev release deb)
+foreach(name IN ITEMS dev release deb windows-cross)
   if(NOT name IN_LIST offered)
     packaging_fail("preset ${name} is not offered on this host:\n${listing}")
   endif()
 endforeach()
 foreach(name IN LISTS offered)
-  if(name MATCHES "windows|macos")
+  if(name MATCHES "windows|macos" AND NOT name STREQUAL "windows-cross")
     packaging_fail("preset ${name} of another host is offered here:\n${listing}")
   endif()
 endforeach()

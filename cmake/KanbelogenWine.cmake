@@ -1,0 +1,60 @@
+# Runs the Windows programs of a cross build under Wine, so that CTest tests them on this Linux
+# machine (Debian's wine and wine64 packages).
+#
+# Every program runs in one Wine prefix of the build tree, on a Japanese Windows: the system's
+# ANSI code page is 932, as on the machines the robot's tools are used on. Wine takes that from
+# the Unix locale, so a ja_JP.UTF-8 locale is compiled into the build tree (localedef, with the
+# sources of Debian's locales package) instead of asking the machine to have one installed.
+# No display is used: DISPLAY and WAYLAND_DISPLAY are cleared and the prefix is given Wine's
+# null graphics driver.
+#
+# The fixture "wine" starts the prefix's wineserver before the first test and ends it after the
+# last (cmake/wine_prefix.cmake); tests that run a program under Wine require it.
+
+find_program(KANBELOGEN_WINE wine)
+find_program(KANBELOGEN_WINESERVER wineserver)
+find_program(KANBELOGEN_LOCALEDEF localedef)
+if(NOT KANBELOGEN_WINE OR NOT KANBELOGEN_WINESERVER)
+  message(FATAL_ERROR "The Windows tests run under Wine: install Debian's wine and wine64 "
+    "packages (make test-windows does), or configure with -DKANBELOGEN_BUILD_TESTS=OFF")
+endif()
+
+set(KANBELOGEN_WINE_PREFIX "${PROJECT_BINARY_DIR}/wine/prefix")
+set(KANBELOGEN_WINE_LOCALES "${PROJECT_BINARY_DIR}/wine/locales")
+set(KANBELOGEN_WINE_LOCALE "ja_JP.UTF-8")
+
+# The environment of every Wine process of the build, the wineserver's included.
+set(KANBELOGEN_WINE_ENVIRONMENT
+  --unset=DISPLAY --unset=WAYLAND_DISPLAY
+  "WINEPREFIX=${KANBELOGEN_WINE_PREFIX}"
+  "WINEDEBUG=-all"
+  # No Mono or Gecko installer: no program of ours needs .NET or a browser.
+  "WINEDLLOVERRIDES=mscoree,mshtml="
+  "LOCPATH=${KANBELOGEN_WINE_LOCALES}"
+  "LC_ALL=${KANBELOGEN_WINE_LOCALE}")
+
+# CTest runs each Windows program through this, and so do the tests' scripts (EMULATOR).
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  "${CMAKE_COMMAND};-E;env;${KANBELOGEN_WINE_ENVIRONMENT};${KANBELOGEN_WINE}")
+
+set(_kanbelogen_wine_script "${CMAKE_CURRENT_LIST_DIR}/wine_prefix.cmake")
+set(_kanbelogen_wine_arguments
+  -DWINE=${KANBELOGEN_WINE} -DWINESERVER=${KANBELOGEN_WINESERVER}
+  -DLOCALEDEF=${KANBELOGEN_LOCALEDEF} -DPREFIX=${KANBELOGEN_WINE_PREFIX}
+  -DLOCALES=${KANBELOGEN_WINE_LOCALES} -DLOCALE=${KANBELOGEN_WINE_LOCALE}
+  -DLOG=${PROJECT_BINARY_DIR}/wine/wineserver.log)
+
+# The first start of a prefix takes Wine some seconds (and a minute on a slow machine).
+add_test(NAME wine_start
+  COMMAND "${CMAKE_COMMAND}" -E env ${KANBELOGEN_WINE_ENVIRONMENT}
+    "${CMAKE_COMMAND}" -DMODE=start ${_kanbelogen_wine_arguments} -P "${_kanbelogen_wine_script}")
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 600 LABELS wine)
+add_test(NAME wine_stop
+  COMMAND "${CMAKE_COMMAND}" -E env ${KANBELOGEN_WINE_ENVIRONMENT}
+    "${CMAKE_COMMAND}" -DMODE=stop ${_kanbelogen_wine_arguments} -P "${_kanbelogen_wine_script}")
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120 LABELS wine)
+
+# kanbelogen_emulator_test_properties(TEST...): the tests run under Wine.
+function(kanbelogen_emulator_test_properties)
+  set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
+endfunction()

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_arguments.h"
 #include "cli/command_line.h"
 #include "cli/program_dispatch.h"
 #include "robot/file_system.h"
@@ -14,11 +15,11 @@
 // program's place with the same arguments.
 // Built without the window, the command line itself refuses those as usage errors.
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments = kanbelogen::ProgramArguments(argc, argv);
 #ifdef KANBELOGEN_WITH_WINDOW_PROGRAM
-  if (kanbelogen::NeedsWindowProgram(std::vector<std::string>(argv + 1, argv + argc),
-                                     kanbelogen::RealFileSystem())) {
+  if (kanbelogen::NeedsWindowProgram(arguments, kanbelogen::RealFileSystem())) {
     return kanbelogen::StartWindowProgram(argv);
   }
 #endif
-  return kanbelogen::RunCommandLine(argc, argv);
+  return kanbelogen::RunCommandLine(arguments);
 }

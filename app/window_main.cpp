@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_arguments.h"
 #include "cli/command_line.h"
 #include "cli/program_dispatch.h"
 #include "player/terminal_motion_player.h"
@@ -14,13 +15,13 @@
 // serial ports, neither of which needs a display. `kanbelogen` starts it in its own place for
 // exactly these.
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = kanbelogen::ProgramArguments(argc, argv);
   const std::vector<std::string> paths =
       kanbelogen::WindowPaths(arguments, kanbelogen::RealFileSystem());
   if (!arguments.empty() && paths.empty()) {
     kanbelogen::PreviewChartExport chartExport;
     kanbelogen::TerminalMotionPlayer player;
-    return kanbelogen::RunCommandLine(argc, argv, &chartExport, &player);
+    return kanbelogen::RunCommandLine(arguments, &chartExport, &player);
   }
   return kanbelogen::RunMainWindow(argc, argv, paths);
 }

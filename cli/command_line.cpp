@@ -100,14 +100,14 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
   return RunTiming(timing, terminal, fileSystem, chartExport);
 }
 
-int RunCommandLine(int argc, char** argv, ChartExport* chartExport, MotionPlayer* player) {
+int RunCommandLine(const std::vector<std::string>& arguments, ChartExport* chartExport,
+                   MotionPlayer* player) {
   GuardStandardStreams();
 #ifdef _WIN32
   // The sketch text carries its own CR LF line ends; the C library must not add more.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
 #endif
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
   Terminal terminal;
   terminal.readStandardInput = [] { return ReadStandardInput(kStandardInputMaxBytes); };
   terminal.standardInputFile = StandardInputIdentity();

@@ -13,13 +13,13 @@ class ChartExport;
 class FileSystem;
 class MotionPlayer;
 
-/// Runs the subcommand that argv names (argv[0] is the program) on the terminal, without any
-/// window system, and returns the process exit status. chartExport draws timing charts and
-/// player plays on serial ports; without them, asking for a chart or a play is a usage error.
-/// Standard output and standard error are written when the subcommand has ended and then closed;
-/// when either cannot be written whole, the status becomes 1 (kExitFailure) if it was 0, and a
-/// failure of standard output is reported on standard error.
-int RunCommandLine(int argc, char** argv, ChartExport* chartExport = nullptr,
+/// Runs the subcommand that arguments (those after the program's name, UTF-8) name on the
+/// terminal, without any window system, and returns the process exit status. chartExport draws
+/// timing charts and player plays on serial ports; without them, asking for a chart or a play is
+/// a usage error. Standard output and standard error are written when the subcommand has ended
+/// and then closed; when either cannot be written whole, the status becomes 1 (kExitFailure) if
+/// it was 0, and a failure of standard output is reported on standard error.
+int RunCommandLine(const std::vector<std::string>& arguments, ChartExport* chartExport = nullptr,
                    MotionPlayer* player = nullptr);
 
 /// The terminal as a subcommand sees it: standard input read on demand (with a bound), and the

@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
-#include <share.h>
-#include <sys/stat.h>
 
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
@@ -26,9 +24,57 @@ HANDLE HandleOf(Descriptor fd) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
-Descriptor OpenWith(const std::filesystem::path& path, int access) {
-  int fd = -1;
-  _wsopen_s(&fd, path.c_str(), access | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+// The C library's errno for the system's error code of a failed CreateFileW on path.
+int ErrnoOf(DWORD error, const std::filesystem::path& path) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_ACCESS_DENIED: {
+      // A folder cannot be opened as a file.
+      const DWORD attributes = GetFileAttributesW(path.c_str());
+      const bool folder =
+          attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      return folder ? EISDIR : EACCES;
+    }
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+      return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EIO;
+  }
+}
+
+// Opens path as a C runtime descriptor. Other programs may read, write, rename and delete the
+// file while it is open, as on POSIX systems: a file that a lock created and nothing wrote is
+// deleted again while its lock is held.
+Descriptor OpenWith(const std::filesystem::path& path, DWORD access, DWORD disposition,
+                    int descriptorFlags) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = ErrnoOf(GetLastError(), path);
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), descriptorFlags);
+  if (fd < 0) {
+    CloseHandle(handle);
+    errno = EMFILE;
+  }
   return fd;
 }
 
@@ -53,15 +99,15 @@ std::optional<FileInfo> InfoOf(HANDLE handle) {
 }  // namespace
 
 Descriptor OpenForReading(const std::filesystem::path& path) {
-  return OpenWith(path, _O_RDONLY);
+  return OpenWith(path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY | _O_BINARY);
 }
 
 Descriptor OpenForEditing(const std::filesystem::path& path) {
-  return OpenWith(path, _O_RDWR);
+  return OpenWith(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, _O_RDWR | _O_BINARY);
 }
 
 Descriptor CreateExclusive(const std::filesystem::path& path) {
-  return OpenWith(path, _O_RDWR | _O_CREAT | _O_EXCL);
+  return OpenWith(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, _O_RDWR | _O_BINARY);
 }
 
 long long ReadSome(Descriptor fd, char* buffer, std::size_t size) {
@@ -142,8 +188,8 @@ bool ReserveSpace(Descriptor, std::uint64_t) {
   return true;
 }
 
-// A descriptor of the C runtime does not share deletion, so a rename over it fails: the writer
-// overwrites the locked file in place instead.
+// Windows renames over an open file only when every handle on it shares deletion, which other
+// programs' handles need not do: the writer overwrites the locked file in place instead.
 bool CanRenameOverOpenFile() {
   return false;
 }

@@ -56,5 +56,6 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120 LABE
 
 # kanbelogen_emulator_test_properties(TEST...): the tests run under Wine.
 function(kanbelogen_emulator_test_properties)
-  set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
+  set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED wine)
+  set_property(TEST ${ARGN} APPEND PROPERTY LABELS wine)
 endfunction()

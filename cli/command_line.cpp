@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#include <cstdio>
 #include <variant>
 
 #include "cli/arguments.h"
@@ -13,13 +12,6 @@
 #include "cli/upload_command.h"
 #include "cli/version_text.h"
 #include "robot/file_system.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace kanbelogen {
 namespace {
@@ -49,14 +41,6 @@ int WriteTerminalStreams(Terminal& terminal, int status) {
     if (status == kExitSuccess) status = kExitFailure;
   }
   return status;
-}
-
-bool StandardErrorIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
-#else
-  return ::isatty(STDERR_FILENO) != 0;
-#endif
 }
 
 }  // namespace
@@ -103,19 +87,14 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
 int RunCommandLine(const std::vector<std::string>& arguments, ChartExport* chartExport,
                    MotionPlayer* player) {
   GuardStandardStreams();
-#ifdef _WIN32
-  // The sketch text carries its own CR LF line ends; the C library must not add more.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stdin), _O_BINARY);
-#endif
   Terminal terminal;
   terminal.readStandardInput = [] { return ReadStandardInput(kStandardInputMaxBytes); };
   terminal.standardInputFile = StandardInputIdentity();
+  // Progress goes out at once, as it happens; a failure shows when standard error is written.
   terminal.writeProgress = [](const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    WriteStandardStream(OutputStream::kStandardError, line);
   };
-  terminal.standardErrorIsTerminal = StandardErrorIsTerminal();
+  terminal.standardErrorIsTerminal = IsTerminal(OutputStream::kStandardError);
   const int status = RunSubcommand(arguments, terminal, RealFileSystem(), chartExport, player);
   return WriteTerminalStreams(terminal, status);
 }

@@ -1,70 +1,22 @@
 #include "cli/standard_streams.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 
+#include "cli/standard_stream_platform.h"
 #include "robot/file_error.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace kanbelogen {
 namespace {
+
+namespace platform = standard_stream_platform;
 
 constexpr int kInput = 0;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
 // Which of the three standard descriptors were closed when the program started.
 std::array<bool, 3> closedAtStart{};
-
-#ifdef _WIN32
-// The C runtime always knows descriptors 0 to 2; -2 marks one with no stream behind it.
-bool IsOpen(int fd) {
-  const intptr_t handle = _get_osfhandle(fd);
-  return handle != -1 && handle != -2;
-}
-int OpenNullDevice() {
-  return _open("NUL", _O_RDWR | _O_BINARY);
-}
-long long ReadSome(int fd, char* buffer, std::size_t size) {
-  return _read(fd, buffer, static_cast<unsigned>(size));
-}
-long long WriteSome(int fd, const char* buffer, std::size_t size) {
-  return _write(fd, buffer, static_cast<unsigned>(size));
-}
-int MoveDescriptor(int from, int to) {
-  return _dup2(from, to);
-}
-int CloseDescriptor(int fd) {
-  return _close(fd);
-}
-#else
-bool IsOpen(int fd) {
-  return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
-}
-int OpenNullDevice() {
-  return ::open("/dev/null", O_RDWR);
-}
-long long ReadSome(int fd, char* buffer, std::size_t size) {
-  return ::read(fd, buffer, size);
-}
-long long WriteSome(int fd, const char* buffer, std::size_t size) {
-  return ::write(fd, buffer, size);
-}
-int MoveDescriptor(int from, int to) {
-  return ::dup2(from, to);
-}
-int CloseDescriptor(int fd) {
-  return ::close(fd);
-}
-#endif
 
 int DescriptorOf(OutputStream stream) {
   return stream == OutputStream::kStandardOutput ? 1 : 2;
@@ -103,25 +55,19 @@ std::string StreamErrorText(const StreamError& error) {
 
 void GuardStandardStreams() {
   for (int fd = 0; fd < 3; ++fd) {
-    if (IsOpen(fd)) continue;
+    if (platform::IsOpen(fd)) continue;
     closedAtStart[fd] = true;
-    const int null = OpenNullDevice();
+    const int null = platform::OpenNullDevice();
     if (null < 0 || null == fd) continue;
-    MoveDescriptor(null, fd);
-    CloseDescriptor(null);
+    platform::MoveDescriptor(null, fd);
+    platform::CloseDescriptor(null);
   }
+  platform::CarryRawBytes();
 }
 
 std::optional<FileIdentity> StandardInputIdentity() {
   if (closedAtStart[kInput]) return std::nullopt;
-#ifdef _WIN32
-  return std::nullopt;
-#else
-  struct stat status;
-  if (::fstat(kInput, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                      static_cast<std::uint64_t>(status.st_ino)};
-#endif
+  return platform::RegularFileIdentity(kInput);
 }
 
 StandardInput ReadStandardInput(std::size_t maxBytes) {
@@ -134,8 +80,7 @@ StandardInput ReadStandardInput(std::size_t maxBytes) {
   for (;;) {
     // One byte beyond the bound tells a longer input from one of exactly maxBytes.
     const std::size_t room = maxBytes - input.bytes.size() + 1;
-    const long long count = ReadSome(kInput, chunk.data(), std::min(chunk.size(), room));
-    if (count < 0 && errno == EINTR) continue;
+    const long long count = platform::ReadSome(kInput, chunk.data(), std::min(chunk.size(), room));
     if (count < 0) {
       input.error = SystemError();
       return input;
@@ -156,20 +101,19 @@ std::optional<StreamError> WriteStandardStream(OutputStream stream, std::string_
   const int fd = DescriptorOf(stream);
   if (text.empty()) return std::nullopt;
   if (closedAtStart[fd]) return ClosedStream();
-  while (!text.empty()) {
-    const long long count = WriteSome(fd, text.data(), std::min(text.size(), kChunkBytes));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return SystemError();
-    if (count == 0) return StreamError{false, EIO};
-    text.remove_prefix(static_cast<std::size_t>(count));
-  }
+  if (const int error = platform::WriteAll(fd, text)) return StreamError{false, error};
   return std::nullopt;
+}
+
+bool IsTerminal(OutputStream stream) {
+  const int fd = DescriptorOf(stream);
+  return !closedAtStart[fd] && platform::IsTerminal(fd);
 }
 
 std::optional<StreamError> CloseStandardStream(OutputStream stream) {
   const int fd = DescriptorOf(stream);
   if (closedAtStart[fd]) return std::nullopt;
-  if (CloseDescriptor(fd) != 0 && errno != EINTR) return SystemError();
+  if (platform::CloseDescriptor(fd) != 0 && errno != EINTR) return SystemError();
   return std::nullopt;
 }
 

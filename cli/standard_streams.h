@@ -27,7 +27,9 @@ std::string StreamErrorText(const StreamError& error);
 /// Makes the descriptors of the three standard streams valid before the program opens any file:
 /// one that is closed is opened on the null device, so that no file the program opens takes its
 /// number and is read or written as a standard stream, and it is remembered as closed: reading
-/// or writing it then fails with StreamError::closed. Call once, first.
+/// or writing it then fails with StreamError::closed. All three carry bytes unchanged from then
+/// on (on Windows the C runtime would add CR to the texts' own CR LF line ends). Call once,
+/// first.
 void GuardStandardStreams();
 
 /// Standard input read to its end, or why not.
@@ -38,7 +40,7 @@ struct StandardInput {
 };
 
 /// The file standard input reads from, when that is a regular file (a redirection from a file),
-/// so that a command can refuse to overwrite it; std::nullopt otherwise, and on Windows.
+/// so that a command can refuse to overwrite it; std::nullopt otherwise.
 std::optional<FileIdentity> StandardInputIdentity();
 
 /// Reads standard input to its end, holding at most maxBytes bytes (and no more memory for them):
@@ -50,8 +52,13 @@ StandardInput ReadStandardInput(std::size_t maxBytes);
 enum class OutputStream { kStandardOutput, kStandardError };
 
 /// Writes all of text to stream; the failure when the system did not take all of it. An empty
-/// text is no write and never fails.
+/// text is no write and never fails. A file or a pipe gets text's bytes unchanged; a Windows
+/// console gets its characters (WriteConsoleW), which it shows whatever its code page.
 std::optional<StreamError> WriteStandardStream(OutputStream stream, std::string_view text);
+
+/// True when stream is a terminal (on Windows, a console), where a progress line may be redrawn
+/// in place; false for a file, a pipe or a closed stream.
+bool IsTerminal(OutputStream stream);
 
 /// Closes stream after its last write, so that a failure that the system reports only when the
 /// stream is closed (a file on a full or gone network disk) is seen; the failure.

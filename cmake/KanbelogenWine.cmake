@@ -14,6 +14,7 @@
 find_program(KANBELOGEN_WINE wine)
 find_program(KANBELOGEN_WINESERVER wineserver)
 find_program(KANBELOGEN_LOCALEDEF localedef)
+find_program(KANBELOGEN_SCRIPT script)
 if(NOT KANBELOGEN_WINE OR NOT KANBELOGEN_WINESERVER)
   message(FATAL_ERROR "The Windows tests run under Wine: install Debian's wine and wine64 "
     "packages (make test-windows does), or configure with -DKANBELOGEN_BUILD_TESTS=OFF")
@@ -58,4 +59,23 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120 LABE
 function(kanbelogen_emulator_test_properties)
   set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED wine)
   set_property(TEST ${ARGN} APPEND PROPERTY LABELS wine)
+endfunction()
+
+# kanbelogen_emulator_terminal_command(OUT TARGET): in OUT, the command that runs TARGET's program
+# under Wine with a pseudo-terminal (script, of Debian's bsdutils) as its standard input, where
+# Wine gives it a console. Its output goes to a file, shown when it has ended, so that it reads
+# as plain text; the command ends with the program's exit status.
+function(kanbelogen_emulator_terminal_command out target)
+  if(NOT KANBELOGEN_SCRIPT)
+    message(FATAL_ERROR "script is missing (Debian package bsdutils)")
+  endif()
+  set(log "${CMAKE_CURRENT_BINARY_DIR}/${target}.terminal.log")
+  set(words "")
+  foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR ITEMS "$<TARGET_FILE:${target}>")
+    string(REPLACE "'" "'\\''" word "${word}")
+    string(APPEND words "'${word}' ")
+  endforeach()
+  # Lines, not semicolons, between the shell's commands: a semicolon would split a CMake list.
+  string(APPEND words "> '${log}' 2>&1\nstatus=$?\ncat '${log}'\nexit $status")
+  set(${out} "${KANBELOGEN_SCRIPT}" --quiet --return --command "${words}" /dev/null PARENT_SCOPE)
 endfunction()

@@ -2,6 +2,7 @@
 #   make run    installs what the build needs, builds, and opens the window
 #   make test   installs what the build needs, builds, and runs the whole test suite
 #   make bench  builds and runs the benchmarks (not part of the tests)
+#   make test-windows  cross-builds for Windows and runs its tests under Wine (part of make test)
 
 # Every Debian package the build, the tests and the program need. Add new ones here only.
 DEPS := \
@@ -17,9 +18,17 @@ DEPS := \
   shared-mime-info xdg-utils libfile-mimeinfo-perl \
   xvfb xauth
 
+# What the Windows build made here (make test-windows) needs besides: MinGW-w64, GoogleTest's
+# sources to build it with, Wine to run its tests, and the sources of the Japanese locale that
+# Wine takes the Japanese ANSI code page from. make run does without them.
+WINDOWS_DEPS := \
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest \
+  wine wine64 locales
+
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
+WINDOWS_BUILD ?= build-windows-cross
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
@@ -29,16 +38,23 @@ WARNINGS_AS_ERRORS := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-unit test-asan test-fuzz bench format clean
+.PHONY: deps deps-windows configure build run test test-unit test-asan test-fuzz test-windows bench format clean
 
-# Installs the packages of DEPS that are missing, with sudo when not root.
-deps:
-	@missing=$$(for p in $(DEPS); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+# Installs the packages of the list $(1) that are missing, with sudo when not root.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(DEPS))
+
+deps-windows:
+	$(call install_missing,$(WINDOWS_DEPS))
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
@@ -62,7 +78,14 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kanbelogen_fuzzers
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -L fuzz
 
-test: test-unit test-asan test-fuzz
+# The Windows build: cross-compiled with MinGW-w64, its tests run under Wine in a prefix of its
+# own (in the build folder), and its kanbelogen.exe compared byte for byte with this machine's.
+test-windows: build deps-windows
+	cmake --preset windows-cross -B $(WINDOWS_BUILD) -DKANBELOGEN_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/app/kanbelogen $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
+test: test-unit test-asan test-fuzz test-windows
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
@@ -72,4 +95,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

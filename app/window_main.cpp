@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/console_attachment.h"
 #include "app/program_arguments.h"
 #include "cli/command_line.h"
 #include "cli/program_dispatch.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> paths =
       kanbelogen::WindowPaths(arguments, kanbelogen::RealFileSystem());
   if (!arguments.empty() && paths.empty()) {
+    kanbelogen::AttachToStartersConsole();
     kanbelogen::PreviewChartExport chartExport;
     kanbelogen::TerminalMotionPlayer player;
     return kanbelogen::RunCommandLine(arguments, &chartExport, &player);

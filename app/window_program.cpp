@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/console_attachment.h"
 #include "app/process_start.h"
 #include "cli/command_line.h"
 #include "robot/application_folder.h"
@@ -58,6 +59,8 @@ int StartWindowProgram(char** argv) {
     ReportFailure("ウィンドウのプログラムが見つかりません: " + places);
     return kExitFailure;
   }
+  // Only the window opens: a console that was opened for this program alone goes.
+  if (argv[0] == nullptr || argv[1] == nullptr) LetOwnConsoleGo();
   const InPlaceRun run = RunInPlace(*program, argv);
   if (run.failure) {
     ReportFailure(ToUtf8(*program) + " を起動できません: " + *run.failure);

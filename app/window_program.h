@@ -10,8 +10,10 @@ namespace kanbelogen {
 std::optional<std::filesystem::path> FindWindowProgram();
 
 /// Runs the window program in place of this one with the same argv (as main received it) and
-/// standard streams. Returns the exit status to end with: on Windows the window program's own;
-/// 1, after a message on standard error, when it is missing or cannot start.
+/// standard streams. Without arguments, only the window is asked for: a console opened for this
+/// program alone goes first (see LetOwnConsoleGo). Returns the exit status to end with: on
+/// Windows the window program's own; 1, after a message on standard error, when it is missing or
+/// cannot start.
 int StartWindowProgram(char** argv);
 
 }  // namespace kanbelogen

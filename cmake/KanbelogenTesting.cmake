@@ -20,15 +20,17 @@ else()
 endif()
 include(GoogleTest)
 
-# kanbelogen_add_test(NAME SOURCES file... LIBS target... [QT] [SLOW] [REAL_TIME] [TERMINAL])
-# Builds one GoogleTest binary beside the code it tests and registers its tests with CTest.
+# kanbelogen_add_test(NAME SOURCES file... LIBS target... [ARGUMENTS argument...] [QT] [SLOW]
+#                     [REAL_TIME] [TERMINAL])
+# Builds one GoogleTest binary beside the code it tests and registers its tests with CTest, each
+# run with ARGUMENTS after its own.
 # QT marks a test that creates widgets: it runs on the offscreen platform, never on a display.
 # SLOW labels tests that drive outside toolchains or simulate for seconds: the sanitizer run
 # leaves them out. REAL_TIME marks tests whose simulated chip must keep pace with the wall clock,
 # because a program on the other side counts on its timeouts: they run with no other test beside
 # them. TERMINAL runs a cross build's test on a pseudo-terminal, where Wine gives it a console.
 function(kanbelogen_add_test name)
-  cmake_parse_arguments(ARG "QT;SLOW;REAL_TIME;TERMINAL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SLOW;REAL_TIME;TERMINAL" "" "SOURCES;LIBS;ARGUMENTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_QT)
@@ -48,16 +50,17 @@ function(kanbelogen_add_test name)
   endif()
   if(CMAKE_CROSSCOMPILING)
     if(ARG_TERMINAL AND COMMAND kanbelogen_emulator_terminal_command)
-      kanbelogen_emulator_terminal_command(command ${name})
+      kanbelogen_emulator_terminal_command(command ${name} ${ARG_ARGUMENTS})
       add_test(NAME ${name} COMMAND ${command})
     else()
-      add_test(NAME ${name} COMMAND ${name})
+      add_test(NAME ${name} COMMAND ${name} ${ARG_ARGUMENTS})
     endif()
     set_tests_properties(${name} PROPERTIES ${properties})
     kanbelogen_cross_test_properties(${name})
     return()
   endif()
   gtest_discover_tests(${name}
+    EXTRA_ARGS ${ARG_ARGUMENTS}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
 endfunction()

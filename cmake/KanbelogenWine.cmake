@@ -61,8 +61,8 @@ function(kanbelogen_emulator_test_properties)
   set_property(TEST ${ARGN} APPEND PROPERTY LABELS wine)
 endfunction()
 
-# kanbelogen_emulator_terminal_command(OUT TARGET): in OUT, the command that runs TARGET's program
-# under Wine with a pseudo-terminal (script, of Debian's bsdutils) as its standard input, where
+# kanbelogen_emulator_terminal_command(OUT TARGET [ARGUMENT...]): in OUT, the command that runs
+# TARGET's program with the arguments under Wine with a pseudo-terminal (script, of Debian's bsdutils) as its standard input, where
 # Wine gives it a console. Its output goes to a file, shown when it has ended, so that it reads
 # as plain text; the command ends with the program's exit status.
 function(kanbelogen_emulator_terminal_command out target)
@@ -71,7 +71,7 @@ function(kanbelogen_emulator_terminal_command out target)
   endif()
   set(log "${CMAKE_CURRENT_BINARY_DIR}/${target}.terminal.log")
   set(words "")
-  foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR ITEMS "$<TARGET_FILE:${target}>")
+  foreach(word IN LISTS CMAKE_CROSSCOMPILING_EMULATOR ITEMS "$<TARGET_FILE:${target}>" ${ARGN})
     string(REPLACE "'" "'\\''" word "${word}")
     string(APPEND words "'${word}' ")
   endforeach()

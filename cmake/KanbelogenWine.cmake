@@ -29,8 +29,9 @@ set(KANBELOGEN_WINE_ENVIRONMENT
   --unset=DISPLAY --unset=WAYLAND_DISPLAY
   "WINEPREFIX=${KANBELOGEN_WINE_PREFIX}"
   "WINEDEBUG=-all"
-  # No Mono or Gecko installer: no program of ours needs .NET or a browser.
-  "WINEDLLOVERRIDES=mscoree,mshtml="
+  # No Mono or Gecko installer (no program of ours needs .NET or a browser), and no menu entries
+  # for the prefix's programs in the desktop of the user who runs the tests.
+  "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d"
   "LOCPATH=${KANBELOGEN_WINE_LOCALES}"
   "LC_ALL=${KANBELOGEN_WINE_LOCALE}")
 

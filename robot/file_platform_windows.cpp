@@ -24,12 +24,35 @@ HANDLE HandleOf(Descriptor fd) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
 }
 
+// A name longer than any Windows file system holds.
+constexpr std::size_t kMaxNameLength = 255;
+
+// Why nothing can be found at path, as POSIX systems tell it: a name too long (ENAMETOOLONG),
+// something other than a folder on the way (ENOTDIR), or simply nothing there (ENOENT). Windows
+// says "not found" for all three.
+int MissingErrno(const std::filesystem::path& path) {
+  for (const std::filesystem::path& part : path.relative_path()) {
+    if (part.native().size() > kMaxNameLength) return ENAMETOOLONG;
+  }
+  for (std::filesystem::path folder = path.parent_path();
+       !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ENOENT : ENOTDIR;
+  }
+  return ENOENT;
+}
+
 // The C library's errno for the system's error code of a failed CreateFileW on path.
 int ErrnoOf(DWORD error, const std::filesystem::path& path) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return MissingErrno(path);
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       return EEXIST;
@@ -44,12 +67,6 @@ int ErrnoOf(DWORD error, const std::filesystem::path& path) {
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
       return EACCES;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY:
-      return ENOENT;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return ENOSPC;
@@ -150,7 +167,7 @@ std::optional<FileInfo> InspectPath(const std::filesystem::path& path) {
       CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    errno = ENOENT;
+    errno = ErrnoOf(GetLastError(), path);
     return std::nullopt;
   }
   const std::optional<FileInfo> info = InfoOf(handle);

@@ -90,20 +90,28 @@ TEST_F(WindowsFileSystemTest, ListsAndReadsNamesBeyondTheAnsiCodePage) {
   EXPECT_FALSE(files_.IsRegularFile(At("フォルダ")));
 }
 
+// Windows says "not found" for a missing file, a missing folder, a name too long and a file on
+// the way; the reasons are told apart as on POSIX systems.
 TEST_F(WindowsFileSystemTest, TellsWhyAPathCannotBeRead) {
   const struct {
     std::string path;
     int number;
+    std::string reason;
   } cases[] = {
-      {At("ない.msf"), FileNotFoundError().number},
-      {Utf8(Path("ないフォルダ") / "歩く.msf"), PathNotFoundError().number},
-      {At("フォルダ"), InvalidPathError().number},
-      {"", FileNotFoundError().number},
+      {At("ない.msf"), FileNotFoundError().number, FileNotFoundError().description},
+      {Utf8(Path("ないフォルダ") / "歩く.msf"), PathNotFoundError().number,
+       PathNotFoundError().description},
+      {At("フォルダ"), InvalidPathError().number, "フォルダです。"},
+      {At(std::string(256, 'a') + ".msf"), PathNotFoundError().number, "パスが長すぎます。"},
+      {Utf8(Path("手を振る.msf") / "歩く.msf"), PathNotFoundError().number,
+       "パスの途中にフォルダでないものがあります。"},
+      {"", FileNotFoundError().number, FileNotFoundError().description},
   };
   for (const auto& c : cases) {
     const FileBytes read = files_.ReadFile(c.path, 100);
     ASSERT_TRUE(read.error.has_value()) << c.path;
     EXPECT_EQ(read.error->number, c.number) << c.path;
+    EXPECT_EQ(ReasonText(*read.error), c.reason) << c.path;
   }
 }
 

@@ -19,7 +19,8 @@ std::vector<std::string> ListSerialPorts() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("ttyACM") || name.starts_with("ttyUSB")) ports.push_back(entry.path());
+    if (name.starts_with("ttyACM") || name.starts_with("ttyUSB"))
+      ports.push_back(entry.path().string());
   }
   std::sort(ports.begin(), ports.end());
   return ports;

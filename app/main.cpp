@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = kanbelogen::ProgramArguments(argc, argv);
 #ifdef KANBELOGEN_WITH_WINDOW_PROGRAM
   if (kanbelogen::NeedsWindowProgram(arguments, kanbelogen::RealFileSystem())) {
-    return kanbelogen::StartWindowProgram(argv);
+    return kanbelogen::StartWindowProgram(argv, arguments);
   }
 #endif
   return kanbelogen::RunCommandLine(arguments);

@@ -7,7 +7,9 @@
 #include "app/console_attachment.h"
 #include "app/process_start.h"
 #include "cli/command_line.h"
+#include "cli/program_dispatch.h"
 #include "robot/application_folder.h"
+#include "robot/file_system.h"
 
 namespace kanbelogen {
 namespace {
@@ -49,7 +51,7 @@ std::optional<fs::path> FindWindowProgram() {
   return std::nullopt;
 }
 
-int StartWindowProgram(char** argv) {
+int StartWindowProgram(char** argv, const std::vector<std::string>& arguments) {
   const std::optional<fs::path> program = FindWindowProgram();
   if (!program) {
     std::string places;
@@ -60,7 +62,7 @@ int StartWindowProgram(char** argv) {
     return kExitFailure;
   }
   // Only the window opens: a console that was opened for this program alone goes.
-  if (argv[0] == nullptr || argv[1] == nullptr) LetOwnConsoleGo();
+  if (arguments.empty() || !WindowPaths(arguments, RealFileSystem()).empty()) LetOwnConsoleGo();
   const InPlaceRun run = RunInPlace(*program, argv);
   if (run.failure) {
     ReportFailure(ToUtf8(*program) + " を起動できません: " + *run.failure);

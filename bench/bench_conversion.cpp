@@ -12,42 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/generated_script.h"
 #include "conversion/conversion.h"
 
 namespace kanbelogen {
 namespace {
-
-/// A script of exactly `lineCount` lines (no end line): every fourth line a command line, every
-/// eighth a digital line, the rest pose lines setting all 20 channels.
-std::string GeneratedScript(int lineCount) {
-  std::string script = ";generated\r\n";
-  for (int index = 1; index < lineCount; ++index) {
-    if (index % 8 == 0) {
-      script.append("D0=").append(std::to_string(index % 2)).append(",D3=1");
-    } else if (index % 4 == 0) {
-      script.append("S").append(std::to_string(index % 40));
-      script.append(",W").append(std::to_string(index % 500));
-    } else {
-      for (int channel = 0; channel < kChannelCount; ++channel) {
-        if (channel > 0) script += ',';
-        script += std::to_string(channel);
-        script += (index + channel) % 3 == 0 ? '-' : '+';
-        script += std::to_string((index * 7 + channel * 13) % 90);
-      }
-    }
-    if (index + 1 < lineCount) script += "\r\n";
-  }
-  return script;
-}
-
-RobotCalibration BenchCalibration() {
-  RobotCalibration calibration;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    calibration.home[channel].emplace(channel % 5 == 0 ? std::string_view("90.5") : "90");
-    calibration.direction[channel].emplace(1, channel % 2 == 0 ? '+' : '-');
-  }
-  return calibration;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -86,7 +55,7 @@ class CopyReference {
 void BM_ConvertMotion(benchmark::State& state) {
   const int lineCount = static_cast<int>(state.range(0));
   const std::string script = GeneratedScript(lineCount);
-  const RobotCalibration calibration = BenchCalibration();
+  const RobotCalibration calibration = GeneratedScriptCalibration();
   const ConversionMode mode =
       state.range(1) == 1 ? ConversionMode::kWireless : ConversionMode::kWired;
   const std::size_t outputSize = ConvertMotion(script, calibration, mode).resultText.size();
@@ -116,7 +85,7 @@ void BM_ConvertMotion(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConvertMotion)
-    ->ArgsProduct({{256, 4096, 32767}, {0, 1}})
+    ->ArgsProduct({{256, 4096, kLongestScriptLines}, {0, 1}})
     ->ArgNames({"lines", "wireless"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,69 @@
+// Starting the window as a user does, measured as processes: `kanbelogen` without arguments,
+// which runs the window program in its place, from its start until the main window's first
+// picture is handed to the platform (offscreen). The reference, started in each iteration right
+// after it so that both see the same load, is empty_qt_window: a Qt Widgets program that shows an
+// empty window of the same size. `x_empty` is the main window's start as a multiple of the
+// reference's (the target is at most 1.5). `x_text` measures it against the same program showing
+// one line of Japanese text instead: the share of the start that is not the font system's
+// (fontconfig's set-up, opening the CJK font, shaping), which every window with Japanese text
+// pays.
+//
+// The moment of the first picture is read from Qt's own painting log (the category
+// qt.widgets.painting), which every Qt Widgets program writes to standard error when asked; the
+// programs are killed at that moment.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/child_process.h"
+
+namespace kanbelogen {
+namespace {
+
+/// The log line of a top-level window's first flush to the platform.
+constexpr std::string_view kFirstFlush = "qt.widgets.painting: Flushing top level";
+
+ChildProgram WindowProgram(const char* path, std::vector<std::string> arguments = {}) {
+  ChildProgram program;
+  program.path = path;
+  program.arguments = std::move(arguments);
+  program.environment = {"QT_QPA_PLATFORM=offscreen", "QT_LOGGING_RULES=qt.widgets.painting=true"};
+  return program;
+}
+
+void BM_StartMainWindow(benchmark::State& state) {
+  const ChildProgram mainWindow = WindowProgram(KANBELOGEN_PROGRAM);
+  const ChildProgram emptyWindow = WindowProgram(EMPTY_QT_WINDOW_PROGRAM);
+  const ChildProgram textWindow = WindowProgram(EMPTY_QT_WINDOW_PROGRAM, {"--text"});
+  double seconds = 0.0;
+  double emptySeconds = 0.0;
+  double textSeconds = 0.0;
+  for (auto _ : state) {
+    const std::optional<double> started = SecondsUntilErrorLine(mainWindow, kFirstFlush);
+    const std::optional<double> empty = SecondsUntilErrorLine(emptyWindow, kFirstFlush);
+    const std::optional<double> text = SecondsUntilErrorLine(textWindow, kFirstFlush);
+    if (!started || !empty || !text) {
+      state.SkipWithError("a program ended before it showed its window");
+      return;
+    }
+    state.SetIterationTime(*started);
+    seconds += *started;
+    emptySeconds += *empty;
+    textSeconds += *text;
+  }
+  state.counters["empty_window"] =
+      benchmark::Counter(emptySeconds, benchmark::Counter::kAvgIterations);
+  state.counters["text_window"] =
+      benchmark::Counter(textSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["x_empty"] = seconds / emptySeconds;
+  state.counters["x_text"] = seconds / textSeconds;
+}
+BENCHMARK(BM_StartMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+}  // namespace kanbelogen
+
+BENCHMARK_MAIN();

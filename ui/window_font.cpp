@@ -30,6 +30,9 @@ QFont GothicFont(int pointSize, bool bold) {
   QFont font(GothicFamily());
   font.setPointSize(pointSize);
   font.setBold(bold);
+  // Bold is drawn from the regular face made bold, as Windows draws MS Gothic, which has no bold
+  // face: the window then opens one font file, not two (Noto's bold file alone is 20 MB).
+  if (bold) font.setStyleName(QStringLiteral("Regular"));
   return font;
 }
 

@@ -56,9 +56,13 @@ FileError OpenError(int errorNumber, const fs::path& path) {
   return FileErrorFromErrno(errorNumber);
 }
 
-EntryType TypeOf(const fs::file_status& status) {
-  if (fs::is_regular_file(status)) return EntryType::kRegularFile;
-  if (fs::is_directory(status)) return EntryType::kFolder;
+// What a listed entry is, links followed. The listing itself says what most entries are; only a
+// link, or an entry of a file system that does not say, costs a look at the file (a stat through
+// its full path, which for a folder of 40,000 files took most of its listing's time).
+EntryType TypeOf(const fs::directory_entry& entry) {
+  std::error_code ignored;
+  if (entry.is_regular_file(ignored)) return EntryType::kRegularFile;
+  if (entry.is_directory(ignored)) return EntryType::kFolder;
   return EntryType::kOther;
 }
 
@@ -74,42 +78,53 @@ std::string DisplayName(const std::string& rawName) {
   return DecodeBytes(rawName, TextEncoding::kShiftJis);
 }
 
-// Reads from fd until maxBytes are held or the file ends; a failure leaves what was read.
-FileBytes ReadDescriptor(Descriptor fd, std::size_t maxBytes, std::uintmax_t sizeHint) {
-  FileBytes result;
-  // The size is a hint only: the file may grow or shrink while it is read.
-  result.bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(sizeHint, maxBytes)));
-  std::string chunk(kChunkBytes, '\0');
-  while (result.bytes.size() < maxBytes) {
-    const std::size_t wanted = std::min(kChunkBytes, maxBytes - result.bytes.size());
-    const long long count = platform::ReadSome(fd, chunk.data(), wanted);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      result.error = FileErrorFromErrno(errno);
-      return result;
-    }
-    if (count == 0) return result;
-    result.bytes.append(chunk.data(), static_cast<std::size_t>(count));
-  }
-  char probe = 0;
+// One read of at most size bytes, repeated when a signal interrupts it; the count, or -1.
+long long ReadOnce(Descriptor fd, char* buffer, std::size_t size) {
   long long count = 0;
   do {
-    count = platform::ReadSome(fd, &probe, 1);
+    count = platform::ReadSome(fd, buffer, size);
   } while (count < 0 && errno == EINTR);
-  result.truncated = count > 0;
+  return count;
+}
+
+// Reads from fd until maxBytes are held or the file ends; a failure leaves what was read. The
+// bytes go straight into the result, which starts out the size the file had (a hint only: the
+// file may grow or shrink while it is read) and grows when the file turns out longer.
+FileBytes ReadDescriptor(Descriptor fd, std::size_t maxBytes, std::uintmax_t sizeHint) {
+  FileBytes result;
+  std::string& bytes = result.bytes;
+  bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(sizeHint, maxBytes)));
+  std::size_t held = 0;
+  for (;;) {
+    if (held == bytes.size()) {
+      // The room is full: one more byte tells the file's end from more to come.
+      char next = 0;
+      const long long count = ReadOnce(fd, &next, 1);
+      if (count < 0) result.error = FileErrorFromErrno(errno);
+      if (count <= 0) break;
+      if (held == maxBytes) {
+        result.truncated = true;
+        break;
+      }
+      bytes.resize(std::min(maxBytes, std::max(held + kChunkBytes, 2 * held)));
+      bytes[held++] = next;
+      continue;
+    }
+    const long long count = ReadOnce(fd, bytes.data() + held, bytes.size() - held);
+    if (count < 0) result.error = FileErrorFromErrno(errno);
+    if (count <= 0) break;
+    held += static_cast<std::size_t>(count);
+  }
+  bytes.resize(held);
   return result;
 }
 
-// Reads the regular file open at fd from its start.
+// Reads the regular file open at fd from where it stands (its start after opening).
 FileBytes ReadOpenFile(Descriptor fd, std::size_t maxBytes) {
   const std::optional<platform::FileInfo> info = platform::Inspect(fd);
   FileBytes result;
   if (!info || !info->regular) {
     result.error = InvalidPathError();
-    return result;
-  }
-  if (!platform::SeekTo(fd, 0)) {
-    result.error = FileErrorFromErrno(errno);
     return result;
   }
   result = ReadDescriptor(fd, maxBytes, info->size);
@@ -145,6 +160,12 @@ class MachineLockedFile final : public LockedFile {
       FileBytes refused;
       refused.error = InvalidArgumentError();
       return refused;
+    }
+    // A locked file may be read more than once.
+    if (!platform::SeekTo(fd_, 0)) {
+      FileBytes failed;
+      failed.error = FileErrorFromErrno(errno);
+      return failed;
     }
     return ReadOpenFile(fd_, maxBytes);
   }
@@ -295,10 +316,8 @@ class MachineFileSystem final : public FileSystem {
     }
     fs::directory_iterator entry(folder, code);
     for (; !code && entry != fs::directory_iterator(); entry.increment(code)) {
-      std::error_code statusCode;
       const std::string rawName = FromPath(entry->path().filename());
-      listing.entries.push_back(
-          {DisplayName(rawName), FromPath(entry->path()), TypeOf(entry->status(statusCode))});
+      listing.entries.push_back({DisplayName(rawName), FromPath(entry->path()), TypeOf(*entry)});
     }
     if (code) listing.error = FileErrorFromErrorCode(code);
   }

@@ -85,14 +85,17 @@ std::optional<std::string> ReadTypedMotion(Terminal& terminal) {
 
 std::optional<std::string> LoadMotionFileText(const std::string& file, Terminal& terminal,
                                               FileSystem& fileSystem) {
-  if (!ExistsAsFile(file, terminal, fileSystem)) return std::nullopt;
   MotionFileText loaded = ReadMotionFile(fileSystem, file);
+  // Only an empty load may come from a path that names no regular file; asking only then keeps
+  // a motion file at one look at its path (check reads thousands of them).
+  if (!loaded.error && loaded.text.empty() && !ExistsAsFile(file, terminal, fileSystem)) {
+    return std::nullopt;
+  }
   if (loaded.error) {
     ReportError(terminal, file, LoadFailureMessage(*loaded.error));
     return std::nullopt;
   }
-  const FileBytes bytes = fileSystem.ReadFile(file, kMotionByteLimit + 1);
-  if (!bytes.error && MotionLinesCut(bytes.bytes)) {
+  if (loaded.linesLeftOut) {
     terminal.standardError += VisibleOnTerminal(file) + ": " + std::to_string(kMotionLineLimit) +
                               "行を超える部分は読み込まれず、最初の" +
                               std::to_string(kMotionLineLimit) + "行だけを変換しました。\n";
@@ -114,17 +117,6 @@ std::string TypedMotionText(std::string_view bytes) {
     text += "\r\n";
   }
   return text;
-}
-
-bool MotionLinesCut(std::string_view bytes) {
-  int lineEnds = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (lineEnds == kMotionLineLimit) return true;
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    ++lineEnds;
-  }
-  return false;
 }
 
 std::optional<MotionInput> ReadMotionInput(const std::string& file,

@@ -45,8 +45,4 @@ std::optional<std::string> LoadMotionFileText(const std::string& path, Terminal&
 /// CR LF, with no line limit.
 std::string TypedMotionText(std::string_view bytes);
 
-/// True when the file's bytes hold more than the 256 lines that a load takes: something follows
-/// the 256th line end (CR LF, LF or CR).
-bool MotionLinesCut(std::string_view bytes);
-
 }  // namespace kanbelogen

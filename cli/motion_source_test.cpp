@@ -38,29 +38,5 @@ TEST(TypedMotionText, KeepsEveryLine) {
   EXPECT_EQ(TypedMotionText(Lines(40000, "\n")), Lines(40000, "\r\n"));
 }
 
-TEST(MotionLinesCut, OnlyWhenSomethingFollowsThe256thLine) {
-  struct Case {
-    std::string name;
-    std::string bytes;
-    bool cut;
-  };
-  const Case cases[] = {
-      {"empty", "", false},
-      {"255 lines", Lines(255, "\r\n"), false},
-      {"256 lines", Lines(256, "\r\n"), false},
-      {"256 lines, last without end", Lines(255, "\r\n") + "0+1", false},
-      {"257 lines", Lines(257, "\r\n"), true},
-      {"256 lines and a last without end", Lines(256, "\r\n") + "0+1", true},
-      {"256 lines and an empty one", Lines(256, "\r\n") + "\r\n", true},
-      {"256 LF lines", Lines(256, "\n"), false},
-      {"257 LF lines", Lines(257, "\n"), true},
-      {"256 CR lines", Lines(256, "\r"), false},
-      {"257 CR lines", Lines(257, "\r"), true},
-      {"300 lines", Lines(300, "\r\n"), true},
-      {"128 CR LF counted once", Lines(128, "\r\n") + Lines(128, "\n"), false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(MotionLinesCut(c.bytes), c.cut) << c.name;
-}
-
 }  // namespace
 }  // namespace kanbelogen

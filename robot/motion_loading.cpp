@@ -84,6 +84,8 @@ MotionFileText ReadMotionFile(FileSystem& fileSystem, const std::string& path) {
   result.encoding = MotionFileEncoding(file.bytes);
   result.text =
       WithCrLfLineEnds(DecodeFileText(std::string_view(file.bytes).substr(0, span.end)).text);
+  result.linesLeftOut = span.count == kMotionLineLimit && !file.error &&
+                        (span.end < file.bytes.size() || file.truncated);
   if (span.count == kMotionLineLimit || complete) return result;
   result.error = file.error ? *file.error : MotionFileTooLargeError();
   return result;

@@ -27,6 +27,9 @@ struct MotionFileText {
   std::optional<FileError> error;
   /// The encoding in which saving writes the text back: MotionFileEncoding of the bytes read.
   TextEncoding encoding = TextEncoding::kShiftJis;
+  /// True when the file, read without a failure, holds more after its 256th line end: lines the
+  /// load leaves out.
+  bool linesLeftOut = false;
 };
 
 /// The encoding of a motion file's bytes, as saving keeps it: UTF-8 with a byte-order mark when

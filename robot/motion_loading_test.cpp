@@ -66,6 +66,34 @@ TEST(ReadMotionFileTest, LoadsAtMost256Lines) {
   }
 }
 
+TEST(ReadMotionFileTest, SaysWhenLinesFollowThe256thLineEnd) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool leftOut;
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"255 lines", NumberedLines(255), false},
+      {"256 lines", NumberedLines(256), false},
+      {"256 lines, last without end", NumberedLines(255) + "line 256", false},
+      {"257 lines", NumberedLines(257), true},
+      {"256 lines and a last without end", NumberedLines(256) + "line 257", true},
+      {"256 lines and an empty one", NumberedLines(256) + "\r\n", true},
+      {"256 LF lines", NumberedLines(256, "\n"), false},
+      {"257 LF lines", NumberedLines(257, "\n"), true},
+      {"256 CR lines", NumberedLines(256, "\r"), false},
+      {"257 CR lines", NumberedLines(257, "\r"), true},
+      {"300 lines", NumberedLines(300), true},
+      {"128 CR LF and 128 LF", NumberedLines(128) + NumberedLines(128, "\n"), false},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem fileSystem;
+    fileSystem.AddFile(kFile, c.bytes);
+    EXPECT_EQ(ReadMotionFile(fileSystem, kFile).linesLeftOut, c.leftOut) << c.name;
+  }
+}
+
 TEST(ReadMotionFileTest, NoRegularFileLoadsNothingAndReadsNothing) {
   FakeFileSystem fileSystem;
   fileSystem.AddFolder("/robot/folder.msf");

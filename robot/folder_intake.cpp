@@ -22,18 +22,15 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
                     [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
+// By name ignoring ASCII letter case, then by exact name.
 bool NameBefore(const FolderEntry& a, const FolderEntry& b) {
-  const auto folded = [](char x, char y) {
-    return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
-  };
-  if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                   folded)) {
-    return true;
+  const std::size_t common = std::min(a.name.size(), b.name.size());
+  for (std::size_t at = 0; at < common; ++at) {
+    const auto x = static_cast<unsigned char>(LowerAscii(a.name[at]));
+    const auto y = static_cast<unsigned char>(LowerAscii(b.name[at]));
+    if (x != y) return x < y;
   }
-  if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
-                                   folded)) {
-    return false;
-  }
+  if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
   return a.name < b.name;
 }
 
@@ -79,14 +76,11 @@ bool IsIniFileName(std::string_view name) {
   return EndsWithIgnoringCase(name, "ini");
 }
 
-std::vector<FolderEntry> FilesInIntakeOrder(const std::vector<FolderEntry>& entries) {
-  std::vector<FolderEntry> files;
-  files.reserve(entries.size());
-  for (const FolderEntry& entry : entries) {
-    if (entry.type == EntryType::kRegularFile) files.push_back(entry);
-  }
-  std::sort(files.begin(), files.end(), NameBefore);
-  return files;
+std::vector<FolderEntry> FilesInIntakeOrder(std::vector<FolderEntry> entries) {
+  std::erase_if(entries,
+                [](const FolderEntry& entry) { return entry.type != EntryType::kRegularFile; });
+  std::sort(entries.begin(), entries.end(), NameBefore);
+  return entries;
 }
 
 std::optional<FolderEntry> ChosenIniFile(const std::vector<FolderEntry>& files) {
@@ -105,11 +99,11 @@ FolderIntake TakeInRobotFolder(const std::vector<std::string>& droppedPaths,
     return intake;
   }
 
-  const FolderListing listing = fileSystem.ListFolder(droppedPaths.front());
+  FolderListing listing = fileSystem.ListFolder(droppedPaths.front());
   if (listing.error) {
     return Failed(std::move(intake), IntakeFailure::Kind::kNotAFolder, kNotAFolderMessage);
   }
-  const std::vector<FolderEntry> files = FilesInIntakeOrder(listing.entries);
+  const std::vector<FolderEntry> files = FilesInIntakeOrder(std::move(listing.entries));
   for (const FolderEntry& file : files) {
     if (IsMotionFileName(file.name)) intake.motions.push_back({file.name, file.path});
   }

@@ -70,7 +70,7 @@ bool IsIniFileName(std::string_view name);
 
 /// The regular files of a listing (symbolic links to them included) in the order the intake
 /// walks them: by name ignoring ASCII letter case, then by exact name.
-std::vector<FolderEntry> FilesInIntakeOrder(const std::vector<FolderEntry>& entries);
+std::vector<FolderEntry> FilesInIntakeOrder(std::vector<FolderEntry> entries);
 
 /// The INI file the intake reads among files in intake order (FilesInIntakeOrder): the last one
 /// whose name is an INI file's; std::nullopt when there is none.

@@ -1,7 +1,9 @@
 // Taking in a robot folder on the machine's file system: listing, sorting, recognising the motion
 // files, reading the calibration and loading the first motion file. A folder of 40,000 files
 // should stay well under one second; a folder whose INI file is the largest taken (just under
-// 1 MiB, the calibration at its end) under 50 ms.
+// 1 MiB, the calibration at its end) under 50 ms. `kanbelogen check` on the folder of 40,000
+// files, which converts each of its 30,000 motion files in both modes and writes a line for it,
+// should take under 0.5 s as a process, from its start to its end.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/child_process.h"
 #include "robot/folder_intake.h"
 #include "robot/motion_loading.h"
 
@@ -74,6 +77,22 @@ void BM_TakeInFolderOf40000Files(benchmark::State& benchState) {
   benchState.counters["listed"] = static_cast<double>(intake.motions.size());
 }
 BENCHMARK(BM_TakeInFolderOf40000Files)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_CheckFolderOf40000Files(benchmark::State& benchState) {
+  ChildProgram check;
+  check.path = KANBELOGEN_PROGRAM;
+  check.arguments = {"check", BenchFolder().string()};
+  for (auto _ : benchState) {
+    const ChildRun run = RunToEnd(check);
+    // Every motion file fits the board, so check ends with 0.
+    if (run.exitStatus != 0) {
+      benchState.SkipWithError("check failed on the bench folder");
+      return;
+    }
+    benchState.SetIterationTime(run.seconds);
+  }
+}
+BENCHMARK(BM_CheckFolderOf40000Files)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 fs::path LargestIniFolderPath() {
   return fs::temp_directory_path() / "kanbelogen-bench-intake-ini";

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "cli/duration_text.h"
 #include "cli/error_report.h"
@@ -25,9 +30,9 @@ bool HasNegativeWait(const ConversionResult& result) {
 
 /// Converts one motion file in both modes and writes its line; false when it fails, does not fit
 /// the board or carries a ※.
-bool CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
-                 const CheckArguments& arguments, const BoardDefinition& board, Terminal& terminal,
-                 FileSystem& fileSystem) {
+bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibration,
+                     const CheckArguments& arguments, const BoardDefinition& board,
+                     Terminal& terminal, FileSystem& fileSystem) {
   const std::string name = VisibleOnTerminal(motion.name);
   const auto script = LoadMotionFileText(motion.path, terminal, fileSystem);
   if (!script) {
@@ -74,6 +79,58 @@ bool CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
   return fits;
 }
 
+/// What checking one motion file gave: its line for standard output, what it reported on
+/// standard error, and whether it passed.
+struct MotionCheck {
+  std::string line;
+  std::string messages;
+  bool passed = false;
+};
+
+MotionCheck CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
+                        const CheckArguments& arguments, const BoardDefinition& board,
+                        FileSystem& fileSystem) {
+  Terminal terminal;
+  MotionCheck check;
+  check.passed = WriteMotionLine(motion, calibration, arguments, board, terminal, fileSystem);
+  check.line = std::move(terminal.standardOutput);
+  check.messages = std::move(terminal.standardError);
+  return check;
+}
+
+/// Motion files a thread takes at least: a robot folder of a few dozen is checked on the calling
+/// thread alone.
+constexpr std::size_t kMotionsPerThread = 256;
+
+/// Checks every motion file, in the folder's order. The files are independent of each other, so
+/// a folder of thousands is checked by a thread for every kMotionsPerThread of them, up to the
+/// machine's cores: most of a file's time is the system reading it.
+std::vector<MotionCheck> CheckMotions(const std::vector<MotionEntry>& motions,
+                                      const RobotCalibration& calibration,
+                                      const CheckArguments& arguments, const BoardDefinition& board,
+                                      FileSystem& fileSystem) {
+  std::vector<MotionCheck> checks(motions.size());
+  std::atomic<std::size_t> next{0};
+  const auto checkRemaining = [&] {
+    for (std::size_t at = next++; at < motions.size(); at = next++) {
+      checks[at] = CheckMotion(motions[at], calibration, arguments, board, fileSystem);
+    }
+  };
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::clamp<std::size_t>(motions.size() / kMotionsPerThread, 1, cores);
+  std::vector<std::jthread> helpers;
+  for (std::size_t helper = 1; helper < threads; ++helper) {
+    try {
+      helpers.emplace_back(checkRemaining);
+    } catch (const std::system_error&) {
+      break;  // no more threads: the ones started and this one check the rest
+    }
+  }
+  checkRemaining();
+  helpers.clear();  // joins them: checks is complete only then
+  return checks;
+}
+
 }  // namespace
 
 int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
@@ -86,10 +143,11 @@ int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fi
         VisibleOnTerminal(arguments.folder) + ": モーションファイルがありません\n";
   }
   bool allFit = true;
-  for (const MotionEntry& motion : folder->motions) {
-    if (!CheckMotion(motion, folder->calibration, arguments, *lookup.board, terminal, fileSystem)) {
-      allFit = false;
-    }
+  for (MotionCheck& check :
+       CheckMotions(folder->motions, folder->calibration, arguments, *lookup.board, fileSystem)) {
+    terminal.standardOutput += check.line;
+    terminal.standardError += check.messages;
+    if (!check.passed) allFit = false;
   }
   return allFit ? kExitSuccess : kExitFailure;
 }

@@ -380,6 +380,38 @@ TEST_F(CommandLineTest, FailuresNameTheirRealCauseOnALineOfTheirOwn) {
                 "/big: 原因: robot.ini を読み込めません: ファイルが大きすぎます。\n");
 }
 
+// A folder of thousands of motion files is checked by several threads; the lines and the
+// messages still come in the folder's order, one for each file.
+TEST_F(CommandLineTest, CheckKeepsTheFolderOrderForThousandsOfFiles) {
+  constexpr int kFiles = 3000;
+  files_.AddFile("/many/robot.ini", WaveIni());
+  files_.AddFile("/single/robot.ini", WaveIni());
+  files_.AddFile("/single/wave.msf", kWave);
+  ASSERT_EQ(Run({"check", "/single"}), kExitSuccess);
+  const std::string waveLine = terminal_.standardOutput.substr(std::string("wave.msf").size());
+  std::string expectedOutput;
+  std::string expectedErrors;
+  // Added backwards, as the fake lists in the order of adding and the intake sorts by name.
+  for (int file = kFiles - 1; file >= 0; --file) {
+    char name[16];
+    std::snprintf(name, sizeof name, "m%04d.msf", file);
+    files_.AddFile("/many/" + std::string(name), file % 97 == 5 ? "0+20,5\r\n" : kWave);
+  }
+  for (int file = 0; file < kFiles; ++file) {
+    char name[16];
+    std::snprintf(name, sizeof name, "m%04d.msf", file);
+    if (file % 97 == 5) {
+      expectedOutput += std::string(name) + ": 変換できません\n";
+      expectedErrors += std::string(name) + ": 不適切な文字列を検出0行目 \n0+20,5\n";
+    } else {
+      expectedOutput += name + waveLine;
+    }
+  }
+  EXPECT_EQ(Run({"check", "/many"}), kExitFailure);
+  EXPECT_EQ(terminal_.standardOutput, expectedOutput);
+  EXPECT_EQ(terminal_.standardError, expectedErrors);
+}
+
 // A negative wait plays as about 49.7 days on the board: check says so with a mark.
 TEST_F(CommandLineTest, CheckMarksNegativeWaits) {
   files_.AddFile("/waits/robot.ini", WaveIni());

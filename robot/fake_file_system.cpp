@@ -127,6 +127,7 @@ std::optional<std::string> FakeFileSystem::FileContent(const std::string& path) 
 }
 
 int FakeFileSystem::ReadCount(const std::string& path) const {
+  const std::lock_guard<std::mutex> lock(readCountsMutex_);
   const auto it = readCounts_.find(Normalized(path));
   return it == readCounts_.end() ? 0 : it->second;
 }
@@ -163,7 +164,10 @@ FolderListing FakeFileSystem::ListFolder(const std::string& rawPath) {
 
 FileBytes FakeFileSystem::ReadFile(const std::string& rawPath, std::size_t maxBytes) {
   const std::string path = Normalized(rawPath);
-  ++readCounts_[path];
+  {
+    const std::lock_guard<std::mutex> lock(readCountsMutex_);
+    ++readCounts_[path];
+  }
   FileBytes result;
   const Node* node = Find(path);
   if (node == nullptr) {

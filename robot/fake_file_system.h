@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace kanbelogen {
 
 /// An in-memory FileSystem for tests. Paths are "/"-separated texts; a folder lists its entries
 /// in the order in which they were added, so tests can check that callers sort. Failures are
-/// injected per path.
+/// injected per path. Once it is set up, its reading operations may be called from several
+/// threads at once, as the machine's may.
 class FakeFileSystem final : public FileSystem {
  public:
   FakeFileSystem();
@@ -76,6 +78,7 @@ class FakeFileSystem final : public FileSystem {
   std::map<std::string, ReadFailure> readFailures_;
   std::map<std::string, FileError> replaceFailures_;
   std::map<std::string, FileError> lockFailures_;
+  mutable std::mutex readCountsMutex_;
   std::map<std::string, int> readCounts_;
   int listCount_ = 0;
   std::uint64_t nextIdentity_ = 1;

@@ -80,7 +80,9 @@ struct FileLocking {
 };
 
 /// The file-system seam of the robot subsystem. Paths are UTF-8 texts. Tests replace it with a
-/// fake that injects failures; the real one is RealFileSystem().
+/// fake that injects failures; the real one is RealFileSystem(). The reading operations
+/// (IsFolder, IsRegularFile, ListFolder, ReadFile, Status) may be called from several threads at
+/// once: check reads the motion files of a large folder in parallel.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

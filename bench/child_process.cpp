@@ -4,12 +4,16 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <utility>
 
 extern char** environ;
 
@@ -94,15 +98,133 @@ bool ReadUntilLine(int fd, std::string_view lineStart) {
   }
 }
 
-}  // namespace
+// This process's resident memory now, in kilobytes; 0 when the system does not tell it.
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
 
-ChildRun RunToEnd(const ChildProgram& program) {
+ChildRun RunHere(const ChildProgram& program) {
   ChildRun run;
+  const long ownKilobytes = ResidentKilobytes();
   const Clock::time_point start = Clock::now();
   const pid_t pid = Start(program, -1);
   if (pid < 0) return run;
   run.exitStatus = Wait(pid, run.peakKilobytes);
   run.seconds = SecondsSince(start);
+  if (run.peakKilobytes <= ownKilobytes) run.peakKilobytes = 0;
+  return run;
+}
+
+// The benchmark's end of the launcher's socket; -1 while there is no launcher.
+int launcherSocket = -1;
+
+bool SendBytes(int fd, const void* data, std::size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t count = write(fd, at, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    at += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+bool ReceiveBytes(int fd, void* data, std::size_t size) {
+  char* at = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t count = read(fd, at, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    at += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+bool SendTexts(int fd, const std::vector<std::string>& texts) {
+  const std::size_t count = texts.size();
+  if (!SendBytes(fd, &count, sizeof count)) return false;
+  for (const std::string& text : texts) {
+    const std::size_t size = text.size();
+    if (!SendBytes(fd, &size, sizeof size) || !SendBytes(fd, text.data(), size)) return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> ReceiveTexts(int fd) {
+  std::size_t count = 0;
+  if (!ReceiveBytes(fd, &count, sizeof count)) return std::nullopt;
+  std::vector<std::string> texts(count);
+  for (std::string& text : texts) {
+    std::size_t size = 0;
+    if (!ReceiveBytes(fd, &size, sizeof size)) return std::nullopt;
+    text.resize(size);
+    if (!ReceiveBytes(fd, text.data(), size)) return std::nullopt;
+  }
+  return texts;
+}
+
+// A program travels as three lists of texts: its path and files, its arguments, its
+// environment.
+bool SendProgram(int fd, const ChildProgram& program) {
+  return SendTexts(fd, {program.path, program.standardInput, program.standardOutput}) &&
+         SendTexts(fd, program.arguments) && SendTexts(fd, program.environment);
+}
+
+std::optional<ChildProgram> ReceiveProgram(int fd) {
+  const auto files = ReceiveTexts(fd);
+  if (!files || files->size() != 3) return std::nullopt;
+  auto arguments = ReceiveTexts(fd);
+  auto environment = ReceiveTexts(fd);
+  if (!arguments || !environment) return std::nullopt;
+  ChildProgram program;
+  program.path = (*files)[0];
+  program.standardInput = (*files)[1];
+  program.standardOutput = (*files)[2];
+  program.arguments = std::move(*arguments);
+  program.environment = std::move(*environment);
+  return program;
+}
+
+// The launcher runs each program it is sent and sends back how it went, until the benchmark's
+// end of the socket closes.
+[[noreturn]] void ServeLaunches(int fd) {
+  while (const std::optional<ChildProgram> program = ReceiveProgram(fd)) {
+    const ChildRun run = RunHere(*program);
+    if (!SendBytes(fd, &run, sizeof run)) break;
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+void StartProgramLauncher() {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    ServeLaunches(ends[1]);
+  }
+  close(ends[1]);
+  if (pid < 0) {
+    close(ends[0]);
+    return;
+  }
+  launcherSocket = ends[0];
+}
+
+ChildRun RunToEnd(const ChildProgram& program) {
+  if (launcherSocket < 0) return RunHere(program);
+  ChildRun run;
+  if (!SendProgram(launcherSocket, program) || !ReceiveBytes(launcherSocket, &run, sizeof run)) {
+    return ChildRun{};
+  }
   return run;
 }
 

@@ -1,0 +1,135 @@
+// The whole command as a user runs it: `kanbelogen convert [--wireless] --robot DIR - < script
+// > result` on the longest generated script (32,767 lines, 2.8 MB), as a process from its start
+// to its end: start-up, reading standard input, decoding, the INI file, the conversion and
+// writing the result. The reference, timed in each iteration right after the process so that
+// both see the same load, is the conversion of the same script in this process. `x_in_process`
+// is the process's time as a multiple of it (the target is at most 1.5); `x_output` is the
+// process's peak resident memory as a multiple of the result's size (the target is under 3).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "bench/child_process.h"
+#include "bench/generated_script.h"
+#include "conversion/conversion.h"
+
+namespace kanbelogen {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BenchFolderPath() {
+  return fs::temp_directory_path() / "kanbelogen-bench-command";
+}
+
+void RemoveBenchFolder() {
+  std::error_code ignored;
+  fs::remove_all(BenchFolderPath(), ignored);
+}
+
+/// The robot folder with the generated script's calibration, and the script beside it; made
+/// once per run and removed at exit.
+const fs::path& BenchFolder() {
+  static const fs::path folder = [] {
+    const fs::path path = BenchFolderPath();
+    fs::remove_all(path);
+    fs::create_directories(path);
+    const RobotCalibration calibration = GeneratedScriptCalibration();
+    std::ofstream ini(path / "robot.ini", std::ios::binary);
+    ini << "[HomePosition]\r\n";
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      ini << "M" << channel << "=" << *calibration.home[channel] << "\r\n";
+    }
+    ini << "[Direction]\r\n";
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      ini << "M" << channel << "=" << *calibration.direction[channel] << "\r\n";
+    }
+    std::ofstream(path / "script.txt", std::ios::binary) << GeneratedScript(kLongestScriptLines);
+    std::atexit(RemoveBenchFolder);
+    return path;
+  }();
+  return folder;
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+using Clock = std::chrono::steady_clock;
+
+void BM_ConvertCommand(benchmark::State& state) {
+  const ConversionMode mode =
+      state.range(0) == 1 ? ConversionMode::kWireless : ConversionMode::kWired;
+  const fs::path& folder = BenchFolder();
+  ChildProgram command;
+  command.path = KANBELOGEN_PROGRAM;
+  command.arguments = {"convert", "--robot", folder.string(), "-"};
+  if (mode == ConversionMode::kWireless)
+    command.arguments.insert(command.arguments.begin() + 1, "--wireless");
+  command.standardInput = (folder / "script.txt").string();
+  command.standardOutput = (folder / "result.txt").string();
+  const std::string script = FileText(folder / "script.txt");
+  const RobotCalibration calibration = GeneratedScriptCalibration();
+  const std::string expected = ConvertMotion(script, calibration, mode).resultText;
+
+  double seconds = 0.0;
+  double inProcessSeconds = 0.0;
+  long peakKilobytes = 0;
+  for (auto _ : state) {
+    const ChildRun run = RunToEnd(command);
+    if (run.exitStatus != 0) {
+      state.SkipWithError("the command failed");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    seconds += run.seconds;
+    if (run.peakKilobytes == 0) {
+      state.SkipWithError("the command's peak memory cannot be told");
+      return;
+    }
+    peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
+
+    const Clock::time_point start = Clock::now();
+    ConversionResult result = ConvertMotion(script, calibration, mode);
+    benchmark::DoNotOptimize(result);
+    inProcessSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  if (FileText(folder / "result.txt") != expected) {
+    state.SkipWithError("the command wrote another text than the conversion gives");
+    return;
+  }
+  const double peakBytes = 1024.0 * static_cast<double>(peakKilobytes);
+  state.counters["in_process"] =
+      benchmark::Counter(inProcessSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["x_in_process"] = seconds / inProcessSeconds;
+  state.counters["peak_rss"] = peakBytes;
+  state.counters["out_bytes"] = static_cast<double>(expected.size());
+  state.counters["x_output"] = peakBytes / static_cast<double>(expected.size());
+}
+BENCHMARK(BM_ConvertCommand)
+    ->ArgName("wireless")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
+}  // namespace kanbelogen
+
+int main(int argc, char** argv) {
+  // Before the benchmark holds the script and its results: see StartProgramLauncher.
+  kanbelogen::StartProgramLauncher();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

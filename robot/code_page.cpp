@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "robot/code_page_platform.h"
 
@@ -15,6 +17,14 @@ using code_page_platform::kMaxRunLength;
 
 unsigned char ByteAt(std::string_view bytes, std::size_t index) {
   return static_cast<unsigned char>(bytes[index]);
+}
+
+// True when the eight bytes at `at` are all ASCII: most of a motion script, which the UTF-8
+// test then passes over a word at a time.
+bool IsAsciiWord(const char* at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return (word & 0x8080808080808080u) == 0;
 }
 
 bool InRange(unsigned char byte, unsigned char low, unsigned char high) {
@@ -218,6 +228,10 @@ std::string EncodeShiftJis(std::string_view text) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t index = 0; index < bytes.size();) {
+    if (index + sizeof(std::uint64_t) <= bytes.size() && IsAsciiWord(bytes.data() + index)) {
+      index += sizeof(std::uint64_t);
+      continue;
+    }
     if (ByteAt(bytes, index) < 0x80) {
       ++index;
       continue;
@@ -250,6 +264,17 @@ DecodedText DecodeFileText(std::string_view bytes) {
   const TextEncoding encoding = DetectEncoding(bytes);
   if (encoding == TextEncoding::kUtf8WithBom) bytes.remove_prefix(kByteOrderMark.size());
   return {DecodeBytes(bytes, encoding), encoding};
+}
+
+DecodedText DecodeFileBytes(std::string bytes) {
+  const TextEncoding encoding = DetectEncoding(bytes);
+  if (encoding == TextEncoding::kUtf8) return {std::move(bytes), encoding};
+  if (encoding == TextEncoding::kUtf8WithBom &&
+      IsValidUtf8(std::string_view(bytes).substr(kByteOrderMark.size()))) {
+    bytes.erase(0, kByteOrderMark.size());
+    return {std::move(bytes), encoding};
+  }
+  return DecodeFileText(bytes);
 }
 
 std::string EncodeFileText(std::string_view text, TextEncoding encoding) {

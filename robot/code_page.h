@@ -25,6 +25,10 @@ struct DecodedText {
 /// become U+FFFD. Never fails.
 DecodedText DecodeFileText(std::string_view bytes);
 
+/// As DecodeFileText, taking the bytes: the text keeps their memory when they are UTF-8 already,
+/// so that a large input is not copied.
+DecodedText DecodeFileBytes(std::string bytes);
+
 /// The encoding DecodeFileText chooses for bytes: kUtf8WithBom when they start with a byte-order
 /// mark, kUtf8 when they are valid UTF-8 (pure ASCII included), kShiftJis otherwise.
 TextEncoding DetectEncoding(std::string_view bytes);

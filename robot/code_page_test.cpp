@@ -109,6 +109,43 @@ TEST(DecodeFileText, DropsTheByteOrderMarkAndDecodesTheRest) {
   }
 }
 
+// The test passes over ASCII a word at a time: what follows a run of it, at any offset, is still
+// judged.
+TEST(IsValidUtf8, JudgesWhatFollowsRunsOfAscii) {
+  for (std::size_t run = 0; run <= 17; ++run) {
+    const std::string ascii(run, 'a');
+    SCOPED_TRACE(run);
+    EXPECT_TRUE(IsValidUtf8(ascii));
+    EXPECT_TRUE(IsValidUtf8(ascii + "ホーム" + ascii));
+    EXPECT_TRUE(IsValidUtf8(ascii + "\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(IsValidUtf8(ascii + "\xFF"));
+    EXPECT_FALSE(IsValidUtf8(ascii + "\xE3\x81"));          // cut short at the end
+    EXPECT_FALSE(IsValidUtf8(ascii + "\xE3\x81" + ascii));  // a trail byte missing
+    EXPECT_FALSE(IsValidUtf8(ascii + "\x82\xA0" + ascii));  // Shift-JIS
+  }
+}
+
+TEST(DecodeFileBytes, GivesWhatDecodeFileTextGives) {
+  const std::string longAscii = "0+20,1+30,2+40,3+50\r\n";
+  const std::string cases[] = {
+      "",
+      longAscii,
+      longAscii + "; \xE3\x81\x82" + longAscii,
+      "\xEF\xBB\xBF" + longAscii,
+      "\xEF\xBB\xBF",
+      "\xEF\xBB\xBF\x82\xA0" + longAscii,  // a mark, then Shift-JIS
+      "\xEF\xBB",
+      longAscii + "; \x83\x7A\x81\x5B\x83\x80",
+      longAscii + "a\xFFz",
+  };
+  for (const std::string& bytes : cases) {
+    const DecodedText expected = DecodeFileText(bytes);
+    const DecodedText decoded = DecodeFileBytes(bytes);
+    EXPECT_EQ(decoded.text, expected.text) << Hex(bytes);
+    EXPECT_EQ(decoded.encoding, expected.encoding) << Hex(bytes);
+  }
+}
+
 struct EncodeCase {
   std::string text;
   TextEncoding encoding;

@@ -1,5 +1,7 @@
 #include "cli/convert_command.h"
 
+#include <utility>
+
 #include "arduino/board_serial_ports.h"
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
@@ -28,6 +30,16 @@ int WriteBridge(const ConvertArguments& arguments, Terminal& terminal) {
   return kExitSuccess;
 }
 
+/// Adds text to what the command writes on standard output; the text itself becomes it when
+/// nothing came before, so that a result of megabytes is not copied once more.
+void AddOutput(Terminal& terminal, std::string text) {
+  if (terminal.standardOutput.empty()) {
+    terminal.standardOutput = std::move(text);
+  } else {
+    terminal.standardOutput += text;
+  }
+}
+
 }  // namespace
 
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
@@ -46,13 +58,13 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
   }
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const ConversionResult result = ConvertMotion(input->script, input->calibration, arguments.mode);
+  ConversionResult result = ConvertMotion(input->script, input->calibration, arguments.mode);
   if (result.failure) {
     ReportError(terminal, input->name, result.failure->message);
     return kExitFailure;
   }
   if (!options.ChangesText()) {
-    terminal.standardOutput += result.resultText;
+    AddOutput(terminal, std::move(result.resultText));
     return kExitSuccess;
   }
   // The sketch options rebuild the text from the frames, which only a motion with poses has.
@@ -62,8 +74,7 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
         "ポーズ行がないため、--sketch, --prefix, --flash, --serial のスケッチは作れません。");
     return kExitFailure;
   }
-  terminal.standardOutput +=
-      WriteSketchText(result, ScriptTitle(input->script), arguments.mode, options);
+  AddOutput(terminal, WriteSketchText(result, ScriptTitle(input->script), arguments.mode, options));
   return kExitSuccess;
 }
 

@@ -1,5 +1,8 @@
 #include "cli/motion_source.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "cli/error_report.h"
 #include "cli/failure_cause.h"
 #include "cli/robot_folder_reading.h"
@@ -64,9 +67,40 @@ void AddReadFile(std::vector<FileIdentity>& files, FileSystem& fileSystem,
   }
 }
 
+/// True when every line end of text is CR LF already: each CR is followed by an LF, and each LF
+/// follows a CR.
+bool HasOnlyCrLfLineEnds(std::string_view text) {
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+       cr = text.find('\r', cr + 1)) {
+    if (cr + 1 == text.size() || text[cr + 1] != '\n') return false;
+  }
+  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+       lf = text.find('\n', lf + 1)) {
+    if (lf == 0 || text[lf - 1] != '\r') return false;
+  }
+  return true;
+}
+
+/// text with every CR LF, lone LF and lone CR written as CR LF, copied a line at a time.
+std::string WithEveryLineEndCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  std::size_t start = 0;
+  std::size_t cr = text.find('\r');
+  std::size_t lf = text.find('\n');
+  for (std::size_t end = std::min(cr, lf); end != std::string_view::npos; end = std::min(cr, lf)) {
+    out.append(text.substr(start, end - start)).append("\r\n");
+    start = end + (end == cr && lf == end + 1 ? 2 : 1);
+    if (cr < start) cr = text.find('\r', start);
+    if (lf < start) lf = text.find('\n', start);
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
 /// Standard input, read whole within its bound; nothing after reporting why it cannot be.
 std::optional<std::string> ReadTypedMotion(Terminal& terminal) {
-  const StandardInput read = terminal.readStandardInput();
+  StandardInput read = terminal.readStandardInput();
   if (read.error) {
     ReportError(terminal, kStandardInputName,
                 "読み込めませんでした。" + StreamErrorText(*read.error));
@@ -78,7 +112,7 @@ std::optional<std::string> ReadTypedMotion(Terminal& terminal) {
                     std::to_string(kStandardInputMaxBytes / (1024 * 1024)) + " MiB まで）。");
     return std::nullopt;
   }
-  return TypedMotionText(read.bytes);
+  return TypedMotionText(std::move(read.bytes));
 }
 
 }  // namespace
@@ -103,20 +137,10 @@ std::optional<std::string> LoadMotionFileText(const std::string& file, Terminal&
   return std::move(loaded.text);
 }
 
-std::string TypedMotionText(std::string_view bytes) {
-  const std::string decoded = DecodeFileText(bytes).text;
-  std::string text;
-  text.reserve(decoded.size() + decoded.size() / 16);
-  for (std::size_t i = 0; i < decoded.size(); ++i) {
-    const char c = decoded[i];
-    if (c != '\r' && c != '\n') {
-      text += c;
-      continue;
-    }
-    if (c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
-    text += "\r\n";
-  }
-  return text;
+std::string TypedMotionText(std::string bytes) {
+  std::string text = DecodeFileBytes(std::move(bytes)).text;
+  if (HasOnlyCrLfLineEnds(text)) return text;
+  return WithEveryLineEndCrLf(text);
 }
 
 std::optional<MotionInput> ReadMotionInput(const std::string& file,

@@ -42,7 +42,8 @@ std::optional<std::string> LoadMotionFileText(const std::string& path, Terminal&
                                               FileSystem& fileSystem);
 
 /// Text typed into the motion box: decoded like a file, every CR LF, lone LF and lone CR made
-/// CR LF, with no line limit.
-std::string TypedMotionText(std::string_view bytes);
+/// CR LF, with no line limit. UTF-8 bytes whose line ends are CR LF already become the text
+/// without a copy.
+std::string TypedMotionText(std::string bytes);
 
 }  // namespace kanbelogen

@@ -34,6 +34,24 @@ TEST(TypedMotionText, EveryLineEndBecomesCrLf) {
   }
 }
 
+// A text whose line ends are all CR LF is kept as it is; one other line end anywhere, the first
+// byte and the last included, makes the whole text's line ends CR LF.
+TEST(TypedMotionText, FindsEveryLineEndThatIsNotCrLf) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"0+1\r\n1+2\r\n", "0+1\r\n1+2\r\n"}, {"\r\n", "\r\n"},
+      {"\n0+1\r\n", "\r\n0+1\r\n"},         {"0+1\r\n1+2\n", "0+1\r\n1+2\r\n"},
+      {"0+1\r\n1+2\r", "0+1\r\n1+2\r\n"},   {"0+1\r1+2\r\n", "0+1\r\n1+2\r\n"},
+      {"0+1\n\r1+2", "0+1\r\n\r\n1+2"},     {"\r\r\n\n", "\r\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypedMotionText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(TypedMotionText, KeepsEveryLine) {
   EXPECT_EQ(TypedMotionText(Lines(40000, "\n")), Lines(40000, "\r\n"));
 }

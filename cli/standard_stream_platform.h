@@ -30,6 +30,9 @@ void CarryRawBytes();
 /// The identity is the one the machine file system (RealFileSystem) gives the same file.
 std::optional<FileIdentity> RegularFileIdentity(int fd);
 
+/// The size of the regular file that fd reads from; 0 for anything else (a pipe, a terminal).
+std::size_t RegularFileSize(int fd);
+
 /// True when fd is a terminal: a POSIX terminal, or a Windows console.
 bool IsTerminal(int fd);
 

@@ -41,6 +41,12 @@ std::optional<FileIdentity> RegularFileIdentity(int fd) {
                       static_cast<std::uint64_t>(status.st_ino)};
 }
 
+std::size_t RegularFileSize(int fd) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return 0;
+  return static_cast<std::size_t>(status.st_size);
+}
+
 bool IsTerminal(int fd) {
   return ::isatty(fd) != 0;
 }

@@ -115,6 +115,14 @@ std::optional<FileIdentity> RegularFileIdentity(int fd) {
       (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
+std::size_t RegularFileSize(int fd) {
+  const HANDLE handle = HandleOf(fd);
+  LARGE_INTEGER size;
+  if (!IsOpen(fd) || GetFileType(handle) != FILE_TYPE_DISK) return 0;
+  if (!GetFileSizeEx(handle, &size) || size.QuadPart < 0) return 0;
+  return static_cast<std::size_t>(size.QuadPart);
+}
+
 bool IsTerminal(int fd) {
   return IsOpen(fd) && IsConsole(HandleOf(fd));
 }

@@ -76,25 +76,36 @@ StandardInput ReadStandardInput(std::size_t maxBytes) {
     input.error = ClosedStream();
     return input;
   }
-  std::string chunk(kChunkBytes, '\0');
+  // Read straight into the bytes: room for the whole of a file at once, else grown as the input
+  // comes.
+  std::string& bytes = input.bytes;
+  bytes.resize(std::min(platform::RegularFileSize(kInput), maxBytes));
+  std::size_t held = 0;
   for (;;) {
-    // One byte beyond the bound tells a longer input from one of exactly maxBytes.
-    const std::size_t room = maxBytes - input.bytes.size() + 1;
-    const long long count = platform::ReadSome(kInput, chunk.data(), std::min(chunk.size(), room));
-    if (count < 0) {
-      input.error = SystemError();
-      return input;
+    if (held == bytes.size()) {
+      // The room is full: one byte more tells the input's end, or an input longer than the
+      // bound, from more to come.
+      char next = 0;
+      const long long count = platform::ReadSome(kInput, &next, 1);
+      if (count < 0) input.error = SystemError();
+      if (count <= 0) break;
+      if (held == maxBytes) {
+        input.tooLarge = true;
+        break;
+      }
+      const std::size_t room = std::min(maxBytes, std::max(held + kChunkBytes, 2 * held));
+      GrowWithin(bytes, room, maxBytes);
+      bytes.resize(room);
+      bytes[held++] = next;
+      continue;
     }
-    if (count == 0) return input;
-    const auto got = static_cast<std::size_t>(count);
-    const std::size_t kept = got == room ? got - 1 : got;
-    GrowWithin(input.bytes, input.bytes.size() + kept, maxBytes);
-    input.bytes.append(chunk.data(), kept);
-    if (got == room) {
-      input.tooLarge = true;
-      return input;
-    }
+    const long long count = platform::ReadSome(kInput, bytes.data() + held, bytes.size() - held);
+    if (count < 0) input.error = SystemError();
+    if (count <= 0) break;
+    held += static_cast<std::size_t>(count);
   }
+  bytes.resize(held);
+  return input;
 }
 
 std::optional<StreamError> WriteStandardStream(OutputStream stream, std::string_view text) {

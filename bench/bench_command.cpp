@@ -3,8 +3,9 @@
 // to its end: start-up, reading standard input, decoding, the INI file, the conversion and
 // writing the result. The reference, timed in each iteration right after the process so that
 // both see the same load, is the conversion of the same script in this process. `x_in_process`
-// is the process's time as a multiple of it (the target is at most 1.5); `x_output` is the
-// process's peak resident memory as a multiple of the result's size (the target is under 3).
+// is the process's median time as a multiple of the conversion's median (the target is at most
+// 1.5); `x_output` is the process's peak resident memory as a multiple of the result's size (the
+// target is under 3).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,9 +15,11 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "bench/child_process.h"
 #include "bench/generated_script.h"
+#include "bench/median.h"
 #include "conversion/conversion.h"
 
 namespace kanbelogen {
@@ -79,8 +82,8 @@ void BM_ConvertCommand(benchmark::State& state) {
   const RobotCalibration calibration = GeneratedScriptCalibration();
   const std::string expected = ConvertMotion(script, calibration, mode).resultText;
 
-  double seconds = 0.0;
-  double inProcessSeconds = 0.0;
+  std::vector<double> seconds;
+  std::vector<double> inProcessSeconds;
   long peakKilobytes = 0;
   for (auto _ : state) {
     const ChildRun run = RunToEnd(command);
@@ -89,7 +92,7 @@ void BM_ConvertCommand(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(run.seconds);
-    seconds += run.seconds;
+    seconds.push_back(run.seconds);
     if (run.peakKilobytes == 0) {
       state.SkipWithError("the command's peak memory cannot be told");
       return;
@@ -99,16 +102,16 @@ void BM_ConvertCommand(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     ConversionResult result = ConvertMotion(script, calibration, mode);
     benchmark::DoNotOptimize(result);
-    inProcessSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    inProcessSeconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
   if (FileText(folder / "result.txt") != expected) {
     state.SkipWithError("the command wrote another text than the conversion gives");
     return;
   }
   const double peakBytes = 1024.0 * static_cast<double>(peakKilobytes);
-  state.counters["in_process"] =
-      benchmark::Counter(inProcessSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["x_in_process"] = seconds / inProcessSeconds;
+  state.counters["median"] = Median(seconds);
+  state.counters["in_process"] = Median(inProcessSeconds);
+  state.counters["x_in_process"] = Median(seconds) / Median(inProcessSeconds);
   state.counters["peak_rss"] = peakBytes;
   state.counters["out_bytes"] = static_cast<double>(expected.size());
   state.counters["x_output"] = peakBytes / static_cast<double>(expected.size());

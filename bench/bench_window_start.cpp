@@ -2,9 +2,9 @@
 // which runs the window program in its place, from its start until the main window's first
 // picture is handed to the platform (offscreen). The reference, started in each iteration right
 // after it so that both see the same load, is empty_qt_window: a Qt Widgets program that shows an
-// empty window of the same size. `x_empty` is the main window's start as a multiple of the
-// reference's (the target is at most 1.5). `x_text` measures it against the same program showing
-// one line of Japanese text instead: the share of the start that is not the font system's
+// empty window of the same size. `x_empty` is the main window's median start as a multiple of
+// the reference's median (the target is at most 1.5). `x_text` measures it against the same program
+// showing one line of Japanese text instead: the share of the start that is not the font system's
 // (fontconfig's set-up, opening the CJK font, shaping), which every window with Japanese text
 // pays.
 //
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/child_process.h"
+#include "bench/median.h"
 
 namespace kanbelogen {
 namespace {
@@ -38,9 +39,9 @@ void BM_StartMainWindow(benchmark::State& state) {
   const ChildProgram mainWindow = WindowProgram(KANBELOGEN_PROGRAM);
   const ChildProgram emptyWindow = WindowProgram(EMPTY_QT_WINDOW_PROGRAM);
   const ChildProgram textWindow = WindowProgram(EMPTY_QT_WINDOW_PROGRAM, {"--text"});
-  double seconds = 0.0;
-  double emptySeconds = 0.0;
-  double textSeconds = 0.0;
+  std::vector<double> seconds;
+  std::vector<double> emptySeconds;
+  std::vector<double> textSeconds;
   for (auto _ : state) {
     const std::optional<double> started = SecondsUntilErrorLine(mainWindow, kFirstFlush);
     const std::optional<double> empty = SecondsUntilErrorLine(emptyWindow, kFirstFlush);
@@ -50,16 +51,15 @@ void BM_StartMainWindow(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(*started);
-    seconds += *started;
-    emptySeconds += *empty;
-    textSeconds += *text;
+    seconds.push_back(*started);
+    emptySeconds.push_back(*empty);
+    textSeconds.push_back(*text);
   }
-  state.counters["empty_window"] =
-      benchmark::Counter(emptySeconds, benchmark::Counter::kAvgIterations);
-  state.counters["text_window"] =
-      benchmark::Counter(textSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["x_empty"] = seconds / emptySeconds;
-  state.counters["x_text"] = seconds / textSeconds;
+  state.counters["median"] = Median(seconds);
+  state.counters["empty_window"] = Median(emptySeconds);
+  state.counters["text_window"] = Median(textSeconds);
+  state.counters["x_empty"] = Median(seconds) / Median(emptySeconds);
+  state.counters["x_text"] = Median(seconds) / Median(textSeconds);
 }
 BENCHMARK(BM_StartMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

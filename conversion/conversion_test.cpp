@@ -79,7 +79,7 @@ class WaveExample : public ::testing::Test {
       Join({";Wave", "S10", "0+20,1+30", "W500", "1-100,3+5", "D0=1,D2=1", "D2=0", "E", "5+10"});
   RobotCalibration calibration_;
 
-  // Lines 1 to 13 of txtResult before the playback block.
+  // Lines 1 to 13 of the result text before the playback block.
   const std::string tables_ = Join({
       "",
       "//Wave",

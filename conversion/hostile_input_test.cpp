@@ -1,6 +1,6 @@
 // Scripts that no robot folder holds but a user can paste: far too many lines, a 10 MB line, NUL
 // characters, broken UTF-8, and a calibration with absurd home values. Each case states what the
-// user sees in txtResult or in the message box, and that nothing else came out.
+// user sees in the result box or in the message box, and that nothing else came out.
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST(HostileScript, A10MegabytePoseLineIsOnePose) {
 }
 
 // A 10 MB line that begins with a digit but holds no sign is malformed: the message carries the
-// whole line, and txtResult stays empty (wired, no title).
+// whole line, and the result text stays empty (wired, no title).
 TEST(HostileScript, A10MegabyteMalformedLineIsNamedWhole) {
   const std::string line = "1" + std::string(kTenMegabytes, '9');
   const ConversionResult result = ConvertMotion(line, RobotCalibration{}, ConversionMode::kWired);

@@ -98,7 +98,7 @@ PreviewWindow::PreviewWindow(QWidget* parent, QSettings* settings) : QWidget(par
         std::make_unique<QSettings>(QStringLiteral("Kanbelogen"), QStringLiteral("Kanbelogen"));
     settings = ownSettings_.get();
   }
-  setObjectName(QStringLiteral("frmPreview"));
+  setObjectName(QStringLiteral("previewWindow"));
   setWindowTitle(QStringLiteral("モーションのプレビュー"));
 
   notice_ = new QLabel(this);
@@ -126,20 +126,20 @@ PreviewWindow::PreviewWindow(QWidget* parent, QSettings* settings) : QWidget(par
                  this);
   hint->setObjectName(QStringLiteral("zoomHint"));
   summary_ = new QLabel(this);
-  summary_->setObjectName(QStringLiteral("lblPreviewSummary"));
+  summary_->setObjectName(QStringLiteral("previewSummary"));
   play_ = new PlayControls(*settings, this);
 
   auto* caption = new QLabel(QStringLiteral("表示するチャンネル："), this);
   channels_ = new QListWidget(this);
-  channels_->setObjectName(QStringLiteral("lstChannels"));
+  channels_->setObjectName(QStringLiteral("channelList"));
   channels_->setMinimumWidth(140);
   channels_->setItemDelegate(new WholeEntryToggles(channels_));
   channels_->setAccessibleName(QStringLiteral("表示するチャンネル"));
   caption->setBuddy(channels_);
   auto* showAll = new QPushButton(QStringLiteral("すべて表示"), this);
-  showAll->setObjectName(QStringLiteral("cmdShowAll"));
+  showAll->setObjectName(QStringLiteral("showAllChannelsButton"));
   auto* hideAll = new QPushButton(QStringLiteral("すべて隠す"), this);
-  hideAll->setObjectName(QStringLiteral("cmdHideAll"));
+  hideAll->setObjectName(QStringLiteral("hideAllChannelsButton"));
 
   auto* side = new QVBoxLayout;
   side->addWidget(caption);

@@ -52,7 +52,7 @@ TEST_F(PreviewWindowTest, ListsEveryMovingChannelCheckedWithItsSeries) {
     EXPECT_EQ(chart()->model().series[static_cast<std::size_t>(row)].channel, row);
   }
   EXPECT_EQ(chart()->visibleChannels().count(), static_cast<std::size_t>(kChannelCount));
-  EXPECT_EQ(window_.findChild<QLabel*>(QStringLiteral("lblPreviewSummary"))->text(),
+  EXPECT_EQ(window_.findChild<QLabel*>(QStringLiteral("previewSummary"))->text(),
             QStringLiteral("合計 1.888 秒　ポーズ 3　タイマー待ち 1　デジタル出力の設定 1"));
 }
 
@@ -61,9 +61,9 @@ TEST_F(PreviewWindowTest, UncheckingAChannelHidesItAndANewPreviewShowsAllAgain) 
   EXPECT_FALSE(chart()->visibleChannels().test(1));
   EXPECT_TRUE(chart()->visibleChannels().test(0));
 
-  window_.findChild<QPushButton*>(QStringLiteral("cmdHideAll"))->click();
+  window_.findChild<QPushButton*>(QStringLiteral("hideAllChannelsButton"))->click();
   for (int channel : {0, 1, 2}) EXPECT_FALSE(chart()->visibleChannels().test(channel));
-  window_.findChild<QPushButton*>(QStringLiteral("cmdShowAll"))->click();
+  window_.findChild<QPushButton*>(QStringLiteral("showAllChannelsButton"))->click();
   for (int channel : {0, 1, 2}) EXPECT_TRUE(chart()->visibleChannels().test(channel));
 
   list()->item(2)->setCheckState(Qt::Unchecked);

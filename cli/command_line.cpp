@@ -7,6 +7,7 @@
 #include "cli/convert_command.h"
 #include "cli/motion_source.h"
 #include "cli/play_command.h"
+#include "cli/program_dispatch.h"
 #include "cli/terminal_text.h"
 #include "cli/timing_command.h"
 #include "cli/upload_command.h"
@@ -47,6 +48,14 @@ int WriteTerminalStreams(Terminal& terminal, int status) {
 
 int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
                   FileSystem& fileSystem, ChartExport* chartExport, MotionPlayer* player) {
+  // A folder or motion file alone opens the window; where this program runs without one (a
+  // build without the window), that is refused as plainly as a chart is.
+  if (!WindowPaths(arguments, fileSystem).empty()) {
+    return ShowUsageError(
+        UsageError{"このプログラムはウィンドウを開けません (フォルダ、モーションファイル)",
+                   Subcommand::kNone},
+        terminal);
+  }
   const ParsedArguments parsed = ParseArguments(arguments);
   if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
     terminal.standardOutput += UsageText(help->topic);

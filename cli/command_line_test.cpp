@@ -182,6 +182,14 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoWithTheUsage) {
   ExpectFailure(Run({"timing", "--svg", "/tmp/x.svg", "/robot/wave.msf"}), kExitUsage,
                 "kanbelogen: このプログラムはグラフを書き出せません (--svg, --png)\n\n" +
                     UsageText(Subcommand::kTiming));
+  // Nor can a folder or a motion file be opened in a window, by path or by a name that is one.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"/robot"}, {"/robot/wave.msf"}, {"./convert"}}) {
+    ExpectFailure(
+        Run(arguments), kExitUsage,
+        "kanbelogen: このプログラムはウィンドウを開けません (フォルダ、モーションファイル)\n\n" +
+            UsageText(Subcommand::kNone));
+  }
 }
 
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutput) {

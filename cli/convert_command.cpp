@@ -58,7 +58,10 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
   }
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  ConversionResult result = ConvertMotion(input->script, input->calibration, arguments.mode);
+  // The text written as it is needs none of the tables that the sketch options rebuild it from.
+  const ConversionParts parts =
+      options.ChangesText() ? ConversionParts::kTextAndTables : ConversionParts::kTextOnly;
+  ConversionResult result = ConvertMotion(input->script, input->calibration, arguments.mode, parts);
   if (result.failure) {
     ReportError(terminal, input->name, result.failure->message);
     return kExitFailure;

@@ -51,8 +51,11 @@ bool IsInverted(const std::optional<std::string>& direction) {
 class Converter {
  public:
   Converter(std::string_view script, const RobotCalibration& calibration, ConversionMode mode,
-            ConversionResult& result)
-      : lines_(SplitScriptLines(script, kLineLimit + 1)), mode_(mode), result_(result) {
+            ConversionParts parts, ConversionResult& result)
+      : lines_(SplitScriptLines(script, kLineLimit + 1)),
+        mode_(mode),
+        keepTables_(parts == ConversionParts::kTextAndTables),
+        result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       home_[channel] = HomeValue(calibration.home[channel]);
       homeIsShort_[channel] = IsShortDecimal(home_[channel]);
@@ -73,7 +76,7 @@ class Converter {
     out.append("\r\n//制御用 データコード\r\nbyte Datas[");
     AppendNumber(out, poseCount_);
     out.append("][27] = {\r\n");
-    result_.servoFrames.reserve(static_cast<std::size_t>(poseCount_));
+    if (keepTables_) result_.servoFrames.reserve(static_cast<std::size_t>(poseCount_));
     poseDelays_.reserve(static_cast<std::size_t>(poseCount_));
     TextWriter rows(out);
     const bool converted = MainPass(rows);
@@ -84,7 +87,11 @@ class Converter {
     out.append("][9] = {\r\n");
     if (!DigitalPass()) return Stop();
     out.append("} ;");
-    result_.playback = MakeLoopCode(lines_, mode_, poseDelays_, out);
+    if (keepTables_) {
+      result_.playback = MakeLoopCode(lines_, mode_, poseDelays_, out);
+    } else {
+      AppendLoopCode(lines_, mode_, poseDelays_, out);
+    }
   }
 
  private:
@@ -175,13 +182,13 @@ class Converter {
     rows.Written(CopyText(at, kRowEnd));
   }
 
-  /// Keeps the pose's frame and the delay after it.
+  /// Keeps the delay after the pose, and its frame when the tables are kept.
   void AddPose() {
-    std::vector<ServoFrame>& frames = result_.servoFrames;
-    poseDelays_.push_back(frames.empty()
+    poseDelays_.push_back(poseDelays_.empty()
                               ? DelayForTravel(kFirstPoseTravel, speedCode_)
-                              : CalcMoveDelay(frames.back().channelValues, values_, speedCode_));
-    frames.push_back(ServoFrame{speedCode_, values_});
+                              : CalcMoveDelay(previousValues_, values_, speedCode_));
+    previousValues_ = values_;
+    if (keepTables_) result_.servoFrames.push_back(ServoFrame{speedCode_, values_});
   }
 
   /// A command line sets the speed code unless its code is 0; an S or W value out of range stops
@@ -194,7 +201,7 @@ class Converter {
   }
 
   bool DigitalPass() {
-    result_.digitalFrames.reserve(static_cast<std::size_t>(digitalCount_));
+    if (keepTables_) result_.digitalFrames.reserve(static_cast<std::size_t>(digitalCount_));
     for (std::size_t index = 0; index < lines_.size(); ++index) {
       const std::string_view line = lines_[index];
       const LineKind kind = ClassifyLine(line, index);
@@ -219,7 +226,7 @@ class Converter {
       out.push_back(',');
     }
     out.append("254},\r\n");
-    result_.digitalFrames.push_back(digital_);
+    if (keepTables_) result_.digitalFrames.push_back(digital_);
     return true;
   }
 
@@ -243,6 +250,9 @@ class Converter {
 
   std::vector<std::string_view> lines_;
   ConversionMode mode_;
+  // False when only the text is asked for: the frames and the playback steps, larger than the
+  // text itself, are then never held.
+  bool keepTables_;
   ConversionResult& result_;
   std::array<double, kChannelCount> home_{};
   std::array<bool, kChannelCount> homeIsShort_{};
@@ -252,6 +262,8 @@ class Converter {
   // Each channel's current value and output value; every channel starts at 0.
   PoseValues values_{};
   PoseValues outputs_{};
+  // The values after the pose before, which the move delay is measured from.
+  PoseValues previousValues_{};
   DigitalFrame digital_;
   int16_t speedCode_ = kStartSpeedCode;
   std::vector<int16_t> poseDelays_;
@@ -274,10 +286,10 @@ std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
 }
 
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
-                               ConversionMode mode) {
+                               ConversionMode mode, ConversionParts parts) {
   ConversionResult result;
   result.mode = mode;
-  Converter(script, calibration, mode, result).Run();
+  Converter(script, calibration, mode, parts, result).Run();
   return result;
 }
 

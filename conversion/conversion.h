@@ -51,6 +51,12 @@ struct ConversionFailure {
   std::string message;
 };
 
+/// What a conversion keeps besides its result text.
+enum class ConversionParts {
+  kTextAndTables,  ///< the frames and the playback steps too, for the previews and sketches
+  kTextOnly,       ///< the text alone, for a caller that only writes it out
+};
+
 /// Everything one conversion gives: the result text and, for a conversion that ran to its end,
 /// the tables and the playback it wrote.
 struct ConversionResult {
@@ -59,7 +65,7 @@ struct ConversionResult {
   /// The whole result text (every append begins with CR LF; may be empty).
   std::string resultText;
   /// The rows of Datas and DGDatas and the playback steps; filled only for a conversion that ran
-  /// to its end (no failure, at least one pose line).
+  /// to its end (no failure, at least one pose line) and kept its tables.
   std::vector<ServoFrame> servoFrames;
   std::vector<DigitalFrame> digitalFrames;
   std::vector<PlaybackStep> playback;
@@ -80,8 +86,10 @@ std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
                                                const ServoFrame& frame);
 
 /// Converts a motion script (UTF-8, lines separated by CR LF) with the given calibration in the
-/// given mode. Never throws for any input; linear in the script's size.
+/// given mode. Never throws for any input; linear in the script's size. The text and the failure
+/// are the same whichever parts are kept.
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
-                               ConversionMode mode);
+                               ConversionMode mode,
+                               ConversionParts parts = ConversionParts::kTextAndTables);
 
 }  // namespace kanbelogen

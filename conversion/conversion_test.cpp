@@ -151,6 +151,20 @@ TEST_F(WaveExample, WirelessModePutsTheHeaderBlockFirstAndHeadersBeforeEachFrame
   ExpectTables(result);
 }
 
+TEST_F(WaveExample, TheTextAloneIsTheSameTextWithNoTables) {
+  const ConversionResult wired =
+      ConvertMotion(script_, calibration_, ConversionMode::kWired, ConversionParts::kTextOnly);
+  EXPECT_EQ(wired.resultText, tables_ + "\r\n\r\n" + wiredPlayback_);
+  const ConversionResult wireless =
+      ConvertMotion(script_, calibration_, ConversionMode::kWireless, ConversionParts::kTextOnly);
+  EXPECT_EQ(wireless.resultText, WirelessHeaderAppend() + tables_ + "\r\n\r\n" + wirelessPlayback_);
+  for (const ConversionResult* result : {&wired, &wireless}) {
+    EXPECT_FALSE(result->failure.has_value());
+    EXPECT_TRUE(result->servoFrames.empty() && result->digitalFrames.empty() &&
+                result->playback.empty());
+  }
+}
+
 TEST_F(WaveExample, PlaybackStepsFollowTheScript) {
   const ConversionResult result = ConvertMotion(script_, calibration_, ConversionMode::kWired);
   using Kind = PlaybackStep::Kind;
@@ -648,6 +662,15 @@ TEST(ConvertMotionRobustness, RandomBytesNeverCrashAndGiveConsistentResults) {
     const ConversionMode mode = round % 2 == 0 ? ConversionMode::kWired : ConversionMode::kWireless;
     const ConversionResult result = ConvertMotion(script, calibration, mode);
     ExpectConsistent(result, testing::PrintToString(script));
+    // Asked for its text alone, the same conversion writes the same text, stops at the same line
+    // with the same message, and holds no tables.
+    const ConversionResult textOnly =
+        ConvertMotion(script, calibration, mode, ConversionParts::kTextOnly);
+    EXPECT_EQ(textOnly.resultText, result.resultText) << testing::PrintToString(script);
+    EXPECT_EQ(textOnly.failure ? textOnly.failure->message : "-",
+              result.failure ? result.failure->message : "-");
+    EXPECT_TRUE(textOnly.servoFrames.empty() && textOnly.digitalFrames.empty() &&
+                textOnly.playback.empty());
     converted += result.failure ? 0 : 1;
     stopped += result.failure ? 1 : 0;
   }

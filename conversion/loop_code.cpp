@@ -28,8 +28,9 @@ char HeaderDigit(int16_t number) {
 /// Writes the statement groups, each straight into the result text.
 class PlaybackWriter {
  public:
+  /// playback, when not null, gets every statement group written.
   PlaybackWriter(bool wireless, std::span<const int16_t> poseDelays, std::string& out,
-                 std::vector<PlaybackStep>& playback)
+                 std::vector<PlaybackStep>* playback)
       : wireless_(wireless), poseDelays_(poseDelays), text_(out), playback_(playback) {}
 
   /// Cuts the result text to what was written.
@@ -46,7 +47,7 @@ class PlaybackWriter {
     at = WriteNumber(CopyText(at, "Serial.write(Datas["), pose_);
     at = WriteNumber(CopyText(at, "],26);\r\ndelay("), delay);
     text_.Written(CopyText(at, ");\r\n"));
-    playback_.push_back({PlaybackStep::Kind::kPose, lineIndex, pose_, delay});
+    Keep({PlaybackStep::Kind::kPose, lineIndex, pose_, delay});
     ++pose_;
   }
 
@@ -56,7 +57,7 @@ class PlaybackWriter {
     if (wait == 0) return;
     char* at = WriteNumber(CopyText(text_.Room(kLongestGroup), "delay("), wait);
     text_.Written(CopyText(at, "); //タイマー\r\n"));
-    playback_.push_back({PlaybackStep::Kind::kTimer, lineIndex, 0, wait});
+    Keep({PlaybackStep::Kind::kTimer, lineIndex, 0, wait});
   }
 
   void Digital(int16_t lineIndex) {
@@ -68,11 +69,15 @@ class PlaybackWriter {
     }
     at = WriteNumber(CopyText(at, "Serial.write(DGDatas["), digital_);
     text_.Written(CopyText(at, "],8);\r\ndelay(1);\r\n"));
-    playback_.push_back({PlaybackStep::Kind::kDigital, lineIndex, digital_, 1});
+    Keep({PlaybackStep::Kind::kDigital, lineIndex, digital_, 1});
     ++digital_;
   }
 
  private:
+  void Keep(const PlaybackStep& step) {
+    if (playback_ != nullptr) playback_->push_back(step);
+  }
+
   int16_t PoseDelay(int16_t pose) const {
     const auto index = static_cast<std::size_t>(pose);
     return index < poseDelays_.size() ? poseDelays_[index] : int16_t{0};
@@ -81,19 +86,16 @@ class PlaybackWriter {
   bool wireless_;
   std::span<const int16_t> poseDelays_;
   TextWriter text_;
-  std::vector<PlaybackStep>& playback_;
+  std::vector<PlaybackStep>* playback_;
   int16_t pose_ = 0;
   int16_t digital_ = 0;
 };
 
-}  // namespace
-
-std::vector<PlaybackStep> MakeLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
-                                       std::span<const int16_t> poseDelays,
-                                       std::string& resultText) {
+/// Appends the playback block, and gives playback (when not null) its statement groups.
+void WriteLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
+                   std::span<const int16_t> poseDelays, std::string& resultText,
+                   std::vector<PlaybackStep>* playback) {
   resultText.append("\r\n\r\n");
-  std::vector<PlaybackStep> playback;
-  playback.reserve(lines.size());
   PlaybackWriter writer(mode == ConversionMode::kWireless, poseDelays, resultText, playback);
   // Scripts hold at most 32767 lines, so every index fits the 16-bit line index.
   const std::size_t count = lines.size() < kLineLimit ? lines.size() : kLineLimit;
@@ -106,7 +108,22 @@ std::vector<PlaybackStep> MakeLoopCode(std::span<const std::string_view> lines, 
     if (kind == LineKind::kDigital) writer.Digital(lineIndex);
   }
   writer.Finish();
+}
+
+}  // namespace
+
+std::vector<PlaybackStep> MakeLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
+                                       std::span<const int16_t> poseDelays,
+                                       std::string& resultText) {
+  std::vector<PlaybackStep> playback;
+  playback.reserve(lines.size());
+  WriteLoopCode(lines, mode, poseDelays, resultText, &playback);
   return playback;
+}
+
+void AppendLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
+                    std::span<const int16_t> poseDelays, std::string& resultText) {
+  WriteLoopCode(lines, mode, poseDelays, resultText, nullptr);
 }
 
 }  // namespace kanbelogen

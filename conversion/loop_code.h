@@ -19,4 +19,8 @@ std::vector<PlaybackStep> MakeLoopCode(std::span<const std::string_view> lines, 
                                        std::span<const int16_t> poseDelays,
                                        std::string& resultText);
 
+/// Appends the same text as MakeLoopCode, keeping no statement groups.
+void AppendLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
+                    std::span<const int16_t> poseDelays, std::string& resultText);
+
 }  // namespace kanbelogen

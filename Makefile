@@ -14,7 +14,7 @@ DEPS := \
   clang libclang-rt-14-dev \
   gcc-avr avr-libc arduino-core-avr avrdude libsimavr-dev libelf-dev \
   desktop-file-utils appstream librsvg2-bin libxml2-utils dpkg-dev file \
-  lintian man-db locales bash-completion \
+  lintian man-db locales bash-completion zsh \
   shared-mime-info xdg-utils libfile-mimeinfo-perl \
   xvfb xauth
 

@@ -9,7 +9,7 @@
 #   tree, the desktop entry's Exec resolves to the unpacked program, that program prints the
 #   project's version, and it finds the unpacked window program to draw a timing chart.
 # Inputs: DEB_DIR (holding the .deb), SCRATCH, APP_ID, EXECUTABLE, WINDOW_PROGRAM (below the
-#         prefix), BASH_COMPLETION (the completion file below the prefix), ICON_NAME,
+#         prefix), BASH_COMPLETION and ZSH_COMPLETION (the completion files below the prefix), ICON_NAME,
 #         PROJECT_VERSION, HAND_DEPENDS, SECTION, SOURCE_DIR.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/test_support.cmake")
@@ -94,7 +94,7 @@ set(mime_package "usr/share/mime/packages/${APP_ID}.xml")
 set(documents "usr/share/doc/${EXECUTABLE}/copyright"
   "usr/share/doc/${EXECUTABLE}/changelog.Debian.gz"
   "usr/share/man/man1/${EXECUTABLE}.1.gz" "usr/share/man/ja/man1/${EXECUTABLE}.1.gz"
-  "usr/${BASH_COMPLETION}")
+  "usr/${BASH_COMPLETION}" "usr/${ZSH_COMPLETION}")
 
 packaging_run(listing "${dpkg_deb}" --contents "${deb}")
 string(REGEX MATCHALL "\\./[^\n]*" paths "${listing}")

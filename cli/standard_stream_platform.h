@@ -36,6 +36,11 @@ std::size_t RegularFileSize(int fd);
 /// True when fd is a terminal: a POSIX terminal, or a Windows console.
 bool IsTerminal(int fd);
 
+/// Asks the system to give the memory from data to data + size its pages now, in one call,
+/// instead of one fault for each page as it is first written: a hint, which a system without
+/// such a call (or refusing it) ignores. The memory's contents do not change.
+void PrepareMemory(char* data, std::size_t size);
+
 /// Reads up to size bytes from fd; the count, 0 at the end, -1 on failure.
 long long ReadSome(int fd, char* buffer, std::size_t size);
 

@@ -1,18 +1,22 @@
 // The standard streams' system calls on Linux, macOS and the other POSIX systems.
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "cli/standard_stream_platform.h"
 
 namespace kanbelogen::standard_stream_platform {
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
+// The most one write asks for: a result of megabytes goes out in one call, and a length the
+// system would refuse (above SSIZE_MAX) is never asked.
+constexpr std::size_t kLongestWrite = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -51,6 +55,24 @@ bool IsTerminal(int fd) {
   return ::isatty(fd) != 0;
 }
 
+void PrepareMemory(char* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  // Only whole pages inside the memory are asked for. A fresh page costs a fault each, which
+  // on a virtual machine takes microseconds; one call for all of them takes about half as long.
+  const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
+  const std::uintptr_t last = (begin + size) / pageSize * pageSize;
+  if (last > first) {
+    // A system older than the call says EINVAL, and the pages then come one fault at a time.
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  }
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 long long ReadSome(int fd, char* buffer, std::size_t size) {
   long long count = 0;
   do {
@@ -61,7 +83,7 @@ long long ReadSome(int fd, char* buffer, std::size_t size) {
 
 int WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
-    const long long count = ::write(fd, text.data(), std::min(text.size(), kChunkBytes));
+    const long long count = ::write(fd, text.data(), std::min(text.size(), kLongestWrite));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return errno;
     if (count == 0) return EIO;

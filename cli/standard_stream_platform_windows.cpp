@@ -127,6 +127,8 @@ bool IsTerminal(int fd) {
   return IsOpen(fd) && IsConsole(HandleOf(fd));
 }
 
+void PrepareMemory(char*, std::size_t) {}
+
 long long ReadSome(int fd, char* buffer, std::size_t size) {
   return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
 }

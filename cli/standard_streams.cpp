@@ -79,7 +79,10 @@ StandardInput ReadStandardInput(std::size_t maxBytes) {
   // Read straight into the bytes: room for the whole of a file at once, else grown as the input
   // comes.
   std::string& bytes = input.bytes;
-  bytes.resize(std::min(platform::RegularFileSize(kInput), maxBytes));
+  const std::size_t fileSize = std::min(platform::RegularFileSize(kInput), maxBytes);
+  bytes.reserve(fileSize);
+  platform::PrepareMemory(bytes.data(), fileSize);
+  bytes.resize(fileSize);
   std::size_t held = 0;
   for (;;) {
     if (held == bytes.size()) {
@@ -95,6 +98,7 @@ StandardInput ReadStandardInput(std::size_t maxBytes) {
       }
       const std::size_t room = std::min(maxBytes, std::max(held + kChunkBytes, 2 * held));
       GrowWithin(bytes, room, maxBytes);
+      platform::PrepareMemory(bytes.data() + bytes.size(), room - bytes.size());
       bytes.resize(room);
       bytes[held++] = next;
       continue;

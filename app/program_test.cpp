@@ -321,6 +321,46 @@ TEST_F(ProgramTest, AFolderOrAnOverLongPathAsFileNamesItsRealCause) {
   }
 }
 
+// A result of hundreds of kilobytes goes out as it is made: whole, or with the reason it could
+// not be written, and nothing at all when a line stops the conversion.
+TEST_F(ProgramTest, ALongResultComesOutWholeOrTellsWhyNot) {
+  std::string script = ";long\r\n";
+  for (int line = 0; line < 3000; ++line) {
+    if (line % 10 == 9) {
+      script += "D2=1\r\n";
+    } else if (line % 10 == 4) {
+      script += "S5,W" + std::to_string(line % 40) + "\r\n";
+    } else {
+      script += "1+" + std::to_string(line % 70) + ",4-" + std::to_string(line % 20) + "\r\n";
+    }
+  }
+  for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::vector<std::string> arguments{"convert", "--no-robot", "-"};
+    if (mode == ConversionMode::kWireless) arguments.insert(arguments.begin() + 1, "--wireless");
+    const std::string expected = ConvertMotion(script, {}, mode).resultText;
+    ASSERT_GT(expected.size(), 200'000u);
+    const Outcome outcome = Run(arguments, script);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.standardError, "");
+    EXPECT_TRUE(outcome.standardOutput == expected);
+
+    const std::string cannotWrite = "kanbelogen: 標準出力に書き込めませんでした。";
+    const Outcome full = Run(arguments, script, "> /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.standardError, cannotWrite + "ディスクの空き容量が不足しています。\n");
+    const Outcome closed = Run(arguments, script, ">&-");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.standardError, cannotWrite + "閉じています。\n");
+
+    const Outcome stopped = Run(arguments, script + "20+5");
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(stopped.standardOutput, "");
+    EXPECT_TRUE(stopped.standardError.starts_with("標準入力: 不適切な文字列を検出"))
+        << stopped.standardError;
+  }
+}
+
 // A full disk, a closed stream or a folder as a standard stream: the program says so where it
 // still can, and never reports success.
 TEST_F(ProgramTest, StandardStreamsThatFailGiveExitStatusOne) {

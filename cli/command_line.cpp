@@ -30,10 +30,14 @@ std::optional<StreamError> WriteAndClose(OutputStream stream, std::string_view t
   return CloseStandardStream(stream);
 }
 
-// Writes what the subcommand printed. A stream that fails turns a success into a failure; a
-// failure of standard output is told on standard error, when that still works.
-int WriteTerminalStreams(Terminal& terminal, int status) {
-  if (auto error = WriteAndClose(OutputStream::kStandardOutput, terminal.standardOutput)) {
+// Writes what the subcommand printed, after standard output's pieces written as they came and
+// their failure, if any. A stream that fails turns a success into a failure; a failure of
+// standard output is told on standard error, when that still works.
+int WriteTerminalStreams(Terminal& terminal, int status, std::optional<StreamError> outputError) {
+  if (!outputError) {
+    outputError = WriteAndClose(OutputStream::kStandardOutput, terminal.standardOutput);
+  }
+  if (const std::optional<StreamError>& error = outputError) {
     terminal.standardError +=
         "kanbelogen: 標準出力に書き込めませんでした。" + StreamErrorText(*error) + "\n";
     if (status == kExitSuccess) status = kExitFailure;
@@ -104,8 +108,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, ChartExport* chart
     WriteStandardStream(OutputStream::kStandardError, line);
   };
   terminal.standardErrorIsTerminal = IsTerminal(OutputStream::kStandardError);
+  // Output written as it is made stops at its first failure, which is told at the end.
+  std::optional<StreamError> outputError;
+  terminal.writeOutput = [&outputError](std::string_view piece) {
+    if (!outputError) outputError = WriteStandardStream(OutputStream::kStandardOutput, piece);
+  };
   const int status = RunSubcommand(arguments, terminal, RealFileSystem(), chartExport, player);
-  return WriteTerminalStreams(terminal, status);
+  return WriteTerminalStreams(terminal, status, outputError);
 }
 
 }  // namespace kanbelogen

@@ -17,8 +17,9 @@ class MotionPlayer;
 /// terminal, without any window system, and returns the process exit status. chartExport draws
 /// timing charts and player plays on serial ports; without them, asking for a chart or a play is
 /// a usage error. Standard output and standard error are written when the subcommand has ended
-/// and then closed; when either cannot be written whole, the status becomes 1 (kExitFailure) if
-/// it was 0, and a failure of standard output is reported on standard error.
+/// (a long result may go out as it is made) and then closed; when either cannot be written whole,
+/// the status becomes 1 (kExitFailure) if it was 0, and a failure of standard output is reported on
+/// standard error.
 int RunCommandLine(const std::vector<std::string>& arguments, ChartExport* chartExport = nullptr,
                    MotionPlayer* player = nullptr);
 
@@ -30,11 +31,28 @@ struct Terminal {
   std::optional<FileIdentity> standardInputFile;
   std::string standardOutput;
   std::string standardError;
+  /// Writes a piece of standard output at once (a long result, as it is made), after what
+  /// standardOutput holds; without it the pieces join standardOutput.
+  std::function<void(std::string_view)> writeOutput;
   /// Writes a line of progress to standard error at once (upload's steps, which take seconds);
   /// without it the lines join standardError.
   std::function<void(const std::string&)> writeProgress;
   /// True when standard error is a terminal, where a progress line can replace the one before.
   bool standardErrorIsTerminal = false;
+
+  /// Adds a piece to standard output: written at once through writeOutput, else kept in
+  /// standardOutput.
+  void Output(std::string_view piece) {
+    if (!writeOutput) {
+      standardOutput += piece;
+      return;
+    }
+    if (!standardOutput.empty()) {
+      writeOutput(standardOutput);
+      standardOutput.clear();
+    }
+    writeOutput(piece);
+  }
 
   void Progress(const std::string& line) {
     if (writeProgress) {

@@ -40,6 +40,16 @@ void AddOutput(Terminal& terminal, std::string text) {
   }
 }
 
+/// Hands the pieces of a result to the terminal's standard output as the conversion makes them.
+class TerminalOutputSink : public ResultTextSink {
+ public:
+  explicit TerminalOutputSink(Terminal& terminal) : terminal_(terminal) {}
+  void Take(std::string_view piece) override { terminal_.Output(piece); }
+
+ private:
+  Terminal& terminal_;
+};
+
 }  // namespace
 
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
@@ -58,15 +68,19 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
   }
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  // The text written as it is needs none of the tables that the sketch options rebuild it from.
-  const ConversionParts parts =
-      options.ChangesText() ? ConversionParts::kTextAndTables : ConversionParts::kTextOnly;
-  ConversionResult result = ConvertMotion(input->script, input->calibration, arguments.mode, parts);
+  // The text written as it is needs none of the tables that the sketch options rebuild it from,
+  // and goes out as it is made once the conversion cannot fail, so that it is never held whole.
+  const bool textAlone = !options.ChangesText();
+  TerminalOutputSink sink(terminal);
+  ConversionResult result =
+      ConvertMotion(input->script, input->calibration, arguments.mode,
+                    textAlone ? ConversionParts::kTextOnly : ConversionParts::kTextAndTables,
+                    textAlone ? &sink : nullptr);
   if (result.failure) {
     ReportError(terminal, input->name, result.failure->message);
     return kExitFailure;
   }
-  if (!options.ChangesText()) {
+  if (textAlone) {
     AddOutput(terminal, std::move(result.resultText));
     return kExitSuccess;
   }

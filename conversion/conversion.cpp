@@ -51,10 +51,11 @@ bool IsInverted(const std::optional<std::string>& direction) {
 class Converter {
  public:
   Converter(std::string_view script, const RobotCalibration& calibration, ConversionMode mode,
-            ConversionParts parts, ConversionResult& result)
+            ConversionParts parts, ResultTextSink* sink, ConversionResult& result)
       : lines_(SplitScriptLines(script, kLineLimit + 1)),
         mode_(mode),
         keepTables_(parts == ConversionParts::kTextAndTables),
+        sink_(sink),
         result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       home_[channel] = HomeValue(calibration.home[channel]);
@@ -87,10 +88,11 @@ class Converter {
     out.append("][9] = {\r\n");
     if (!DigitalPass()) return Stop();
     out.append("} ;");
+    // Nothing stops the conversion after the tables: the sink may have the text from here on.
     if (keepTables_) {
       result_.playback = MakeLoopCode(lines_, mode_, poseDelays_, out);
     } else {
-      AppendLoopCode(lines_, mode_, poseDelays_, out);
+      AppendLoopCode(lines_, mode_, poseDelays_, out, sink_);
     }
   }
 
@@ -253,6 +255,7 @@ class Converter {
   // False when only the text is asked for: the frames and the playback steps, larger than the
   // text itself, are then never held.
   bool keepTables_;
+  ResultTextSink* sink_;
   ConversionResult& result_;
   std::array<double, kChannelCount> home_{};
   std::array<bool, kChannelCount> homeIsShort_{};
@@ -286,10 +289,10 @@ std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
 }
 
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
-                               ConversionMode mode, ConversionParts parts) {
+                               ConversionMode mode, ConversionParts parts, ResultTextSink* sink) {
   ConversionResult result;
   result.mode = mode;
-  Converter(script, calibration, mode, parts, result).Run();
+  Converter(script, calibration, mode, parts, sink, result).Run();
   return result;
 }
 

@@ -76,6 +76,16 @@ struct ConversionResult {
   std::optional<ConversionFailure> failure;
 };
 
+/// Takes a conversion's result text piece by piece once nothing can stop the conversion, so that
+/// a caller that writes the text out need not hold all of it.
+class ResultTextSink {
+ public:
+  virtual ~ResultTextSink() = default;
+  /// Takes the next piece of the text, which ends between two statements (never inside a
+  /// character); the view is valid only during the call.
+  virtual void Take(std::string_view piece) = 0;
+};
+
 /// The output value a servo row shows for a channel holding `value`: where the channel is inverted
 /// and the value is not 0, 221 minus the value; otherwise the value itself.
 double ChannelOutputValue(double value, bool inverted);
@@ -87,9 +97,13 @@ std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
 
 /// Converts a motion script (UTF-8, lines separated by CR LF) with the given calibration in the
 /// given mode. Never throws for any input; linear in the script's size. The text and the failure
-/// are the same whichever parts are kept.
+/// are the same whichever parts are kept. With a sink, a conversion that has written its tables
+/// may hand it the text so far and then the playback block in pieces; those pieces followed by
+/// the result's text are the text a conversion without a sink gives. A failed conversion never
+/// calls the sink.
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
                                ConversionMode mode,
-                               ConversionParts parts = ConversionParts::kTextAndTables);
+                               ConversionParts parts = ConversionParts::kTextAndTables,
+                               ResultTextSink* sink = nullptr);
 
 }  // namespace kanbelogen

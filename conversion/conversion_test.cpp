@@ -617,6 +617,56 @@ TEST(ConvertMotion, ALaterFieldForTheSameChannelWins) {
                                           }));
 }
 
+/// Keeps the pieces a conversion hands over.
+class RecordingSink : public ResultTextSink {
+ public:
+  void Take(std::string_view piece) override { pieces.emplace_back(piece); }
+  std::vector<std::string> pieces;
+};
+
+TEST(ConvertMotion, ASinkGetsTheTextInPiecesOnceNothingCanStopTheConversion) {
+  // Long enough for its playback block to be handed over in several pieces.
+  std::string script = ";long\r\n";
+  for (int line = 0; line < 4000; ++line) {
+    if (line % 10 == 9) {
+      script += "D1=" + std::to_string(line % 2) + "\r\n";
+    } else if (line % 10 == 4) {
+      script += "S3,W" + std::to_string(line % 50) + "\r\n";
+    } else {
+      script += "0+" + std::to_string(line % 80) + ",7-" + std::to_string(line % 30) + "\r\n";
+    }
+  }
+  const RobotCalibration calibration = Calibration("90.5", "-");
+  for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    const std::string whole = ConvertMotion(script, calibration, mode).resultText;
+    RecordingSink sink;
+    const ConversionResult handed =
+        ConvertMotion(script, calibration, mode, ConversionParts::kTextOnly, &sink);
+    EXPECT_FALSE(handed.failure.has_value());
+    ASSERT_GT(sink.pieces.size(), 2u);
+    // The first piece holds both tables whole; the text goes on where each piece ends.
+    EXPECT_NE(sink.pieces.front().find("byte DGDatas[400][9] = {"), std::string::npos);
+    std::string joined;
+    for (const std::string& piece : sink.pieces) joined += piece;
+    EXPECT_TRUE(joined + handed.resultText == whole);
+
+    // A line that stops the conversion, in either table and even the last one, leaves the sink
+    // untouched.
+    for (std::string_view last : {"20+5", "D0=1,x"}) {
+      SCOPED_TRACE(last);
+      const std::string stopping = script + std::string(last);
+      RecordingSink untouched;
+      const ConversionResult stopped =
+          ConvertMotion(stopping, calibration, mode, ConversionParts::kTextOnly, &untouched);
+      ASSERT_TRUE(stopped.failure.has_value());
+      EXPECT_EQ(stopped.failure->lineIndex, 4001);
+      EXPECT_TRUE(untouched.pieces.empty());
+      EXPECT_TRUE(stopped.resultText == ConvertMotion(stopping, calibration, mode).resultText);
+    }
+  }
+}
+
 /// What every conversion's result must satisfy, whatever the script.
 void ExpectConsistent(const ConversionResult& result, const std::string& label) {
   if (result.failure) {

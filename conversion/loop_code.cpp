@@ -30,8 +30,8 @@ class PlaybackWriter {
  public:
   /// playback, when not null, gets every statement group written.
   PlaybackWriter(bool wireless, std::span<const int16_t> poseDelays, std::string& out,
-                 std::vector<PlaybackStep>* playback)
-      : wireless_(wireless), poseDelays_(poseDelays), text_(out), playback_(playback) {}
+                 std::vector<PlaybackStep>* playback, ResultTextSink* sink)
+      : wireless_(wireless), poseDelays_(poseDelays), text_(out, sink), playback_(playback) {}
 
   /// Cuts the result text to what was written.
   void Finish() { text_.Finish(); }
@@ -91,12 +91,13 @@ class PlaybackWriter {
   int16_t digital_ = 0;
 };
 
-/// Appends the playback block, and gives playback (when not null) its statement groups.
+/// Appends the playback block, and gives playback (when not null) its statement groups; with a
+/// sink, hands the text over in pieces.
 void WriteLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
                    std::span<const int16_t> poseDelays, std::string& resultText,
-                   std::vector<PlaybackStep>* playback) {
+                   std::vector<PlaybackStep>* playback, ResultTextSink* sink) {
   resultText.append("\r\n\r\n");
-  PlaybackWriter writer(mode == ConversionMode::kWireless, poseDelays, resultText, playback);
+  PlaybackWriter writer(mode == ConversionMode::kWireless, poseDelays, resultText, playback, sink);
   // Scripts hold at most 32767 lines, so every index fits the 16-bit line index.
   const std::size_t count = lines.size() < kLineLimit ? lines.size() : kLineLimit;
   for (std::size_t index = 0; index < count; ++index) {
@@ -117,13 +118,14 @@ std::vector<PlaybackStep> MakeLoopCode(std::span<const std::string_view> lines, 
                                        std::string& resultText) {
   std::vector<PlaybackStep> playback;
   playback.reserve(lines.size());
-  WriteLoopCode(lines, mode, poseDelays, resultText, &playback);
+  WriteLoopCode(lines, mode, poseDelays, resultText, &playback, nullptr);
   return playback;
 }
 
 void AppendLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
-                    std::span<const int16_t> poseDelays, std::string& resultText) {
-  WriteLoopCode(lines, mode, poseDelays, resultText, nullptr);
+                    std::span<const int16_t> poseDelays, std::string& resultText,
+                    ResultTextSink* sink) {
+  WriteLoopCode(lines, mode, poseDelays, resultText, nullptr, sink);
 }
 
 }  // namespace kanbelogen

@@ -19,8 +19,10 @@ std::vector<PlaybackStep> MakeLoopCode(std::span<const std::string_view> lines, 
                                        std::span<const int16_t> poseDelays,
                                        std::string& resultText);
 
-/// Appends the same text as MakeLoopCode, keeping no statement groups.
+/// Appends the same text as MakeLoopCode, keeping no statement groups. With a sink, resultText
+/// and then the block are handed to it in pieces (see TextWriter); resultText keeps the rest.
 void AppendLoopCode(std::span<const std::string_view> lines, ConversionMode mode,
-                    std::span<const int16_t> poseDelays, std::string& resultText);
+                    std::span<const int16_t> poseDelays, std::string& resultText,
+                    ResultTextSink* sink = nullptr);
 
 }  // namespace kanbelogen

@@ -5,7 +5,8 @@
 // both see the same load, is the conversion of the same script in this process. `x_in_process`
 // is the process's median time as a multiple of the conversion's median (the target is at most
 // 1.5); `x_output` is the process's peak resident memory as a multiple of the result's size (the
-// target is under 3).
+// target is under 3). `start` and `copy` show what any such process costs besides the
+// conversion: starting the program, and reading and writing as many bytes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -78,12 +79,24 @@ void BM_ConvertCommand(benchmark::State& state) {
     command.arguments.insert(command.arguments.begin() + 1, "--wireless");
   command.standardInput = (folder / "script.txt").string();
   command.standardOutput = (folder / "result.txt").string();
+  // Where the process's time goes besides the conversion, timed beside it: the same program
+  // started and ended with nothing to do (`start`), and the system's cat copying a file of the
+  // result's size into another (`copy`: its start, the reading and the writing).
+  ChildProgram start;
+  start.path = KANBELOGEN_PROGRAM;
+  start.arguments = {"--version"};
+  ChildProgram copy;
+  copy.path = "/bin/cat";
+  copy.standardInput = (folder / "result.txt").string();
+  copy.standardOutput = (folder / "copy.txt").string();
   const std::string script = FileText(folder / "script.txt");
   const RobotCalibration calibration = GeneratedScriptCalibration();
   const std::string expected = ConvertMotion(script, calibration, mode).resultText;
 
   std::vector<double> seconds;
   std::vector<double> inProcessSeconds;
+  std::vector<double> startSeconds;
+  std::vector<double> copySeconds;
   long peakKilobytes = 0;
   for (auto _ : state) {
     const ChildRun run = RunToEnd(command);
@@ -99,10 +112,12 @@ void BM_ConvertCommand(benchmark::State& state) {
     }
     peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
 
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point begin = Clock::now();
     ConversionResult result = ConvertMotion(script, calibration, mode);
     benchmark::DoNotOptimize(result);
-    inProcessSeconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    inProcessSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+    startSeconds.push_back(RunToEnd(start).seconds);
+    copySeconds.push_back(RunToEnd(copy).seconds);
   }
   if (FileText(folder / "result.txt") != expected) {
     state.SkipWithError("the command wrote another text than the conversion gives");
@@ -112,6 +127,8 @@ void BM_ConvertCommand(benchmark::State& state) {
   state.counters["median"] = Median(seconds);
   state.counters["in_process"] = Median(inProcessSeconds);
   state.counters["x_in_process"] = Median(seconds) / Median(inProcessSeconds);
+  state.counters["start"] = Median(startSeconds);
+  state.counters["copy"] = Median(copySeconds);
   state.counters["peak_rss"] = peakBytes;
   state.counters["out_bytes"] = static_cast<double>(expected.size());
   state.counters["x_output"] = peakBytes / static_cast<double>(expected.size());

@@ -1,11 +1,15 @@
 // The main window's speed on the offscreen platform, inside a running application. Setting the
 // wireless result of the longest script (32,767 lines; 118,762 lines of sketch text) into the
 // result box should take under 200 ms, the repaint included, and grow with the text alone at 2,
-// 4 and 8 times its length. BM_Open* show the cost of opening the windows again; the start of the
-// window program as a process is bench_window_start's.
+// 4 and 8 times its length. BM_FillBareDocument sets the same texts into Qt's own document with
+// no box around it, the floor under the result box. BM_Open* show the cost of opening the windows
+// again; the start of the window program as a process is bench_window_start's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPlainTextDocumentLayout>
+#include <QString>
+#include <QTextDocument>
 #include <QWindow>
 #include <chrono>
 #include <cstdint>
@@ -109,6 +113,52 @@ void BM_SetWirelessResult(benchmark::State& state) {
       referenceSeconds > 0.0 ? seconds / (times * referenceSeconds) : 0.0;
 }
 BENCHMARK(BM_SetWirelessResult)
+    ->ArgName("times")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+double SecondsToFill(QTextDocument& document, const std::string& text) {
+  const auto start = std::chrono::steady_clock::now();
+  document.setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Where the result box's time goes: the same texts as BM_SetWirelessResult set into a bare
+// document of Qt's, laid out as a plain text box lays it out but shown nowhere, with the text's
+// conversion from UTF-8 and nothing else. The box cannot be faster than this; per_line_vs_1x
+// shows how Qt's own document grows with the text.
+void BM_FillBareDocument(benchmark::State& state) {
+  const int times = static_cast<int>(state.range(0));
+  const std::string& once = LongestWirelessResult();
+  std::string text;
+  text.reserve(once.size() * static_cast<std::size_t>(times));
+  for (int copy = 0; copy < times; ++copy) text += once;
+  QTextDocument document;
+  QTextDocument reference;
+  document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+  reference.setDocumentLayout(new QPlainTextDocumentLayout(&reference));
+  SecondsToFill(document, text);
+  SecondsToFill(reference, once);
+  double seconds = 0.0;
+  double referenceSeconds = 0.0;
+  for (auto _ : state) {
+    const double fill = SecondsToFill(document, text);
+    state.SetIterationTime(fill);
+    seconds += fill;
+    referenceSeconds += SecondsToFill(reference, once);
+  }
+  const int lines = LineCount(text);
+  state.counters["lines"] = lines;
+  state.counters["per_line"] = benchmark::Counter(
+      lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_line_vs_1x"] =
+      referenceSeconds > 0.0 ? seconds / (times * referenceSeconds) : 0.0;
+}
+BENCHMARK(BM_FillBareDocument)
     ->ArgName("times")
     ->Arg(1)
     ->Arg(2)

@@ -8,6 +8,12 @@
 // (fontconfig's set-up, opening the CJK font, shaping), which every window with Japanese text
 // pays.
 //
+// Where the start goes is shown by two more counters: `window_program`, the window program
+// started directly instead of through kanbelogen (the difference is the hop from one program to
+// the other), and `qt_libraries`, the empty window's program run with --exit, which ends before
+// it makes its QApplication: starting and ending a process that loads Qt's libraries, most of
+// which every Qt program pays before its first line runs.
+//
 // The moment of the first picture is read from Qt's own painting log (the category
 // qt.widgets.painting), which every Qt Widgets program writes to standard error when asked; the
 // programs are killed at that moment.
@@ -39,25 +45,39 @@ void BM_StartMainWindow(benchmark::State& state) {
   const ChildProgram mainWindow = WindowProgram(KANBELOGEN_PROGRAM);
   const ChildProgram emptyWindow = WindowProgram(EMPTY_QT_WINDOW_PROGRAM);
   const ChildProgram textWindow = WindowProgram(EMPTY_QT_WINDOW_PROGRAM, {"--text"});
+  const ChildProgram windowProgram = WindowProgram(KANBELOGEN_WINDOW_PROGRAM);
+  const ChildProgram qtLibraries = WindowProgram(EMPTY_QT_WINDOW_PROGRAM, {"--exit"});
   std::vector<double> seconds;
   std::vector<double> emptySeconds;
   std::vector<double> textSeconds;
+  std::vector<double> windowProgramSeconds;
+  std::vector<double> qtLibrariesSeconds;
   for (auto _ : state) {
     const std::optional<double> started = SecondsUntilErrorLine(mainWindow, kFirstFlush);
     const std::optional<double> empty = SecondsUntilErrorLine(emptyWindow, kFirstFlush);
     const std::optional<double> text = SecondsUntilErrorLine(textWindow, kFirstFlush);
-    if (!started || !empty || !text) {
+    const std::optional<double> direct = SecondsUntilErrorLine(windowProgram, kFirstFlush);
+    if (!started || !empty || !text || !direct) {
       state.SkipWithError("a program ended before it showed its window");
+      return;
+    }
+    const ChildRun loaded = RunToEnd(qtLibraries);
+    if (loaded.exitStatus != 0) {
+      state.SkipWithError("the empty window's program failed with --exit");
       return;
     }
     state.SetIterationTime(*started);
     seconds.push_back(*started);
     emptySeconds.push_back(*empty);
     textSeconds.push_back(*text);
+    windowProgramSeconds.push_back(*direct);
+    qtLibrariesSeconds.push_back(loaded.seconds);
   }
   state.counters["median"] = Median(seconds);
   state.counters["empty_window"] = Median(emptySeconds);
   state.counters["text_window"] = Median(textSeconds);
+  state.counters["window_program"] = Median(windowProgramSeconds);
+  state.counters["qt_libraries"] = Median(qtLibrariesSeconds);
   state.counters["x_empty"] = Median(seconds) / Median(emptySeconds);
   state.counters["x_text"] = Median(seconds) / Median(textSeconds);
 }

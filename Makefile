@@ -8,7 +8,7 @@
 DEPS := \
   build-essential cmake ninja-build pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  libicu-dev \
+  libicu-dev libfontconfig-dev \
   qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-serialport-dev libgl-dev qt6-translations-l10n \
   fonts-noto-cjk \
   clang libclang-rt-14-dev \

@@ -5,6 +5,7 @@
 #include <QSessionManager>
 #include <QTranslator>
 
+#include "ui/font_system_set_up.h"
 #include "ui/main_window.h"
 #include "ui/message_service.h"
 #include "ui/window_icon.h"
@@ -12,6 +13,7 @@
 namespace kanbelogen {
 
 int RunMainWindow(int argc, char** argv, const std::vector<std::string>& paths) {
+  FontSystemSetUp fontSystem;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kanbelogen"));
   // Wayland shells match the window to its menu entry (and icon) by the desktop file's name.
@@ -25,6 +27,8 @@ int RunMainWindow(int argc, char** argv, const std::vector<std::string>& paths) 
     QApplication::installTranslator(&qtTexts);
   }
   QtMessageService messages;
+  // The window's fonts are the first the program uses.
+  fontSystem.Wait();
   MainWindow window(messages);
   // The session manager asks before the desktop session ends; the window may keep it going.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,

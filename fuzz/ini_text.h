@@ -83,12 +83,21 @@ inline std::size_t LineEndCount(std::string_view text) {
 }
 
 /// The parts of before and after that differ once their longest common start and end are cut
-/// away.
+/// away. The common start never ends between the CR and the LF of a line end: removing the
+/// second of two equal lines "x\r\n" would otherwise show as the LF of one line end and the CR
+/// of the next, two line ends where one line went.
 inline std::pair<std::string_view, std::string_view> ChangedMiddle(std::string_view before,
                                                                    std::string_view after) {
   std::size_t prefix = 0;
   while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
     ++prefix;
+  }
+  const auto startsWithLineFeed = [prefix](std::string_view text) {
+    return prefix < text.size() && text[prefix] == '\n';
+  };
+  if (prefix > 0 && before[prefix - 1] == '\r' &&
+      (startsWithLineFeed(before) || startsWithLineFeed(after))) {
+    --prefix;
   }
   std::size_t suffix = 0;
   while (suffix < before.size() - prefix && suffix < after.size() - prefix &&

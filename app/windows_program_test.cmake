@@ -66,6 +66,17 @@ function(compare input)
   execute_process(COMMAND ${emulator} "${WINDOWS_PROGRAM}" ${ARGN} WORKING_DIRECTORY "${SCRATCH}"
     ${stdin_option} OUTPUT_FILE "${out}.windows.out" ERROR_FILE "${out}.windows.err"
     RESULT_VARIABLE windows_status)
+  # kanbelogen tells every failure on standard error. A failure with nothing written at all is
+  # Wine failing to start the program (seen once on a heavily loaded machine): run it once more.
+  file(SIZE "${out}.windows.out" windows_out_size)
+  file(SIZE "${out}.windows.err" windows_err_size)
+  if(NOT windows_status STREQUAL linux_status AND windows_out_size EQUAL 0
+     AND windows_err_size EQUAL 0)
+    message(STATUS "Wine gave status ${windows_status} and no output; running again")
+    execute_process(COMMAND ${emulator} "${WINDOWS_PROGRAM}" ${ARGN}
+      WORKING_DIRECTORY "${SCRATCH}" ${stdin_option} OUTPUT_FILE "${out}.windows.out"
+      ERROR_FILE "${out}.windows.err" RESULT_VARIABLE windows_status)
+  endif()
   string(JOIN " " shown ${ARGN})
   if(NOT input STREQUAL "-")
     string(APPEND shown " < ${input}")

@@ -12,6 +12,7 @@
 #include "simulator/board_build_for_test.h"
 #include "simulator/intel_hex.h"
 #include "simulator/simulated_avr.h"
+#include "simulator/simulated_uno_for_test.h"
 #include "system/process_runner.h"
 
 namespace kanbelogen {
@@ -109,41 +110,20 @@ TEST(SimulatedBoard, AvrdudeUploadsThroughTheRealBootLoader) {
       "answer", "uno", folder, KANBELOGEN_TEST_CORE_CACHE);
   ASSERT_FALSE(built.failure) << built.failure->message;
 
-  const std::string bootloader =
-      std::string(kDebianArduinoAvrFolder) + "/bootloaders/optiboot/optiboot_atmega328.hex";
-  const std::string port = (folder / "port").string();
-  const std::string dump = (folder / "flash.bin").string();
-  ProgramOutcome board;
-  std::thread simulation([&] {
-    board = RunProgram({KANBELOGEN_SIMULATED_BOARD,
-                        {"--bootloader", bootloader, "--flash-dump", dump, "--port-link", port,
-                         "--seconds", "60"}});
-  });
-  for (int wait = 0; wait < 500 && !fs::is_symlink(port); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  const ProgramOutcome upload = RunProgram(
-      AvrdudeCall(*FindBoard(InstalledBoards(), "uno"), "/etc/avrdude.conf", built.hex, port));
-  simulation.join();
+  SimulatedUno uno(KANBELOGEN_SIMULATED_BOARD, folder, 60);
+  const ProgramOutcome upload = RunProgram(AvrdudeCall(*FindBoard(InstalledBoards(), "uno"),
+                                                       "/etc/avrdude.conf", built.hex, uno.port()));
+  const ProgramOutcome& board = uno.Finish();
   ASSERT_TRUE(upload.Succeeded()) << upload.output;
   ASSERT_TRUE(board.Succeeded()) << board.output;
 
-  const std::string flash = ReadText(dump);
+  const std::string flash = ReadText(uno.flashDump());
   ASSERT_EQ(flash.size(), 32768u);
   std::string error;
   const auto program = ParseIntelHex(ReadText(built.hex), error);
-  const auto loader = ParseIntelHex(ReadText(bootloader), error);
+  const auto loader = ParseIntelHex(ReadText(UnoBootloaderPath()), error);
   ASSERT_TRUE(program && loader) << error;
-  std::string expected(32768, '\xFF');
-  for (const auto* image : {&*program, &*loader}) {
-    for (const FlashChunk& chunk : *image) {
-      // Debian's optiboot spills past the end of the flash; no chip holds those bytes.
-      for (std::size_t i = 0; i < chunk.bytes.size() && chunk.address + i < expected.size(); ++i) {
-        expected[chunk.address + i] = static_cast<char>(chunk.bytes[i]);
-      }
-    }
-  }
-  EXPECT_TRUE(flash == expected)
+  EXPECT_TRUE(flash == UnoFlashHolding({&*program, &*loader}))
       << "the simulated flash differs from the program and the boot loader";
   fs::remove_all(folder);
 }

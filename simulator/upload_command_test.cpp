@@ -13,6 +13,7 @@
 
 #include "simulator/board_build_for_test.h"
 #include "simulator/intel_hex.h"
+#include "simulator/simulated_uno_for_test.h"
 #include "system/process_runner.h"
 
 namespace kanbelogen {
@@ -51,24 +52,13 @@ TEST_F(UploadCommandTest, TheSimulatedBoardHoldsTheBuiltSketchAfterwards) {
   const std::string motion = std::string(KANBELOGEN_EXAMPLES) + "/walk.msf";
   const std::vector<std::string> choices{"--board", "uno",        "--baud",
                                          "115200",  "--wireless", "--flash"};
-  const std::string bootloader =
-      std::string(kDebianArduinoAvrFolder) + "/bootloaders/optiboot/optiboot_atmega328.hex";
-  const std::string port = (folder_ / "port").string();
-  const std::string dump = (folder_ / "flash.bin").string();
-  ProgramOutcome board;
-  std::thread simulation([&] {
-    board = RunProgram({KANBELOGEN_SIMULATED_BOARD,
-                        {"--bootloader", bootloader, "--flash-dump", dump, "--port-link", port,
-                         "--seconds", "120"}});
-  });
-  for (int wait = 0; wait < 500 && !fs::is_symlink(port); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  SimulatedUno uno(KANBELOGEN_SIMULATED_BOARD, folder_, 120);
+  const std::string& port = uno.port();
   std::vector<std::string> upload{"upload", "--port", port};
   upload.insert(upload.end(), choices.begin(), choices.end());
   upload.push_back(motion);
   const ProgramOutcome uploaded = RunProgram({KANBELOGEN_PROGRAM, upload});
-  simulation.join();
+  const ProgramOutcome& board = uno.Finish();
   ASSERT_TRUE(uploaded.Succeeded()) << uploaded.output << "\nthe simulated board:\n"
                                     << board.output;
   ASSERT_TRUE(board.Succeeded()) << board.output;
@@ -90,17 +80,10 @@ TEST_F(UploadCommandTest, TheSimulatedBoardHoldsTheBuiltSketchAfterwards) {
   ASSERT_FALSE(built.failure) << built.failure->message;
   std::string error;
   const auto program = ParseIntelHex(ReadText(built.hex), error);
-  const auto loader = ParseIntelHex(ReadText(bootloader), error);
+  const auto loader = ParseIntelHex(ReadText(UnoBootloaderPath()), error);
   ASSERT_TRUE(program && loader) << error;
-  std::string expected(32768, '\xFF');
-  for (const auto* image : {&*program, &*loader}) {
-    for (const FlashChunk& chunk : *image) {
-      for (std::size_t i = 0; i < chunk.bytes.size() && chunk.address + i < expected.size(); ++i) {
-        expected[chunk.address + i] = static_cast<char>(chunk.bytes[i]);
-      }
-    }
-  }
-  const std::string flash = ReadText(dump);
+  const std::string expected = UnoFlashHolding({&*program, &*loader});
+  const std::string flash = ReadText(uno.flashDump());
   ASSERT_EQ(flash.size(), expected.size());
   EXPECT_TRUE(flash == expected) << "the simulated flash is not the built program";
   EXPECT_GT(program->front().bytes.size(), 1000u);

@@ -21,6 +21,7 @@
 #include "bench/child_process.h"
 #include "bench/generated_script.h"
 #include "bench/median.h"
+#include "bench/scratch_folder.h"
 #include "conversion/conversion.h"
 
 namespace kanbelogen {
@@ -28,22 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BenchFolderPath() {
-  return fs::temp_directory_path() / "kanbelogen-bench-command";
-}
-
-void RemoveBenchFolder() {
-  std::error_code ignored;
-  fs::remove_all(BenchFolderPath(), ignored);
-}
-
 /// The robot folder with the generated script's calibration, and the script beside it; made
 /// once per run and removed at exit.
 const fs::path& BenchFolder() {
   static const fs::path folder = [] {
-    const fs::path path = BenchFolderPath();
-    fs::remove_all(path);
-    fs::create_directories(path);
+    const fs::path path = MakeScratchFolder("kanbelogen-bench-command");
     const RobotCalibration calibration = GeneratedScriptCalibration();
     std::ofstream ini(path / "robot.ini", std::ios::binary);
     ini << "[HomePosition]\r\n";
@@ -55,7 +45,6 @@ const fs::path& BenchFolder() {
       ini << "M" << channel << "=" << *calibration.direction[channel] << "\r\n";
     }
     std::ofstream(path / "script.txt", std::ios::binary) << GeneratedScript(kLongestScriptLines);
-    std::atexit(RemoveBenchFolder);
     return path;
   }();
   return folder;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/child_process.h"
+#include "bench/scratch_folder.h"
 #include "robot/folder_intake.h"
 #include "robot/motion_loading.h"
 
@@ -32,29 +33,17 @@ std::string Calibration() {
   return text;
 }
 
-fs::path BenchFolderPath() {
-  return fs::temp_directory_path() / "kanbelogen-bench-intake";
-}
-
-void RemoveBenchFolder() {
-  std::error_code ignored;
-  fs::remove_all(BenchFolderPath(), ignored);
-}
-
 // The folder is made once per run and removed at exit: three quarters motion files, the rest
 // other files, and one INI file among them.
 const fs::path& BenchFolder() {
   static const fs::path folder = [] {
-    const fs::path path = BenchFolderPath();
-    fs::remove_all(path);
-    fs::create_directories(path);
+    const fs::path path = MakeScratchFolder("kanbelogen-bench-intake");
     const std::string motion = ";bench\r\nS10\r\n0+0,1+0,2+0\r\nW100\r\nE\r\n";
     for (int i = 0; i < kFolderFiles - 1; ++i) {
       const std::string name = "motion" + std::to_string(i) + (i % 4 == 3 ? ".txt" : ".msf");
       std::ofstream(path / name, std::ios::binary) << motion;
     }
     std::ofstream(path / "robot.ini", std::ios::binary) << Calibration();
-    std::atexit(RemoveBenchFolder);
     return path;
   }();
   return folder;
@@ -94,20 +83,8 @@ void BM_CheckFolderOf40000Files(benchmark::State& benchState) {
 }
 BENCHMARK(BM_CheckFolderOf40000Files)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-fs::path LargestIniFolderPath() {
-  return fs::temp_directory_path() / "kanbelogen-bench-intake-ini";
-}
-
-void RemoveLargestIniFolder() {
-  std::error_code ignored;
-  fs::remove_all(LargestIniFolderPath(), ignored);
-}
-
 void BM_TakeInFolderWithTheLargestIniFile(benchmark::State& benchState) {
-  const fs::path path = LargestIniFolderPath();
-  fs::remove_all(path);
-  fs::create_directories(path);
-  std::atexit(RemoveLargestIniFolder);
+  const fs::path path = MakeScratchFolder("kanbelogen-bench-intake-ini");
   std::string ini;
   const std::string calibration = Calibration();
   const std::string comment = "; padding line of a robot's settings file\r\n";

@@ -70,6 +70,27 @@ const std::string& LongestWirelessResult() {
   return result;
 }
 
+/// The longest wireless result, `times` times over.
+std::string RepeatedWirelessResult(int times) {
+  const std::string& once = LongestWirelessResult();
+  std::string text;
+  text.reserve(once.size() * static_cast<std::size_t>(times));
+  for (int copy = 0; copy < times; ++copy) text += once;
+  return text;
+}
+
+/// The counters of a text set `times` times over against the text set once: its lines, the time
+/// per line, and that time against the reference's (1 where the time grows with the text alone).
+void CountGrowth(benchmark::State& state, const std::string& text, int times, double seconds,
+                 double referenceSeconds) {
+  const int lines = LineCount(text);
+  state.counters["lines"] = lines;
+  state.counters["per_line"] = benchmark::Counter(
+      lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_line_vs_1x"] =
+      referenceSeconds > 0.0 ? seconds / (times * referenceSeconds) : 0.0;
+}
+
 double SecondsToSet(MainWindow& window, const std::string& text) {
   const auto start = std::chrono::steady_clock::now();
   window.SetResultText(text);
@@ -85,9 +106,7 @@ double SecondsToSet(MainWindow& window, const std::string& text) {
 void BM_SetWirelessResult(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
   const std::string& once = LongestWirelessResult();
-  std::string text;
-  text.reserve(once.size() * static_cast<std::size_t>(times));
-  for (int copy = 0; copy < times; ++copy) text += once;
+  const std::string text = RepeatedWirelessResult(times);
   ScriptedMessageService messages;
   MainWindow window(messages);
   MainWindow reference(messages);
@@ -104,13 +123,8 @@ void BM_SetWirelessResult(benchmark::State& state) {
     seconds += set;
     referenceSeconds += SecondsToSet(reference, once);
   }
-  const int lines = LineCount(text);
-  state.counters["lines"] = lines;
+  CountGrowth(state, text, times, seconds, referenceSeconds);
   state.counters["bytes"] = static_cast<double>(text.size());
-  state.counters["per_line"] = benchmark::Counter(
-      lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_line_vs_1x"] =
-      referenceSeconds > 0.0 ? seconds / (times * referenceSeconds) : 0.0;
 }
 BENCHMARK(BM_SetWirelessResult)
     ->ArgName("times")
@@ -134,9 +148,7 @@ double SecondsToFill(QTextDocument& document, const std::string& text) {
 void BM_FillBareDocument(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
   const std::string& once = LongestWirelessResult();
-  std::string text;
-  text.reserve(once.size() * static_cast<std::size_t>(times));
-  for (int copy = 0; copy < times; ++copy) text += once;
+  const std::string text = RepeatedWirelessResult(times);
   QTextDocument document;
   QTextDocument reference;
   document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
@@ -151,12 +163,7 @@ void BM_FillBareDocument(benchmark::State& state) {
     seconds += fill;
     referenceSeconds += SecondsToFill(reference, once);
   }
-  const int lines = LineCount(text);
-  state.counters["lines"] = lines;
-  state.counters["per_line"] = benchmark::Counter(
-      lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_line_vs_1x"] =
-      referenceSeconds > 0.0 ? seconds / (times * referenceSeconds) : 0.0;
+  CountGrowth(state, text, times, seconds, referenceSeconds);
 }
 BENCHMARK(BM_FillBareDocument)
     ->ArgName("times")

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+// Test support beside this file; no library of app/ carries it.
 #include "cli/command_line.h"
 #include "cli/robot_folder_reading.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_playback.h"
 #include "player/recording_peer_for_test.h"
+#include "program_files_for_test.h"
 #include "robot/file_system.h"
 #include "robot/motion_loading.h"
 
@@ -27,24 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kBaud = 115200;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 /// What the sketch did in its one pass of loop(): the bytes it wrote, each with the time at
 /// which it wrote it (the delays before it added up), and the time of all delays.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+// Test support beside this file; no library of app/ carries it.
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/robot_folder_reading.h"
@@ -19,6 +20,7 @@
 #include "cli/wave_robot_for_test.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
+#include "program_files_for_test.h"
 #include "robot/file_system.h"
 #include "robot/motion_loading.h"
 #include "robot/output_file.h"
@@ -33,24 +35,6 @@ struct Outcome {
   std::string standardOutput;
   std::string standardError;
 };
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 class ProgramTest : public testing::Test {
  protected:

@@ -6,22 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "arduino/uno_board_for_test.h"
+
 namespace kanbelogen {
 namespace {
 
 using Arguments = std::vector<std::string>;
-
-BoardDefinition Uno() {
-  BoardDefinition board;
-  board.id = "uno";
-  board.name = "Arduino UNO";
-  board.mcu = "atmega328p";
-  board.cpuHz = 16000000;
-  board.boardMacro = "AVR_UNO";
-  board.core = "arduino";
-  board.variant = "standard";
-  return board;
-}
 
 CoreInstallation Core() {
   return {"/core",
@@ -31,7 +21,7 @@ CoreInstallation Core() {
 }
 
 TEST(PlanCoreBuild, CompilesEachSourceWithItsCompilerIntoTheWorkFolder) {
-  const CoreBuild build = PlanCoreBuild(Uno(), Core(), "gcc 5.4", "/cache", "42");
+  const CoreBuild build = PlanCoreBuild(UnoForTest(), Core(), "gcc 5.4", "/cache", "42");
   ASSERT_EQ(build.compiles.size(), 3u);
   const std::string work = build.cachedFolder + ".partial-42";
   EXPECT_EQ(build.workFolder, work);
@@ -65,9 +55,9 @@ TEST(PlanCoreBuild, CompilesEachSourceWithItsCompilerIntoTheWorkFolder) {
 }
 
 TEST(PlanCoreBuild, TheCacheKeyChangesWithTheCoreTheBoardAndTheCompiler) {
-  const std::string base = PlanCoreBuild(Uno(), Core(), "gcc 5.4", "/cache", "1").key;
+  const std::string base = PlanCoreBuild(UnoForTest(), Core(), "gcc 5.4", "/cache", "1").key;
   // The same inputs give the same folder, whoever builds it.
-  EXPECT_EQ(PlanCoreBuild(Uno(), Core(), "gcc 5.4", "/cache", "2").key, base);
+  EXPECT_EQ(PlanCoreBuild(UnoForTest(), Core(), "gcc 5.4", "/cache", "2").key, base);
 
   CoreInstallation touched = Core();
   touched.coreSources[1].modifiedSeconds = 2000;
@@ -77,20 +67,20 @@ TEST(PlanCoreBuild, TheCacheKeyChangesWithTheCoreTheBoardAndTheCompiler) {
   moreSources.coreSources.push_back({"/core/cores/arduino/new.c", 1, 1});
   CoreInstallation elsewhere = Core();
   elsewhere.folder = "/other";
-  BoardDefinition nano = Uno();
+  BoardDefinition nano = UnoForTest();
   nano.boardMacro = "AVR_NANO";
   nano.variant = "eightanaloginputs";
-  BoardDefinition slow = Uno();
+  BoardDefinition slow = UnoForTest();
   slow.cpuHz = 8000000;
-  BoardDefinition usb = Uno();
+  BoardDefinition usb = UnoForTest();
   usb.extraFlags = {"-DUSB_VID=0x2341"};
 
   const std::vector<std::string> keys{
-      PlanCoreBuild(Uno(), Core(), "gcc 5.5", "/cache", "1").key,
-      PlanCoreBuild(Uno(), touched, "gcc 5.4", "/cache", "1").key,
-      PlanCoreBuild(Uno(), grown, "gcc 5.4", "/cache", "1").key,
-      PlanCoreBuild(Uno(), moreSources, "gcc 5.4", "/cache", "1").key,
-      PlanCoreBuild(Uno(), elsewhere, "gcc 5.4", "/cache", "1").key,
+      PlanCoreBuild(UnoForTest(), Core(), "gcc 5.5", "/cache", "1").key,
+      PlanCoreBuild(UnoForTest(), touched, "gcc 5.4", "/cache", "1").key,
+      PlanCoreBuild(UnoForTest(), grown, "gcc 5.4", "/cache", "1").key,
+      PlanCoreBuild(UnoForTest(), moreSources, "gcc 5.4", "/cache", "1").key,
+      PlanCoreBuild(UnoForTest(), elsewhere, "gcc 5.4", "/cache", "1").key,
       PlanCoreBuild(nano, Core(), "gcc 5.4", "/cache", "1").key,
       PlanCoreBuild(slow, Core(), "gcc 5.4", "/cache", "1").key,
       PlanCoreBuild(usb, Core(), "gcc 5.4", "/cache", "1").key,
@@ -102,7 +92,7 @@ TEST(PlanCoreBuild, TheCacheKeyChangesWithTheCoreTheBoardAndTheCompiler) {
 }
 
 TEST(PlanSketchBuild, CompilesTheSketchWithWarningsAndLinksItAgainstTheCore) {
-  BoardDefinition leonardo = Uno();
+  BoardDefinition leonardo = UnoForTest();
   leonardo.mcu = "atmega32u4";
   leonardo.boardMacro = "AVR_LEONARDO";
   leonardo.variant = "leonardo";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "arduino/uno_board_for_test.h"
 #include "ui/stand_in_toolchain_for_test.h"
 
 namespace kanbelogen {
@@ -19,30 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-BoardDefinition Uno() {
-  BoardDefinition board;
-  board.id = "uno";
-  board.name = "Arduino UNO";
-  board.mcu = "atmega328p";
-  board.cpuHz = 16000000;
-  board.flashBytes = 32256;
-  board.ramBytes = 2048;
-  board.uploadProtocol = "arduino";
-  board.uploadSpeed = 115200;
-  board.boardMacro = "AVR_UNO";
-  board.core = "arduino";
-  board.variant = "standard";
-  return board;
-}
-
 BoardJob MakeJob(const fs::path& folder, bool upload) {
   const CoreInstallation core{"/core", {{"/core/cores/arduino/a.c", 1, 1}}};
-  CoreBuild coreBuild = PlanCoreBuild(Uno(), core, "stand-in", (folder / "cache").string(), "1");
-  SketchBuild sketch = PlanSketchBuild(Uno(), core, (folder / "walk.ino").string(), folder.string(),
-                                       coreBuild.archive);
+  CoreBuild coreBuild =
+      PlanCoreBuild(UnoForTest(), core, "stand-in", (folder / "cache").string(), "1");
+  SketchBuild sketch = PlanSketchBuild(UnoForTest(), core, (folder / "walk.ino").string(),
+                                       folder.string(), coreBuild.archive);
   std::optional<UploadTarget> target;
   if (upload) target = UploadTarget{"/dev/ttyACM0", ""};
-  return BoardJob(Uno(), std::move(coreBuild), false, std::move(sketch), target, false);
+  return BoardJob(UnoForTest(), std::move(coreBuild), false, std::move(sketch), target, false);
 }
 
 struct Finished {

@@ -4,20 +4,13 @@
 
 #include <vector>
 
+#include "preview/preview_test_support.h"
+
 namespace kanbelogen {
 namespace {
 
 using Kind = PlaybackStep::Kind;
 using Line = std::vector<ChartPoint>;
-
-PreviewStep Step(Kind kind, int number, int64_t startMs, int64_t durationMs) {
-  PreviewStep step;
-  step.kind = kind;
-  step.number = static_cast<int16_t>(number);
-  step.startMs = startMs;
-  step.durationMs = durationMs;
-  return step;
-}
 
 std::array<double, kChannelCount> Pose(std::vector<double> firstValues) {
   std::array<double, kChannelCount> row{};

@@ -15,15 +15,6 @@ namespace {
 
 using Kind = PlaybackStep::Kind;
 
-PreviewStep Step(Kind kind, int number, int64_t startMs, int64_t durationMs) {
-  PreviewStep step;
-  step.kind = kind;
-  step.number = static_cast<int16_t>(number);
-  step.startMs = startMs;
-  step.durationMs = durationMs;
-  return step;
-}
-
 /// What a long motion does after each pose.
 struct LongMotionKind {
   const char* name;

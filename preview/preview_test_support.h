@@ -25,6 +25,16 @@ inline RobotCalibration WaveCalibration() {
   return calibration;
 }
 
+/// A preview step of the given kind and number, starting at startMs for durationMs.
+inline PreviewStep Step(PlaybackStep::Kind kind, int number, int64_t startMs, int64_t durationMs) {
+  PreviewStep step;
+  step.kind = kind;
+  step.number = static_cast<int16_t>(number);
+  step.startMs = startMs;
+  step.durationMs = durationMs;
+  return step;
+}
+
 inline MotionPreview WavePreview() {
   return BuildMotionPreview(ConvertMotion(kWaveScript, WaveCalibration(), ConversionMode::kWired));
 }

@@ -20,11 +20,9 @@ int RunPlay(const PlayArguments& arguments, Terminal& terminal, FileSystem& file
             MotionPlayer& player) {
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const ConversionResult result = ConvertMotion(input->script, input->calibration, arguments.mode);
-  if (result.failure) {
-    ReportError(terminal, input->name, result.failure->message);
-    return kExitFailure;
-  }
+  const auto converted = ConvertMotionInput(*input, arguments.mode, terminal);
+  if (!converted) return kExitFailure;
+  const ConversionResult& result = *converted;
   const MotionPlayback playback = BuildMotionPlayback(result, arguments.mode);
   if (playback.refusal) {
     ReportError(terminal, input->name, *playback.refusal);

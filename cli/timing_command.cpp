@@ -35,12 +35,9 @@ int RunTiming(const TimingArguments& arguments, Terminal& terminal, FileSystem& 
               ChartExport* chartExport) {
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const ConversionResult result =
-      ConvertMotion(input->script, input->calibration, ConversionMode::kWired);
-  if (result.failure) {
-    ReportError(terminal, input->name, result.failure->message);
-    return kExitFailure;
-  }
+  const auto converted = ConvertMotionInput(*input, ConversionMode::kWired, terminal);
+  if (!converted) return kExitFailure;
+  const ConversionResult& result = *converted;
   const MotionPreview preview = BuildMotionPreview(result);
   if (chartExport != nullptr) {
     const auto title = ScriptTitle(input->script);

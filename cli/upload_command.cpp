@@ -78,11 +78,9 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
 
   const auto input = ReadMotionInput(convert.file, convert.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const ConversionResult result = ConvertMotion(input->script, input->calibration, convert.mode);
-  if (result.failure) {
-    ReportError(terminal, input->name, result.failure->message);
-    return kExitFailure;
-  }
+  const auto converted = ConvertMotionInput(*input, convert.mode, terminal);
+  if (!converted) return kExitFailure;
+  const ConversionResult& result = *converted;
   if (result.servoFrames.empty()) {
     ReportError(terminal, input->name, "ポーズ行がないため、書き込むスケッチを作れません。");
     return kExitFailure;

@@ -36,6 +36,14 @@ struct Finished {
   std::optional<ToolFailure> failure;
 };
 
+/// Records in finished how the runner's job ends.
+void WatchFinish(BoardJobRunner& runner, Finished& finished) {
+  QObject::connect(&runner, &BoardJobRunner::finished,
+                   [&finished](const std::optional<ToolFailure>& f) {
+                     finished = {true, f};
+                   });
+}
+
 TEST(BoardJobRunner, TakesEveryStepInTurnAndTellsItsProgress) {
   StandInToolchain tools;
   BoardJobRunner runner;
@@ -46,9 +54,7 @@ TEST(BoardJobRunner, TakesEveryStepInTurnAndTellsItsProgress) {
     steps.push_back({step, count});
     texts.push_back(t);
   });
-  QObject::connect(&runner, &BoardJobRunner::finished, [&](const std::optional<ToolFailure>& f) {
-    finished = {true, f};
-  });
+  WatchFinish(runner, finished);
   runner.Start(MakeJob(tools.Folder(), true));
   EXPECT_TRUE(runner.Running());
   EXPECT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000));
@@ -73,9 +79,7 @@ TEST(BoardJobRunner, KeepsTheEventLoopRunningAndCancelsALongUpload) {
   QString lastText;
   QObject::connect(&runner, &BoardJobRunner::progress,
                    [&](int, int, const QString& text) { lastText = text; });
-  QObject::connect(&runner, &BoardJobRunner::finished, [&](const std::optional<ToolFailure>& f) {
-    finished = {true, f};
-  });
+  WatchFinish(runner, finished);
   int ticks = 0;
   QTimer heartbeat;
   QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
@@ -105,9 +109,7 @@ TEST(BoardJobRunner, SaysWhichPackageAMissingToolComesFrom) {
   tools.OnlyStandIns();
   BoardJobRunner runner;
   Finished finished;
-  QObject::connect(&runner, &BoardJobRunner::finished, [&](const std::optional<ToolFailure>& f) {
-    finished = {true, f};
-  });
+  WatchFinish(runner, finished);
   runner.Start(MakeJob(tools.Folder(), true));
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000));
   ASSERT_TRUE(finished.failure.has_value());
@@ -122,9 +124,7 @@ TEST(BoardJobRunner, TellsWhatTheToolSaidWhenItFails) {
   tools.Add("avrdude", "echo 'avrdude error: programmer is not responding' >&2; exit 1");
   BoardJobRunner runner;
   Finished finished;
-  QObject::connect(&runner, &BoardJobRunner::finished, [&](const std::optional<ToolFailure>& f) {
-    finished = {true, f};
-  });
+  WatchFinish(runner, finished);
   runner.Start(MakeJob(tools.Folder(), true));
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000));
   ASSERT_TRUE(finished.failure.has_value());

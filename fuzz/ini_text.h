@@ -72,40 +72,29 @@ inline std::vector<IniProbe> ProbesOfFile(std::string_view bytes, std::size_t li
   return probes;
 }
 
-/// Counts the line ends in text: CR LF, LF and a lone CR each count once.
-inline std::size_t LineEndCount(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') ++count;
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) ++count;
-  }
-  return count;
-}
+/// The lines of before and after (each with its end, as SplitIniLines gives them) that differ
+/// once their longest common run of leading and trailing lines is cut away: what an edit removed
+/// and what it put in their place. A line whose end changed counts as changed, so a lone CR that
+/// came to read as CR LF with the LF after it shows as the lines it joined.
+struct ChangedLines {
+  std::vector<std::string_view> removed;
+  std::vector<std::string_view> added;
+};
 
-/// The parts of before and after that differ once their longest common start and end are cut
-/// away. The common start never ends between the CR and the LF of a line end: removing the
-/// second of two equal lines "x\r\n" would otherwise show as the LF of one line end and the CR
-/// of the next, two line ends where one line went.
-inline std::pair<std::string_view, std::string_view> ChangedMiddle(std::string_view before,
-                                                                   std::string_view after) {
+inline ChangedLines LinesChanged(std::string_view before, std::string_view after) {
+  const std::vector<std::string_view> old = SplitIniLines(before);
+  const std::vector<std::string_view> now = SplitIniLines(after);
   std::size_t prefix = 0;
-  while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
-    ++prefix;
-  }
-  const auto startsWithLineFeed = [prefix](std::string_view text) {
-    return prefix < text.size() && text[prefix] == '\n';
-  };
-  if (prefix > 0 && before[prefix - 1] == '\r' &&
-      (startsWithLineFeed(before) || startsWithLineFeed(after))) {
-    --prefix;
-  }
+  while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix]) ++prefix;
   std::size_t suffix = 0;
-  while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+  while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
+         old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
     ++suffix;
   }
-  return {before.substr(prefix, before.size() - prefix - suffix),
-          after.substr(prefix, after.size() - prefix - suffix)};
+  return {{old.begin() + static_cast<std::ptrdiff_t>(prefix),
+           old.end() - static_cast<std::ptrdiff_t>(suffix)},
+          {now.begin() + static_cast<std::ptrdiff_t>(prefix),
+           now.end() - static_cast<std::ptrdiff_t>(suffix)}};
 }
 
 }  // namespace kanbelogen::fuzz

@@ -1,8 +1,9 @@
 // Fuzzes clsIniSet::KeyWrite and KeyDelete on arbitrary INI files, each followed by reads, and
 // checks: a value written reads back as written (for values the INI syntax can hold in the
-// file's encoding); every other entry reads as before; the bytes change in at most one line of
-// the old file; deleting an entry again and again ends with the entry missing; an edit whose
-// replacement of the file fails leaves the file as it was and reports the failure once.
+// file's encoding); every other entry reads as before; at most one line of the old file changes
+// (a delete removes it, or leaves it blank where its neighbours would join), every other line
+// keeping its bytes and its end; deleting an entry again and again ends with the entry missing; an
+// edit whose replacement of the file fails leaves the file as it was and reports the failure once.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -69,16 +70,34 @@ void CheckOthersUnchanged(const Snapshot& before, const Snapshot& after,
   }
 }
 
-/// The edit touched at most one line of the old file; addedLines bounds the lines it added.
-void CheckBytesChangedLocally(const Snapshot& before, const Snapshot& after,
-                              std::size_t addedLines) {
-  const auto [removed, added] = ChangedMiddle(before.bytes, after.bytes);
-  if (LineEndCount(removed) > 1 || LineEndCount(added) > addedLines) {
-    std::fprintf(stderr, "removed: [%.*s]\nadded: [%.*s]\n", static_cast<int>(removed.size()),
-                 removed.data(), static_cast<int>(added.size()), added.data());
+void PrintLines(const char* what, const std::vector<std::string_view>& lines) {
+  for (std::string_view line : lines) {
+    std::fprintf(stderr, "%s: [%.*s]\n", what, static_cast<int>(line.size()), line.data());
   }
-  Check(LineEndCount(removed) <= 1, "an edit changes at most one line of the file");
-  Check(LineEndCount(added) <= addedLines, "an edit adds no more lines than it needs");
+}
+
+/// A write touched at most one line of the old file and added at most addedLines lines.
+void CheckWrittenLocally(const Snapshot& before, const Snapshot& after, std::size_t addedLines) {
+  const ChangedLines changed = LinesChanged(before.bytes, after.bytes);
+  if (changed.removed.size() > 1 || changed.added.size() > addedLines) {
+    PrintLines("removed", changed.removed);
+    PrintLines("added", changed.added);
+  }
+  Check(changed.removed.size() <= 1, "an edit changes at most one line of the file");
+  Check(changed.added.size() <= addedLines, "an edit adds no more lines than it needs");
+}
+
+/// A delete took away one line of the old file, or left it blank where its neighbours would
+/// otherwise have joined; every other line keeps its bytes and its end.
+void CheckDeletedLocally(const Snapshot& before, const Snapshot& after) {
+  const ChangedLines changed = LinesChanged(before.bytes, after.bytes);
+  const bool leftBlank = changed.added.size() == 1 && LineText(changed.added.front()).empty();
+  if (changed.removed.size() != 1 || (!changed.added.empty() && !leftBlank)) {
+    PrintLines("removed", changed.removed);
+    PrintLines("added", changed.added);
+  }
+  Check(changed.removed.size() == 1, "an edit changes at most one line of the file");
+  Check(changed.added.empty() || leftBlank, "a delete adds no line but a blank one in its place");
 }
 
 /// True when value survives the file's encoding and the 1,023-byte buffer unchanged.
@@ -107,7 +126,7 @@ void CheckWrite(FakeFileSystem& fileSystem, const std::vector<IniProbe>& probes,
   }
   Check(errors == 0, "a write to the fake file system raises no Error event");
   // At most: the end of an unterminated last line, a blank line, the section line, the entry.
-  CheckBytesChangedLocally(before, after, 4);
+  CheckWrittenLocally(before, after, 4);
   CheckOthersUnchanged(before, after, probes, target);
   if (after.encoding != before.encoding || !Representable(value, after.encoding)) return;
   std::string readBack = "unchanged";
@@ -133,7 +152,7 @@ void CheckDelete(FakeFileSystem& fileSystem, const std::vector<IniProbe>& probes
       Check(after.bytes == before.bytes, "deleting a missing entry changes nothing");
       return;
     }
-    CheckBytesChangedLocally(before, after, 0);
+    CheckDeletedLocally(before, after);
     CheckOthersUnchanged(before, after, probes, target);
   }
   Check(false, "deleting an entry again and again ends with the entry missing");

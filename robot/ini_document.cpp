@@ -39,6 +39,16 @@ std::size_t FindLineBreak(std::string_view bytes, std::size_t start) {
   return std::string_view::npos;
 }
 
+// A lone CR read against a following LF is one CR LF line end: a line ended by a lone CR must
+// never come to stand before a blank line ended by LF, or the two lines would read as one.
+bool EndsWithLoneCr(std::string_view end) {
+  return end == "\r";
+}
+
+bool StartsWithLineFeed(std::string_view text, std::string_view end) {
+  return text.empty() && end == "\n";
+}
+
 bool NeedsQuotes(std::string_view value) {
   if (value.empty()) return false;
   if (IsIniBlank(value.front()) || IsIniBlank(value.back())) return true;
@@ -141,7 +151,14 @@ std::string IniDocument::Encode(std::string_view text) const {
 
 void IniDocument::InsertLine(std::size_t at, std::string text) {
   if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = lineEnd_;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), {std::move(text), lineEnd_});
+  Line line{std::move(text), lineEnd_};
+  // The new line takes CR LF where the file's own line end would join it with a neighbour.
+  const bool joinsBefore =
+      at > 0 && EndsWithLoneCr(lines_[at - 1].end) && StartsWithLineFeed(line.text, line.end);
+  const bool joinsAfter = at < lines_.size() && EndsWithLoneCr(line.end) &&
+                          StartsWithLineFeed(lines_[at].text, lines_[at].end);
+  if (joinsBefore || joinsAfter) line.end = "\r\n";
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 void IniDocument::AppendSection(std::string_view section, std::string_view key,
@@ -185,7 +202,16 @@ bool IniDocument::Delete(std::string_view section, std::string_view key) {
   if (header == kNotFound) return false;
   const std::size_t entry = FindEntry(header, key);
   if (entry == kNotFound) return false;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(entry));
+  // Without the entry's line, a lone CR before it would meet the LF of a blank line after it and
+  // read as one CR LF, and the blank line would vanish: the line stays, blank, ended by CR LF.
+  const bool joins = entry > 0 && entry + 1 < lines_.size() &&
+                     EndsWithLoneCr(lines_[entry - 1].end) &&
+                     StartsWithLineFeed(lines_[entry + 1].text, lines_[entry + 1].end);
+  if (joins) {
+    lines_[entry] = {std::string(), "\r\n"};
+  } else {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(entry));
+  }
   return true;
 }
 

@@ -34,11 +34,15 @@ class IniDocument {
 
   /// Sets key of section to value (UTF-8): replaces the value of the matching entry, or adds
   /// the entry at the end of its section, or adds the section with the entry at the end of the
-  /// file. A value with blanks at its ends or enclosing quotes is written in double quotes so
-  /// that it reads back the same. Returns false and changes nothing when CanWrite is false.
+  /// file. New lines end as the file's first line does, or with CR LF where that would join them
+  /// with a neighbour (a lone CR before an LF). A value with blanks at its ends or enclosing quotes
+  /// is written in double quotes so that it reads back the same. Returns false and changes nothing
+  /// when CanWrite is false.
   bool Write(std::string_view section, std::string_view key, std::string_view value);
 
-  /// Removes the matching entry's line; returns whether there was one.
+  /// Removes the matching entry's line; returns whether there was one. Where that would put a
+  /// line ended by a lone CR before a blank line ended by LF (which would read as one line), the
+  /// entry's line stays as a blank line ended by CR LF instead.
   bool Delete(std::string_view section, std::string_view key);
 
   /// False when a line cannot hold the names or the value: a line break or NUL in any of them,

@@ -261,5 +261,33 @@ TEST(IniDocumentDelete, RemovesOnlyTheMatchingEntry) {
   }
 }
 
+// A line ended by a lone CR reads as one line with a blank line ended by LF right after it: no
+// edit may bring the two together, nor give either of them another end.
+TEST(IniDocumentEdit, KeepsLinesEndedByALoneCrAsTheyAre) {
+  const DeleteCase deletes[] = {
+      {"[S]\rK=1\r\n\nA=2\r", "S", "K", true, "[S]\r\r\n\nA=2\r"},
+      {"[S]\rK=1\r\n\n", "S", "K", true, "[S]\r\r\n\n"},
+      {"[S]\rK=1\n\n", "S", "K", true, "[S]\r\r\n\n"},
+      {"[S]\rK=1\r\n", "S", "K", true, "[S]\r"},
+      {"[S]\rK=1\rA=2\r", "S", "K", true, "[S]\rA=2\r"},
+      {"[S]\rK=1\r", "S", "K", true, "[S]\r"},
+  };
+  for (const DeleteCase& c : deletes) {
+    IniDocument document(c.before);
+    EXPECT_EQ(document.Delete(c.section, c.key), c.removed) << c.before;
+    EXPECT_EQ(document.Bytes(), c.after) << c.before;
+  }
+  const WriteCase writes[] = {
+      {"[S]\rA=1\n\n[T]\r", "S", "B", "2", "[S]\rA=1\nB=2\r\n\n[T]\r"},
+      {"x\n[S]\r", "T", "K", "V", "x\n[S]\r\r\n[T]\nK=V\n"},
+      {"[S]\rA=1\r[T]\r", "S", "B", "2", "[S]\rA=1\rB=2\r[T]\r"},
+  };
+  for (const WriteCase& c : writes) {
+    IniDocument document(c.before);
+    EXPECT_TRUE(document.Write(c.section, c.key, c.value));
+    EXPECT_EQ(document.Bytes(), c.after) << c.before;
+  }
+}
+
 }  // namespace
 }  // namespace kanbelogen

@@ -87,8 +87,9 @@ void BoardJob::QueueSketchSteps() {
 }
 
 void BoardJob::QueueUpload(const std::string& port) {
-  steps_.push_back(RunStep(AvrdudeCall(board_, upload_->avrdudeConfig, sketch_.hexFile, port),
-                           "ボードに書き込んでいます（" + port + "）"));
+  ProgramCall call = AvrdudeCall(board_, upload_->avrdudeConfig, sketch_.hexFile, port);
+  if (!upload_->avrdude.empty()) call.program = upload_->avrdude;
+  steps_.push_back(RunStep(std::move(call), "ボードに書き込んでいます（" + port + "）"));
 }
 
 const JobStep* BoardJob::Current() const {

@@ -48,6 +48,7 @@ struct StepReport {
 struct UploadTarget {
   std::string port;
   std::string avrdudeConfig;  ///< the platform's avrdude.conf, or empty
+  std::string avrdude;        ///< the avrdude program to run; empty: the one PATH finds
 };
 
 /// Takes a written sketch to a board, step by step: builds the Arduino core when it is not

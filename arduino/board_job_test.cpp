@@ -89,7 +89,7 @@ StepReport AllGood(const JobStep& step) {
 }
 
 TEST(BoardJob, BuildsTheCoreOnceThenTheSketchThenUploads) {
-  BoardJob job = MakeJob(false, UploadTarget{"/dev/ttyACM0", "/etc/avrdude.conf"});
+  BoardJob job = MakeJob(false, UploadTarget{"/dev/ttyACM0", "/etc/avrdude.conf", ""});
   const CoreBuild core = PlanCoreBuild(Board(false), kCore, "gcc", "/cache", "7");
   EXPECT_EQ(job.StepCount(), 10u);
   const std::vector<std::string> taken = Drive(job, AllGood);
@@ -123,7 +123,7 @@ TEST(BoardJob, ACachedCoreAndNoTargetOnlyBuildTheSketch) {
 }
 
 TEST(BoardJob, StopsAtTheFirstFailureWithItsMessage) {
-  BoardJob job = MakeJob(false, UploadTarget{"/dev/ttyACM0", ""});
+  BoardJob job = MakeJob(false, UploadTarget{"/dev/ttyACM0", "", ""});
   const std::vector<std::string> taken = Drive(job, [](const JobStep& step) {
     StepReport report = AllGood(step);
     if (step.call.program == "avr-g++") report.outcome = Exited(1, "b.cpp: error: oops\n");
@@ -149,7 +149,7 @@ TEST(BoardJob, AFolderThatCannotBeMadeStopsTheBuild) {
 }
 
 TEST(BoardJob, AnOversizedLinkIsMeasuredToTellByHowMuch) {
-  BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", ""});
+  BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", "", ""});
   const std::vector<std::string> taken = Drive(job, [](const JobStep& step) {
     StepReport report;
     const bool measuring =
@@ -172,7 +172,7 @@ TEST(BoardJob, AnOversizedLinkIsMeasuredToTellByHowMuch) {
 
 TEST(BoardJob, ASketchBeyondTheBoardsFiguresIsNotUploaded) {
   for (bool inFlash : {false, true}) {
-    BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", ""}, false, inFlash);
+    BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", "", ""}, false, inFlash);
     const std::vector<std::string> taken = Drive(job, [](const JobStep& step) {
       StepReport report;
       if (step.call.program == "avr-size")
@@ -190,7 +190,7 @@ TEST(BoardJob, ASketchBeyondTheBoardsFiguresIsNotUploaded) {
 TEST(BoardJob, TouchesAUsbBoardAndUploadsToThePortItsBootLoaderShows) {
   for (const std::optional<std::string>& appeared :
        {std::optional<std::string>("/dev/ttyACM1"), std::optional<std::string>()}) {
-    BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", ""}, true);
+    BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", "", ""}, true);
     const std::vector<std::string> taken = Drive(job, [&](const JobStep& step) {
       StepReport report = AllGood(step);
       if (step.kind == JobStep::Kind::kTouchPort) report.ports = {"/dev/ttyACM0", "/dev/ttyS0"};
@@ -205,7 +205,7 @@ TEST(BoardJob, TouchesAUsbBoardAndUploadsToThePortItsBootLoaderShows) {
     EXPECT_FALSE(job.Failure().has_value());
   }
   // The upload goes to the new port.
-  BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", ""}, true);
+  BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", "", ""}, true);
   std::vector<std::string> avrdudePorts;
   Drive(job, [&](const JobStep& step) {
     if (step.call.program == "avrdude") avrdudePorts.push_back(step.call.arguments[2]);
@@ -217,7 +217,7 @@ TEST(BoardJob, TouchesAUsbBoardAndUploadsToThePortItsBootLoaderShows) {
 }
 
 TEST(BoardJob, APortThatCannotBeTouchedOrABoardThatDoesNotAnswerFails) {
-  BoardJob touched = MakeJob(true, UploadTarget{"/dev/ttyACM0", ""}, true);
+  BoardJob touched = MakeJob(true, UploadTarget{"/dev/ttyACM0", "", ""}, true);
   Drive(touched, [](const JobStep& step) {
     StepReport report = AllGood(step);
     if (step.kind == JobStep::Kind::kTouchPort) {
@@ -229,7 +229,7 @@ TEST(BoardJob, APortThatCannotBeTouchedOrABoardThatDoesNotAnswerFails) {
   ASSERT_TRUE(touched.Failure().has_value());
   EXPECT_EQ(touched.Failure()->kind, FailureKind::kPortPermission);
 
-  BoardJob silent = MakeJob(true, UploadTarget{"/dev/ttyACM0", ""});
+  BoardJob silent = MakeJob(true, UploadTarget{"/dev/ttyACM0", "", ""});
   Drive(silent, [](const JobStep& step) {
     StepReport report = AllGood(step);
     if (step.call.program == "avrdude") {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cerrno>
 
+#include "arduino/install_hint.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -34,13 +36,16 @@ std::string Tail(std::string_view output, std::size_t lines) {
   return std::string(output.substr(start));
 }
 
-std::string InstallHint(std::string_view package) {
-  return "Debian のパッケージ " + std::string(package) +
-         " を入れてください（sudo apt-get install " + std::string(package) + "）。";
+/// A program's name without its folder and, on Windows, its ".exe".
+std::string_view ProgramName(std::string_view program) {
+  const std::size_t separator = program.find_last_of("/\\");
+  if (separator != std::string_view::npos) program.remove_prefix(separator + 1);
+  if (program.ends_with(".exe")) program.remove_suffix(4);
+  return program;
 }
 
 bool IsUploader(const ProgramCall& call) {
-  return call.program == "avrdude" || call.program.ends_with("/avrdude");
+  return ProgramName(call.program) == "avrdude";
 }
 
 }  // namespace
@@ -79,8 +84,7 @@ ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
 }
 
 std::string_view PackageOf(std::string_view program) {
-  const std::size_t slash = program.rfind('/');
-  if (slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  program = ProgramName(program);
   if (program == "avr-gcc" || program == "avr-g++") return "gcc-avr";
   if (program == "avr-ar" || program == "avr-size" || program == "avr-objcopy")
     return "binutils-avr";

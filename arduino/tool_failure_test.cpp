@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "arduino/install_hint.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -79,27 +81,20 @@ TEST(ClassifyFailure, GivesMessagesThatSayWhatToDo) {
             "書き込みに失敗しました:\nline 3\nline 4\nline 5\nline 6\nline 7");
 }
 
-TEST(ClassifyFailure, NamesTheDebianPackageOfAMissingProgram) {
+TEST(ClassifyFailure, NamesThePackageOfAMissingProgram) {
   const struct {
     std::string_view program;
-    std::string_view message;
+    std::string_view package;
   } cases[] = {
-      {"avr-g++",
-       "avr-g++ が見つかりません。Debian のパッケージ gcc-avr を入れてください（sudo apt-get "
-       "install gcc-avr）。"},
-      {"avr-gcc",
-       "avr-gcc が見つかりません。Debian のパッケージ gcc-avr を入れてください（sudo apt-get "
-       "install gcc-avr）。"},
-      {"avr-size",
-       "avr-size が見つかりません。Debian のパッケージ binutils-avr を入れてください（sudo apt-get "
-       "install binutils-avr）。"},
-      {"avrdude",
-       "avrdude が見つかりません。Debian のパッケージ avrdude を入れてください（sudo apt-get "
-       "install avrdude）。"},
-      {"/opt/x/avrdude",
-       "/opt/x/avrdude が見つかりません。Debian のパッケージ avrdude を入れてください（sudo "
-       "apt-get install avrdude）。"},
-      {"other-tool", "other-tool を起動できません。"},
+      {"avr-g++", "gcc-avr"},
+      {"avr-gcc", "gcc-avr"},
+      {"avr-size", "binutils-avr"},
+      {"avrdude", "avrdude"},
+      {"/opt/x/avrdude", "avrdude"},
+      // The tools installed with the Arduino IDE on Windows.
+      {"C:/Users/u/AppData/Local/Arduino15/packages/arduino/tools/avrdude/6.3.0/bin/avrdude.exe",
+       "avrdude"},
+      {"C:\\avr\\bin\\avr-g++.exe", "gcc-avr"},
   };
   for (const auto& c : cases) {
     ProgramOutcome outcome;
@@ -107,12 +102,15 @@ TEST(ClassifyFailure, NamesTheDebianPackageOfAMissingProgram) {
     outcome.startError = ENOENT;
     const ToolFailure failure = ClassifyFailure({std::string(c.program), {}}, outcome, "", "");
     EXPECT_EQ(failure.kind, FailureKind::kToolMissing) << c.program;
-    EXPECT_EQ(failure.message, c.message) << c.program;
+    EXPECT_EQ(failure.message,
+              std::string(c.program) + " が見つかりません。" + InstallHint(c.package))
+        << c.program;
   }
-  EXPECT_EQ(CoreMissingMessage("/usr/share/arduino/hardware/arduino/avr"),
-            "Arduino AVR コアが見つかりません（/usr/share/arduino/hardware/arduino/avr）。"
-            "Debian のパッケージ arduino-core-avr を入れてください"
-            "（sudo apt-get install arduino-core-avr）。");
+  ProgramOutcome outcome;
+  outcome.started = false;
+  outcome.startError = ENOENT;
+  EXPECT_EQ(ClassifyFailure({"other-tool", {}}, outcome, "", "").message,
+            "other-tool を起動できません。");
 }
 
 TEST(ClassifyFailure, ReadsTheCompilersAndTheLinkersComplaints) {

@@ -6,7 +6,8 @@
 # the Unix locale, so a ja_JP.UTF-8 locale is compiled into the build tree (localedef, with the
 # sources of Debian's locales package) instead of asking the machine to have one installed.
 # No display is used: DISPLAY and WAYLAND_DISPLAY are cleared and the prefix is given Wine's
-# null graphics driver.
+# null graphics driver. Debian's Arduino AVR core (arduino-core-avr) stands in the prefix where
+# the Arduino IDE installs its core on Windows, which is where the Windows build looks for it.
 #
 # The fixture "wine" starts the prefix's wineserver before the first test and ends it after the
 # last (cmake/wine_prefix.cmake); tests that run a program under Wine require it.
@@ -44,7 +45,8 @@ set(_kanbelogen_wine_arguments
   -DWINE=${KANBELOGEN_WINE} -DWINESERVER=${KANBELOGEN_WINESERVER}
   -DLOCALEDEF=${KANBELOGEN_LOCALEDEF} -DPREFIX=${KANBELOGEN_WINE_PREFIX}
   -DLOCALES=${KANBELOGEN_WINE_LOCALES} -DLOCALE=${KANBELOGEN_WINE_LOCALE}
-  -DLOG=${PROJECT_BINARY_DIR}/wine/wineserver.log)
+  -DLOG=${PROJECT_BINARY_DIR}/wine/wineserver.log
+  -DARDUINO_CORE=/usr/share/arduino/hardware/arduino/avr)
 
 # The first start of a prefix takes Wine some seconds (and a minute on a slow machine).
 add_test(NAME wine_start

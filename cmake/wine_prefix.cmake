@@ -2,12 +2,15 @@
 # as a `cmake -P` script that runs in the prefix's environment (WINEPREFIX and the rest).
 #
 # MODE=start: compiles the locale LOCALE into LOCALES unless it is there, starts the prefix's
-#   wineserver (ending one that an earlier run left), creates or updates the prefix (wineboot) and selects the null graphics driver;
-#   returns once the prefix is ready. The wineserver stays while programs come and go, and ends
+#   wineserver (ending one that an earlier run left), creates or updates the prefix (wineboot),
+#   selects the null graphics driver and, given ARDUINO_CORE, links that core into the prefix
+#   user's %LOCALAPPDATA%\Arduino15 as the Arduino IDE installs its core (under the version of
+#   its platform.txt); returns once the prefix is ready. The wineserver stays while programs come and go, and ends
 #   by itself a minute after the last one.
 # MODE=stop: ends the prefix's wineserver and waits until it has ended.
 #
-# Inputs: MODE, WINE, WINESERVER, LOCALEDEF, PREFIX, LOCALES, LOCALE, LOG.
+# Inputs: MODE, WINE, WINESERVER, LOCALEDEF, PREFIX, LOCALES, LOCALE, LOG, and ARDUINO_CORE
+# (optional).
 cmake_minimum_required(VERSION 3.25)
 
 # Runs a command whose output goes to LOG. A file, not a pipe: a wineserver started in the
@@ -60,6 +63,19 @@ if(MODE STREQUAL "start")
   endforeach()
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "choosing the null graphics driver failed (${status})")
+  endif()
+  if(ARDUINO_CORE AND EXISTS "${ARDUINO_CORE}/platform.txt")
+    file(STRINGS "${ARDUINO_CORE}/platform.txt" version REGEX "^version=" LIMIT_COUNT 1)
+    string(REGEX REPLACE "^version=" "" version "${version}")
+    file(GLOB local_folders LIST_DIRECTORIES true "${PREFIX}/drive_c/users/*/AppData/Local")
+    list(FILTER local_folders EXCLUDE REGEX "/users/Public/")
+    foreach(local IN LISTS local_folders)
+      set(avr "${local}/Arduino15/packages/arduino/hardware/avr")
+      file(MAKE_DIRECTORY "${avr}")
+      if(NOT EXISTS "${avr}/${version}")
+        file(CREATE_LINK "${ARDUINO_CORE}" "${avr}/${version}" SYMBOLIC)
+      endif()
+    endforeach()
   endif()
   string(TIMESTAMP ready "%s")
   math(EXPR seconds "${ready} - ${started}")

@@ -9,13 +9,28 @@
 namespace kanbelogen {
 namespace {
 
-/// The platform's avrdude.conf when it is there; avrdude's own otherwise.
+/// The avrdude.conf of the avrdude installed with the core, else the platform's when it is
+/// there, else avrdude's own.
 std::string AvrdudeConfig(const InstalledCore& core) {
+  if (!core.found.avrdudeConfig.empty()) return core.found.avrdudeConfig;
   const Properties platform = Properties::Parse(core.platformText);
   const auto path = platform.Get("tools.avrdude.config.path");
   std::error_code error;
   if (!path || !std::filesystem::is_regular_file(std::string(*path), error)) return "";
   return std::string(*path);
+}
+
+/// Runs the build's programs from the folder of the compiler installed with the core.
+void UseCoreCompiler(const std::string& folder, CoreBuild& core, SketchBuild& sketch) {
+  if (folder.empty()) return;
+  const std::string exe = ThisSystem() == HostSystem::kWindows ? ".exe" : "";
+  const auto inFolder = [&](ProgramCall& call) {
+    call.program = folder + "/" + call.program + exe;
+  };
+  for (ProgramCall& compile : core.compiles) inFolder(compile);
+  inFolder(core.archiveCall);
+  for (ProgramCall* call : {&sketch.compile, &sketch.link, &sketch.size, &sketch.hex})
+    inFolder(*call);
 }
 
 }  // namespace
@@ -35,13 +50,15 @@ std::optional<BoardJob> MakeBoardJob(const InstalledCore& core, const BoardDefin
     return std::nullopt;
   }
   CoreBuild coreBuild =
-      PlanCoreBuild(board, installation, CompilerIdentity(), CoreCacheFolder(), uniqueSuffix);
+      PlanCoreBuild(board, installation, CompilerIdentity(core.found.compilerFolder),
+                    CoreCacheFolder(), uniqueSuffix);
   std::error_code error;
   const bool cached = std::filesystem::exists(coreBuild.archive, error);
   SketchBuild build =
       PlanSketchBuild(board, installation, sketchPath, buildFolder, coreBuild.archive);
+  UseCoreCompiler(core.found.compilerFolder, coreBuild, build);
   std::optional<UploadTarget> target;
-  if (port) target = UploadTarget{*port, AvrdudeConfig(core)};
+  if (port) target = UploadTarget{*port, AvrdudeConfig(core), core.found.avrdude};
   return BoardJob(board, std::move(coreBuild), cached, std::move(build), std::move(target),
                   tablesInFlash);
 }

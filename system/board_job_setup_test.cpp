@@ -38,7 +38,7 @@ class BoardJobSetupTest : public ::testing::Test {
       StepReport report;
       if (step->kind == JobStep::Kind::kRunProgram) {
         calls.push_back(step->call);
-        if (step->call.program == "avr-size") report.outcome.output = ".text 100 0\n";
+        if (step->call.program.ends_with("avr-size")) report.outcome.output = ".text 100 0\n";
       }
       job.Report(report);
     }
@@ -49,6 +49,36 @@ class BoardJobSetupTest : public ::testing::Test {
   InstalledCore core_;
   BoardCatalog catalog_;
 };
+
+TEST_F(BoardJobSetupTest, ACoreOfTheIdeBuildsAndUploadsWithTheToolsInstalledWithIt) {
+  // Debian's core laid out as the IDE keeps one, beside the IDE's avr-gcc and avrdude.
+  const fs::path packages = folder_ / "Arduino15" / "packages" / "arduino";
+  const fs::path coreFolder = packages / "hardware" / "avr" / "1.8.6";
+  fs::create_directories(coreFolder.parent_path());
+  fs::create_directory_symlink(kDebianArduinoAvrFolder, coreFolder);
+  const fs::path compiler = packages / "tools" / "avr-gcc" / "7.3.0-atmel3.6.1-arduino7" / "bin";
+  const fs::path avrdude = packages / "tools" / "avrdude" / "6.3.0-arduino17";
+  fs::create_directories(compiler);
+  fs::create_directories(avrdude / "bin");
+  fs::create_directories(avrdude / "etc");
+  for (const fs::path& program : {compiler / "avr-gcc", compiler / "avr-g++",
+                                  avrdude / "bin" / "avrdude", avrdude / "etc" / "avrdude.conf"}) {
+    std::ofstream(program) << "x";
+  }
+  auto core = ReadInstalledCore(coreFolder.string());
+  ASSERT_TRUE(core.has_value());
+  std::string problem;
+  auto job = MakeBoardJob(*core, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", "7",
+                          std::string("/dev/ttyACM0"), false, problem);
+  ASSERT_TRUE(job.has_value()) << problem;
+  const std::vector<ProgramCall> calls = Calls(*job);
+  ASSERT_GT(calls.size(), 20u);
+  for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+    EXPECT_EQ(fs::path(calls[i].program).parent_path(), compiler) << calls[i].program;
+  }
+  EXPECT_EQ(calls.back().program, (avrdude / "bin" / "avrdude").string());
+  EXPECT_EQ(calls.back().arguments.front(), "-C" + (avrdude / "etc" / "avrdude.conf").string());
+}
 
 TEST_F(BoardJobSetupTest, BuildsTheCoreIntoTheUsersCacheAndUploadsWithThePlatformsConfig) {
   std::string problem;

@@ -6,12 +6,23 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace kanbelogen {
 namespace {
 
+/// A UTF-8 path text as a path (UTF-16 on Windows), and back.
+std::filesystem::path Path(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Path(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
@@ -20,8 +31,47 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
+  return ProcessEnvironment(name);
+}
+
+/// A folder's subfolders, by name.
+std::vector<std::string> Subfolders(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::error_code kindError;
+    if (entry.is_directory(kindError)) names.push_back(PathText(entry.path().filename()));
+  }
+  return names;
+}
+
+/// The newest version folder under folder that holds file (a path inside it), or empty.
+std::string NewestHolding(const std::filesystem::path& folder, const std::string& file) {
+  std::string newest;
+  for (const std::string& version : Subfolders(folder)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / Path(version) / Path(file), error)) continue;
+    if (newest.empty() || CompareVersions(version, newest) > 0) newest = version;
+  }
+  return newest;
+}
+
+std::string PlatformVersion(const std::string& folder) {
+  const auto platform = ReadWholeFile(folder + "/platform.txt");
+  if (!platform) return "";
+  std::istringstream lines(*platform);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("version=")) return line.substr(8);
+  }
+  return "";
+}
+
+bool HoldsCore(const std::string& folder) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(Path(folder + "/boards.txt"), error) &&
+         std::filesystem::is_regular_file(Path(folder + "/platform.txt"), error);
 }
 
 /// The size and time stamp of a regular file, or nothing.
@@ -69,16 +119,121 @@ std::string FindOnPath(const std::string& program) {
 
 }  // namespace
 
+std::string ProcessEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string ArduinoDataFolder(HostSystem system, const EnvironmentLookup& environment) {
+  if (system == HostSystem::kWindows) {
+    std::string base = environment("LOCALAPPDATA");
+    if (base.empty()) return "";
+    std::replace(base.begin(), base.end(), '\\', '/');
+    return base + "/Arduino15";
+  }
+  const std::string home = environment("HOME");
+  if (home.empty()) return "";
+  return home + (system == HostSystem::kMacOs ? "/Library/Arduino15" : "/.arduino15");
+}
+
+int CompareVersions(std::string_view a, std::string_view b) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (isDigit(a[i]) && isDigit(b[j])) {
+      while (i < a.size() && a[i] == '0') ++i;
+      while (j < b.size() && b[j] == '0') ++j;
+      std::size_t endA = i;
+      std::size_t endB = j;
+      while (endA < a.size() && isDigit(a[endA])) ++endA;
+      while (endB < b.size() && isDigit(b[endB])) ++endB;
+      // Without leading zeros, the longer run of digits is the larger number.
+      if (endA - i != endB - j) return endA - i < endB - j ? -1 : 1;
+      const int order = a.substr(i, endA - i).compare(b.substr(j, endB - j));
+      if (order != 0) return order;
+      i = endA;
+      j = endB;
+    } else {
+      if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+      ++i;
+      ++j;
+    }
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
+FoundCore DescribeCore(const std::string& folder, HostSystem system) {
+  FoundCore core;
+  core.folder = folder;
+  // DATA/packages/VENDOR/hardware/avr/VERSION: the IDE's own layout.
+  const std::filesystem::path path = Path(folder).lexically_normal();
+  const std::filesystem::path versionFolder = path.has_filename() ? path : path.parent_path();
+  const std::filesystem::path hardware = versionFolder.parent_path().parent_path();
+  const std::filesystem::path packages = hardware.parent_path().parent_path();
+  const bool inIde = versionFolder.parent_path().filename() == "avr" &&
+                     hardware.filename() == "hardware" && packages.filename() == "packages";
+  core.version = inIde ? PathText(versionFolder.filename()) : PlatformVersion(folder);
+  if (!inIde) return core;
+
+  const std::string exe = system == HostSystem::kWindows ? ".exe" : "";
+  const std::filesystem::path tools = packages / "arduino" / "tools";
+  const std::string compiler = NewestHolding(tools / "avr-gcc", "bin/avr-g++" + exe);
+  if (!compiler.empty()) core.compilerFolder = PathText(tools / "avr-gcc" / Path(compiler) / "bin");
+  const std::string avrdude = NewestHolding(tools / "avrdude", "bin/avrdude" + exe);
+  if (!avrdude.empty()) {
+    const std::filesystem::path avrdudeFolder = tools / "avrdude" / Path(avrdude);
+    core.avrdude = PathText(avrdudeFolder / "bin" / Path("avrdude" + exe));
+    std::error_code error;
+    if (std::filesystem::is_regular_file(avrdudeFolder / "etc" / "avrdude.conf", error))
+      core.avrdudeConfig = PathText(avrdudeFolder / "etc" / "avrdude.conf");
+  }
+  return core;
+}
+
+std::vector<FoundCore> FindIdeCores(const std::string& dataFolder, HostSystem system) {
+  std::vector<FoundCore> cores;
+  if (dataFolder.empty()) return cores;
+  const std::string avr = dataFolder + "/packages/arduino/hardware/avr";
+  for (const std::string& version : Subfolders(Path(avr))) {
+    const std::string folder = avr + "/" + version;
+    if (HoldsCore(folder)) cores.push_back(DescribeCore(folder, system));
+  }
+  std::sort(cores.begin(), cores.end(), [](const FoundCore& a, const FoundCore& b) {
+    return CompareVersions(a.version, b.version) > 0;
+  });
+  return cores;
+}
+
+std::optional<FoundCore> ChooseArduinoCore(HostSystem system, const EnvironmentLookup& environment,
+                                           const std::optional<std::string>& chosen) {
+  if (chosen) return DescribeCore(*chosen, system);
+  const std::string named = environment("KANBELOGEN_ARDUINO_AVR");
+  if (!named.empty()) return DescribeCore(named, system);
+  std::vector<FoundCore> cores = FindIdeCores(ArduinoDataFolder(system, environment), system);
+  if (system == HostSystem::kLinux && HoldsCore(kDebianArduinoAvrFolder)) {
+    FoundCore debian = DescribeCore(kDebianArduinoAvrFolder, system);
+    if (cores.empty() || CompareVersions(debian.version, cores.front().version) > 0) return debian;
+  }
+  if (cores.empty()) return std::nullopt;
+  return cores.front();
+}
+
 std::string ArduinoAvrFolder() {
-  const std::string chosen = Environment("KANBELOGEN_ARDUINO_AVR");
-  return chosen.empty() ? kDebianArduinoAvrFolder : chosen;
+  const HostSystem system = ThisSystem();
+  if (auto core = ChooseArduinoCore(system, ProcessEnvironment)) return core->folder;
+  if (system == HostSystem::kLinux) return kDebianArduinoAvrFolder;
+  return ArduinoDataFolder(system, ProcessEnvironment) + "/packages/arduino/hardware/avr";
 }
 
 std::optional<InstalledCore> ReadInstalledCore(const std::string& folder) {
   auto boards = ReadWholeFile(folder + "/boards.txt");
   auto platform = ReadWholeFile(folder + "/platform.txt");
   if (!boards || !platform) return std::nullopt;
-  return InstalledCore{folder, std::move(*boards), std::move(*platform)};
+  return InstalledCore{folder, std::move(*boards), std::move(*platform),
+                       DescribeCore(folder, ThisSystem())};
 }
 
 CoreInstallation ListCoreSources(const std::string& folder, const BoardDefinition& board) {
@@ -86,23 +241,25 @@ CoreInstallation ListCoreSources(const std::string& folder, const BoardDefinitio
   installation.folder = folder;
   std::error_code error;
   for (const auto& entry :
-       std::filesystem::directory_iterator(folder + "/cores/" + board.core, error)) {
+       std::filesystem::directory_iterator(Path(folder + "/cores/" + board.core), error)) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".c" && extension != ".cpp" && extension != ".S") continue;
     const auto stamp = SizeAndTime(entry.path());
     if (!stamp) continue;
-    installation.coreSources.push_back({entry.path().string(), stamp->first, stamp->second});
+    installation.coreSources.push_back({PathText(entry.path()), stamp->first, stamp->second});
   }
   std::sort(installation.coreSources.begin(), installation.coreSources.end(),
             [](const CoreSourceFile& a, const CoreSourceFile& b) { return a.path < b.path; });
   return installation;
 }
 
-std::string CompilerIdentity() {
+std::string CompilerIdentity(const std::string& compilerFolder) {
   std::string identity;
+  const std::string exe = ThisSystem() == HostSystem::kWindows ? ".exe" : "";
   for (const char* program : {"avr-gcc", "avr-g++"}) {
-    const std::string found = FindOnPath(program);
-    const auto stamp = found.empty() ? std::nullopt : SizeAndTime(found);
+    const std::string found =
+        compilerFolder.empty() ? FindOnPath(program) : compilerFolder + "/" + program + exe;
+    const auto stamp = found.empty() ? std::nullopt : SizeAndTime(Path(found));
     if (stamp) {
       identity +=
           found + " " + std::to_string(stamp->first) + " " + std::to_string(stamp->second) + "\n";

@@ -73,10 +73,12 @@ TEST(InstalledCore, AFolderWithoutTheCoreFilesIsNoCore) {
 
 TEST(InstalledCore, TheEnvironmentChoosesTheCoreAndTheCacheFolders) {
   {
+    ScopedEnvironment home("HOME", "/nonexistent");
     ScopedEnvironment core("KANBELOGEN_ARDUINO_AVR", nullptr);
     EXPECT_EQ(ArduinoAvrFolder(), kDebianArduinoAvrFolder);
   }
   {
+    ScopedEnvironment home("HOME", "/nonexistent");
     ScopedEnvironment core("KANBELOGEN_ARDUINO_AVR", "");
     EXPECT_EQ(ArduinoAvrFolder(), kDebianArduinoAvrFolder);
   }
@@ -95,12 +97,42 @@ TEST(InstalledCore, TheEnvironmentChoosesTheCoreAndTheCacheFolders) {
   }
 }
 
+TEST(InstalledCore, DebiansCoreIsUsedUnlessTheIdesIsAsNewOrNewer) {
+  const std::string debian = DescribeCore(kDebianArduinoAvrFolder, HostSystem::kLinux).version;
+  ASSERT_FALSE(debian.empty()) << "arduino-core-avr is not installed";
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("ide-home-" + std::to_string(getpid()));
+  const auto ideCore = [&](const std::string& version) {
+    const std::filesystem::path folder =
+        home / ".arduino15/packages/arduino/hardware/avr" / version;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "boards.txt") << "uno.name=Arduino Uno\n";
+    std::ofstream(folder / "platform.txt") << "version=" << version << "\n";
+    return folder.string();
+  };
+  const EnvironmentLookup environment = [&](const char* name) {
+    return std::string(name) == "HOME" ? home.string() : std::string();
+  };
+  ideCore("1.0.0");
+  EXPECT_EQ(ChooseArduinoCore(HostSystem::kLinux, environment)->folder, kDebianArduinoAvrFolder);
+  const std::string same = ideCore(debian);
+  EXPECT_EQ(ChooseArduinoCore(HostSystem::kLinux, environment)->folder, same);
+  const std::string newer = ideCore(debian + ".1");
+  EXPECT_EQ(ChooseArduinoCore(HostSystem::kLinux, environment)->folder, newer);
+  // Debian's core is a Linux one: elsewhere only the IDE's count.
+  std::filesystem::remove_all(home);
+  EXPECT_FALSE(ChooseArduinoCore(HostSystem::kMacOs, environment).has_value());
+}
+
 TEST(InstalledCore, TheCompilerIdentityFollowsPath) {
   const std::string installed = CompilerIdentity();
   EXPECT_NE(installed.find("/avr-gcc "), std::string::npos) << installed;
   EXPECT_NE(installed.find("/avr-g++ "), std::string::npos) << installed;
   ScopedEnvironment path("PATH", "/nonexistent");
   EXPECT_EQ(CompilerIdentity(), "");
+  // A core's own compiler is taken from its folder, whatever PATH says.
+  EXPECT_EQ(CompilerIdentity("/usr/bin"), installed);
+  EXPECT_EQ(CompilerIdentity("/nonexistent"), "");
 }
 
 }  // namespace

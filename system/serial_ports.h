@@ -6,8 +6,8 @@
 
 namespace kanbelogen {
 
-/// The serial ports that USB boards and adapters show (/dev/ttyACM*, /dev/ttyUSB*), in name
-/// order.
+/// The serial ports that USB boards and adapters show, in name order: /dev/ttyACM* and
+/// /dev/ttyUSB*; on Windows the COM ports the system's serial drivers list (COM2 before COM10).
 std::vector<std::string> ListSerialPorts();
 
 /// Opens port at 1200 baud and closes it, which makes a board with USB in its chip (Leonardo,

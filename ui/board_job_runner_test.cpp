@@ -27,7 +27,7 @@ BoardJob MakeJob(const fs::path& folder, bool upload) {
   SketchBuild sketch = PlanSketchBuild(UnoForTest(), core, (folder / "walk.ino").string(),
                                        folder.string(), coreBuild.archive);
   std::optional<UploadTarget> target;
-  if (upload) target = UploadTarget{"/dev/ttyACM0", ""};
+  if (upload) target = UploadTarget{"/dev/ttyACM0", "", ""};
   return BoardJob(UnoForTest(), std::move(coreBuild), false, std::move(sketch), target, false);
 }
 

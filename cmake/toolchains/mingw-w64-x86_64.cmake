@@ -16,6 +16,16 @@ set(CMAKE_RANLIB ${_kanbelogen_mingw}-gcc-ranlib-posix CACHE FILEPATH "Archive i
 
 # Libraries and headers come from the MinGW tree only; programs (the build's tools) from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${_kanbelogen_mingw})
+# A Qt built for Windows (cross-builds/qt.sh, make windows) is searched as the MinGW tree is.
+set(KANBELOGEN_WINDOWS_QT "" CACHE PATH "Qt built for Windows: the folder cross-builds/qt.sh printed")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KANBELOGEN_WINDOWS_QT)
+if(KANBELOGEN_WINDOWS_QT)
+  list(APPEND CMAKE_FIND_ROOT_PATH "${KANBELOGEN_WINDOWS_QT}")
+  list(APPEND CMAKE_PREFIX_PATH "${KANBELOGEN_WINDOWS_QT}")
+  # Its moc, rcc and uic are this machine's, of the same Qt version.
+  set(QT_HOST_PATH /usr CACHE PATH "")
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake CACHE PATH "")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,16 +1,14 @@
-#include "system/serial_ports.h"
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-#endif
+#include "system/serial_ports.h"
 
 namespace kanbelogen {
 
@@ -26,12 +24,6 @@ std::vector<std::string> ListSerialPorts() {
   return ports;
 }
 
-#ifdef _WIN32
-// COM ports are not handled yet: nothing is listed and nothing touched.
-std::optional<std::string> TouchAt1200Baud(const std::string& port) {
-  return "cannot open port " + port + ": not supported on Windows";
-}
-#else
 std::optional<std::string> TouchAt1200Baud(const std::string& port) {
   const int fd = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return "cannot open port " + port + ": " + std::strerror(errno);
@@ -51,6 +43,5 @@ std::optional<std::string> TouchAt1200Baud(const std::string& port) {
   close(fd);
   return std::nullopt;
 }
-#endif
 
 }  // namespace kanbelogen

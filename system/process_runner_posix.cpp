@@ -1,29 +1,12 @@
-#include "system/process_runner.h"
-
-#include <cerrno>
-
-#ifdef _WIN32
-
-namespace kanbelogen {
-
-// The board tools are run on POSIX systems only so far.
-ProgramOutcome RunProgram(const ProgramCall&) {
-  ProgramOutcome outcome;
-  outcome.started = false;
-  outcome.startError = ENOSYS;
-  return outcome;
-}
-
-}  // namespace kanbelogen
-
-#else
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
+
+#include "system/process_runner.h"
 
 extern char** environ;
 
@@ -110,5 +93,3 @@ ProgramOutcome RunProgram(const ProgramCall& call) {
 }
 
 }  // namespace kanbelogen
-
-#endif

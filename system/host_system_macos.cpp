@@ -1,0 +1,9 @@
+#include "system/installed_core.h"
+
+namespace kanbelogen {
+
+HostSystem ThisSystem() {
+  return HostSystem::kMacOs;
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,148 @@
+#include <windows.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "system/command_line_quoting.h"
+#include "system/process_runner.h"
+
+namespace kanbelogen {
+namespace {
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+/// Closes a handle once, when it goes out of scope.
+class Handle {
+ public:
+  Handle() = default;
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE* Out() { return &handle_; }
+  HANDLE Get() const { return handle_; }
+  bool Valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
+  void Close() {
+    if (Valid()) CloseHandle(handle_);
+    handle_ = nullptr;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+/// The errno that tells the same as a Windows error of CreateProcessW.
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    case ERROR_BAD_EXE_FORMAT:
+      return ENOEXEC;
+    default:
+      return EINVAL;
+  }
+}
+
+ProgramOutcome NotStarted(DWORD error) {
+  ProgramOutcome outcome;
+  outcome.started = false;
+  outcome.startError = ErrnoOf(error);
+  return outcome;
+}
+
+/// The program's file when its name is a path (with its separators as Windows writes them), or
+/// empty for a name that Windows looks up on PATH.
+std::wstring ProgramFile(const std::string& program) {
+  if (program.find_first_of("/\\") == std::string::npos) return {};
+  std::wstring file = Widen(program);
+  for (wchar_t& c : file) {
+    if (c == L'/') c = L'\\';
+  }
+  return file;
+}
+
+}  // namespace
+
+ProgramOutcome RunProgram(const ProgramCall& call) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  Handle readEnd;
+  Handle writeEnd;
+  if (!CreatePipe(readEnd.Out(), writeEnd.Out(), &inheritable, 0))
+    return NotStarted(GetLastError());
+  SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+  Handle nothing;
+  nothing.Reset(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                            OPEN_EXISTING, 0, nullptr));
+  if (!nothing.Valid()) return NotStarted(GetLastError());
+
+  // Only the two handles reach the child, not whatever else this process holds open.
+  HANDLE inherited[] = {nothing.Get(), writeEnd.Get()};
+  SIZE_T attributeSize = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
+  std::vector<char> attributeMemory(attributeSize);
+  auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeMemory.data());
+  if (!InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize)) {
+    return NotStarted(GetLastError());
+  }
+  UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                            sizeof(inherited), nullptr, nullptr);
+
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof(startup);
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = nothing.Get();
+  startup.StartupInfo.hStdOutput = writeEnd.Get();
+  startup.StartupInfo.hStdError = writeEnd.Get();
+  startup.lpAttributeList = attributes;
+
+  std::vector<std::string> words{call.program};
+  words.insert(words.end(), call.arguments.begin(), call.arguments.end());
+  std::wstring commandLine = Widen(JoinCommandLine(words));
+  const std::wstring file = ProgramFile(call.program);
+  PROCESS_INFORMATION child{};
+  const BOOL created =
+      CreateProcessW(file.empty() ? nullptr : file.c_str(), commandLine.data(), nullptr, nullptr,
+                     TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                     &startup.StartupInfo, &child);
+  const DWORD createError = GetLastError();
+  DeleteProcThreadAttributeList(attributes);
+  // The child holds its own copies now: the pipe ends when the child (and its children) end.
+  writeEnd.Close();
+  nothing.Close();
+  if (!created) return NotStarted(createError);
+  Handle process;
+  process.Reset(child.hProcess);
+  CloseHandle(child.hThread);
+
+  ProgramOutcome outcome;
+  char buffer[4096];
+  DWORD count = 0;
+  while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &count, nullptr) && count > 0) {
+    outcome.output.append(buffer, count);
+  }
+  DWORD status = 0;
+  if (WaitForSingleObject(process.Get(), INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process.Get(), &status)) {
+    outcome.killed = true;
+    return outcome;
+  }
+  outcome.exitCode = static_cast<int>(status);
+  return outcome;
+}
+
+}  // namespace kanbelogen

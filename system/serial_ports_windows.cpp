@@ -1,0 +1,89 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "system/serial_ports.h"
+
+namespace kanbelogen {
+namespace {
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Narrow(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
+                      nullptr, nullptr);
+  return narrow;
+}
+
+/// COM2 before COM10: the same prefix, so the shorter name has the smaller number.
+bool PortOrder(const std::string& a, const std::string& b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+}  // namespace
+
+std::vector<std::string> ListSerialPorts() {
+  // Every serial port driver enters its ports here, USB adapters and boards included.
+  std::vector<std::string> ports;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS) {
+    return ports;
+  }
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256];
+    DWORD nameLength = 256;
+    wchar_t value[256];
+    DWORD valueBytes = sizeof(value) - sizeof(wchar_t);
+    DWORD type = 0;
+    const LONG status = RegEnumValueW(key, index, name, &nameLength, nullptr, &type,
+                                      reinterpret_cast<BYTE*>(value), &valueBytes);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS || type != REG_SZ) continue;
+    value[valueBytes / sizeof(wchar_t)] = L'\0';
+    if (value[0] != L'\0') ports.push_back(Narrow(value));
+  }
+  RegCloseKey(key);
+  std::sort(ports.begin(), ports.end(), PortOrder);
+  ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
+  return ports;
+}
+
+std::optional<std::string> TouchAt1200Baud(const std::string& port) {
+  // COM10 and above open only by their device name.
+  const std::string device = port.starts_with("\\\\.\\") ? port : "\\\\.\\" + port;
+  const HANDLE handle = CreateFileW(Widen(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return "cannot open port " + port + ": " +
+           std::system_category().message(static_cast<int>(GetLastError()));
+  }
+  DCB settings{};
+  settings.DCBlength = sizeof(settings);
+  if (GetCommState(handle, &settings)) {
+    settings.BaudRate = 1200;
+    settings.ByteSize = 8;
+    settings.Parity = NOPARITY;
+    settings.StopBits = ONESTOPBIT;
+    SetCommState(handle, &settings);
+  }
+  // The board looks for DTR falling while the line runs at 1200 baud.
+  EscapeCommFunction(handle, CLRDTR);
+  CloseHandle(handle);
+  return std::nullopt;
+}
+
+}  // namespace kanbelogen

@@ -1,9 +1,10 @@
 // Prints each argument it was given on a line of its own (UTF-8), "stdin N" with the number of
 // bytes standard input held, and "error" on standard error; exits with the number of arguments.
+#include <windows.h>
+// shellapi.h needs windows.h first.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <string>

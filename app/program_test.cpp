@@ -179,14 +179,20 @@ TEST_F(ProgramTest, FailuresGoToStandardErrorWithTheirExitStatus) {
 TEST_F(ProgramTest, BoardsComeFromTheInstalledCoreAndItsAbsenceIsSaid) {
   const Outcome boards = Run({"boards"});
   EXPECT_EQ(boards.status, 0) << boards.standardError;
-  for (const char* line :
-       {"uno\tatmega328p\t16 MHz\tフラッシュ 32256 B\tRAM 2048 B\tSerial\tArduino UNO\n",
-        "leonardo\tatmega32u4\t16 MHz\tフラッシュ 28672 B\tRAM 2560 B\tSerial,Serial1\t"
-        "Arduino Leonardo\n",
-        "nano:cpu=atmega328old\tatmega328p\t16 MHz\tフラッシュ 30720 B\tRAM 2048 B\tSerial\t"
-        "Arduino Nano (ATmega328P (Old Bootloader))\n"}) {
-    EXPECT_NE(boards.standardOutput.find(line), std::string::npos) << line;
+  // Not on a terminal: tab-separated, without a header, sorted by name.
+  const std::vector<std::string> lines = {
+      "arduino:avr:leonardo\tatmega32u4\t16 MHz\t28672 B\t2560 B\tSerial,Serial1\t"
+      "Arduino Leonardo\t\n",
+      "arduino:avr:nano\tatmega328p\t16 MHz\t30720 B\t2048 B\tSerial\tArduino Nano\t"
+      "cpu=atmega328,atmega328old,atmega168\n",
+      "arduino:avr:uno\tatmega328p\t16 MHz\t32256 B\t2048 B\tSerial\tArduino UNO\t\n"};
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = boards.standardOutput.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << boards.standardOutput;
+    at = found + line.size();
   }
+  EXPECT_TRUE(boards.standardOutput.starts_with("arduino:avr:")) << boards.standardOutput;
 
   const std::string none = (scratch_ / "no-core").string();
   setenv("KANBELOGEN_ARDUINO_AVR", none.c_str(), 1);

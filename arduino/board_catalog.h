@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,19 +38,80 @@ struct BoardDefinition {
   std::vector<std::string> extraFlags;
 };
 
-/// The boards of an installed core.
-struct BoardCatalog {
-  std::vector<BoardDefinition> boards;  ///< in the order of boards.txt
+/// One option of a board's menu: "atmega328old", shown as "ATmega328P (Old Bootloader)".
+struct MenuChoice {
+  std::string key;
+  std::string label;
 };
 
-/// Reads boards.txt; platformText (platform.txt) supplies the values that the boards' flags name.
-/// A board without a name is left out; a menu choice's keys replace the board's own. Boards whose
-/// clock or chip cannot be read are listed with what they have (cpuHz 0, mcu empty).
-BoardCatalog ReadBoardCatalog(std::string_view boardsText, std::string_view platformText);
+/// A menu of a board, such as the Nano's processor menu: its key ("cpu"), its title from the
+/// core's "menu.cpu" line ("Processor", or empty), and its choices in the order of boards.txt.
+/// A board id that names no choice of the menu takes the first.
+struct BoardMenu {
+  std::string key;
+  std::string title;
+  std::vector<MenuChoice> choices;  ///< never empty
+};
 
-/// The board that id names, ignoring letter case: a listed id ("nano:cpu=atmega168"), a board's
-/// key alone for its first choice of every menu ("nano"), either with the core's prefix
-/// "arduino:avr:". nullptr when none matches.
-const BoardDefinition* FindBoard(const BoardCatalog& catalog, std::string_view id);
+/// A board as the core lists it, once, with its menus.
+struct ListedBoard {
+  std::string key;   ///< "nano"
+  std::string name;  ///< "Arduino Nano"
+  std::vector<BoardMenu> menus;
+};
+
+/// The boards of an installed core. Reading keeps each board's menus as menus; a board with its
+/// menu choices is worked out only when it is asked for, so that time and memory follow the size
+/// of boards.txt, however many menus a board has. Copies share what was read.
+class BoardCatalog {
+ public:
+  /// No boards.
+  BoardCatalog();
+
+  /// Reads boards.txt; platformText (platform.txt) supplies the values that the boards' flags
+  /// name. A board without a name is left out, and so is a menu option without its label line;
+  /// a menu choice's keys replace the board's own.
+  static BoardCatalog Read(std::string boardsText, std::string_view platformText);
+
+  /// Every board, in the order of their name lines in boards.txt.
+  const std::vector<ListedBoard>& Boards() const;
+  bool Empty() const { return Boards().empty(); }
+
+  /// The listed board at index (of Boards()) with the choice at choices[m] of each menu m; a
+  /// missing entry takes the menu's first choice. Boards whose clock or chip cannot be read come
+  /// with what they have (cpuHz 0, mcu empty). REQUIRES: index < Boards().size() and each
+  /// choices[m] < that menu's choices.size().
+  BoardDefinition Resolve(std::size_t index, const std::vector<std::size_t>& choices = {}) const;
+
+  /// The board that id names, ignoring letter case: a board's key alone for its first choice of
+  /// every menu ("nano"), or with choices of some of its menus, in any order
+  /// ("nano:cpu=atmega168", "x:clock=slow,cpu=b"); either with the core's prefix "arduino:avr:".
+  /// Nothing when the board, a menu or a choice is unknown, or a menu is named twice.
+  std::optional<BoardDefinition> Find(std::string_view id) const;
+
+  /// The boards a list to choose from offers, each worked out once: every listed board with its
+  /// first choices, then with each other choice of each of its menus, the other menus at their
+  /// first. For a board of one menu that is every choice ("nano:cpu=atmega328",
+  /// "nano:cpu=atmega328old", "nano:cpu=atmega168"); for several it is the sum of their choices,
+  /// not the product.
+  std::vector<BoardDefinition> ChoosableBoards() const;
+
+ private:
+  struct Layout;
+  std::shared_ptr<const Layout> layout_;
+};
+
+/// BoardCatalog::Read. The catalog keeps boardsText: a caller that needs it no more moves it in.
+BoardCatalog ReadBoardCatalog(std::string boardsText, std::string_view platformText);
+
+/// BoardCatalog::Find.
+std::optional<BoardDefinition> FindBoard(const BoardCatalog& catalog, std::string_view id);
+
+/// The core's prefix of board ids: "arduino:avr:".
+inline constexpr std::string_view kCoreBoardPrefix = "arduino:avr:";
+
+/// How lists and messages show a listed board: the core's prefix and its key,
+/// "arduino:avr:nano".
+std::string QualifiedBoardId(std::string_view key);
 
 }  // namespace kanbelogen

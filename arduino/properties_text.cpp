@@ -17,8 +17,9 @@ constexpr int kExpansionRounds = 10;
 
 }  // namespace
 
-Properties Properties::Parse(std::string_view text) {
-  Properties properties;
+void ForEachPropertyLine(
+    std::string_view text,
+    const std::function<void(std::string_view key, std::string_view value)>& take) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = Trim(text.substr(0, end));
@@ -26,29 +27,11 @@ Properties Properties::Parse(std::string_view text) {
     if (line.empty() || line.front() == '#') continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    properties.Set(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
-  }
-  return properties;
-}
-
-std::optional<std::string_view> Properties::Get(std::string_view key) const {
-  const auto found =
-      std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
-  if (found == entries_.end()) return std::nullopt;
-  return found->second;
-}
-
-void Properties::Set(std::string_view key, std::string_view value) {
-  const auto found =
-      std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
-  if (found != entries_.end()) {
-    found->second = value;
-  } else {
-    entries_.emplace_back(key, value);
+    take(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
   }
 }
 
-std::string Properties::Expand(std::string_view text) const {
+std::string ExpandProperties(std::string_view text, const PropertyLookup& lookup) {
   std::string result(text);
   for (int round = 0; round < kExpansionRounds; ++round) {
     std::string next;
@@ -62,8 +45,10 @@ std::string Properties::Expand(std::string_view text) const {
         break;
       }
       next.append(result, at, open - at);
-      const auto value = Get(std::string_view(result).substr(open + 1, close - open - 1));
-      if (value) {
+      const auto value = lookup(std::string_view(result).substr(open + 1, close - open - 1));
+      // What is made so far, this value and the text still to come stay within the bound.
+      const std::size_t rest = result.size() - close - 1;
+      if (value && next.size() + value->size() + rest <= kLongestExpansion) {
         next += *value;
         replaced = true;
       } else {
@@ -75,6 +60,32 @@ std::string Properties::Expand(std::string_view text) const {
     if (!replaced) break;
   }
   return result;
+}
+
+Properties Properties::Parse(std::string_view text) {
+  Properties properties;
+  ForEachPropertyLine(
+      text, [&](std::string_view key, std::string_view value) { properties.Set(key, value); });
+  return properties;
+}
+
+std::optional<std::string_view> Properties::Get(std::string_view key) const {
+  const auto found = places_.find(std::string(key));
+  if (found == places_.end()) return std::nullopt;
+  return entries_[found->second].second;
+}
+
+void Properties::Set(std::string_view key, std::string_view value) {
+  const auto [place, added] = places_.try_emplace(std::string(key), entries_.size());
+  if (added) {
+    entries_.emplace_back(key, value);
+  } else {
+    entries_[place->second].second = value;
+  }
+}
+
+std::string Properties::Expand(std::string_view text) const {
+  return ExpandProperties(text, [this](std::string_view name) { return Get(name); });
 }
 
 std::vector<std::string> SplitArguments(std::string_view text) {

@@ -1,19 +1,42 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace kanbelogen {
 
-/// The key=value lines of an Arduino platform file (boards.txt, platform.txt): blanks around
-/// keys and values trimmed, empty lines and lines starting with "#" skipped, a later line with
-/// the same key replacing the earlier value. Keys keep the order of their first line.
+/// Calls take with the key and value of each key=value line of an Arduino platform file
+/// (boards.txt, platform.txt), in the order of the lines: LF or CR LF line ends, blanks around
+/// keys and values trimmed, empty lines, lines starting with "#" and lines without "=" skipped.
+/// The views point into text.
+void ForEachPropertyLine(
+    std::string_view text,
+    const std::function<void(std::string_view key, std::string_view value)>& take);
+
+/// What a name in braces stands for, or nothing when it has no value.
+using PropertyLookup = std::function<std::optional<std::string_view>(std::string_view name)>;
+
+/// Replaces every "{name}" in text with the value lookup gives, itself expanded, as the Arduino
+/// build does; a name without a value stays as it is. Expansion stops after a few rounds, so
+/// that values that name each other end, and before the text grows past kLongestExpansion, so
+/// that values that name each other many times over cannot take the memory.
+std::string ExpandProperties(std::string_view text, const PropertyLookup& lookup);
+
+/// The longest text ExpandProperties makes: far more than any flag value of a real core.
+inline constexpr std::size_t kLongestExpansion = 64 * 1024;
+
+/// The key=value lines of an Arduino platform file, a later line with the same key replacing the
+/// earlier value. Keys keep the order of their first line. Looking a key up takes the same time
+/// however many there are.
 class Properties {
  public:
-  /// Reads text line by line (LF or CR LF); a line without "=" is skipped.
+  /// Reads text as ForEachPropertyLine does.
   static Properties Parse(std::string_view text);
 
   /// The value of key, or nothing.
@@ -25,13 +48,12 @@ class Properties {
   /// Every key and value, in the order of the keys' first lines.
   const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
 
-  /// Replaces every "{name}" in text with the value of name, itself expanded, as the Arduino
-  /// build does; a name without a value stays as it is, and expansion stops after a few rounds
-  /// so that values that name each other end.
+  /// ExpandProperties with the values of these properties.
   std::string Expand(std::string_view text) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> entries_;
+  std::unordered_map<std::string, std::size_t> places_;  ///< key → its index in entries_
 };
 
 /// Splits a flags value into arguments at blanks, as the Arduino build does: a part in single or

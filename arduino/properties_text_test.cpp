@@ -44,6 +44,29 @@ TEST(Properties, ExpandsNamesInBracesAsDeepAsTheyGo) {
   EXPECT_TRUE(looping == "{a}" || looping == "{b}") << looping;
 }
 
+TEST(Properties, ValuesThatNameEachOtherManyTimesOverStopAtTheBound) {
+  Properties properties;
+  std::string hundredTimes;
+  for (int i = 0; i < 100; ++i) hundredTimes += "{a}";
+  properties.Set("a", hundredTimes);
+  // Ten rounds of a hundredfold growth would need 10^20 bytes.
+  const std::string expanded = properties.Expand("{a}");
+  EXPECT_LE(expanded.size(), kLongestExpansion);
+  EXPECT_GT(expanded.size(), kLongestExpansion / 2) << "it expands as far as the bound";
+}
+
+TEST(Properties, ManyKeysAreSetAndFoundAsTheFirstFew) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i)
+    text += "k" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+  text += "k7=changed\n";
+  const Properties properties = Properties::Parse(text);
+  EXPECT_EQ(properties.Entries().size(), 200000u);
+  EXPECT_EQ(properties.Get("k199999"), "v199999");
+  EXPECT_EQ(properties.Get("k7"), "changed");
+  EXPECT_EQ(properties.Entries()[7].second, "changed");
+}
+
 TEST(SplitArguments, SplitsAtBlanksAndKeepsQuotedPartsWhole) {
   const struct {
     std::string_view text;

@@ -48,6 +48,7 @@ constexpr std::string_view kConvertUsage =
     "  --board ID     スケッチを動かすボード (boards.txt の ID: uno, nano, mega, leonardo など)。\n"
     "                 --serial を指定しなければ、ボードの RX/TX ピンのポート (Leonardo は "
     "Serial1)\n"
+    "  --fqbn ID      --board の別名\n"
     "  --serial PORT  フレームを送るシリアルポート: Serial (指定しなければ), Serial1, Serial2,\n"
     "                 Serial3\n"
     "  --bridge       ボード ID のブリッジのスケッチにする (--board と --baud N が必要。N は\n"
@@ -64,6 +65,7 @@ constexpr std::string_view kCheckUsage =
     "\n"
     "  --board ID     比べるボード: boards.txt の ID (指定しなければ uno。uno, nano, mega,\n"
     "                 leonardo など。kanbelogen boards で一覧)\n"
+    "  --fqbn ID      --board の別名\n"
     "  --flash        データをプログラムメモリに置く場合の大きさを比べる\n"
     "\n"
     "終了ステータス: 0 すべて変換でき、収まった、1 変換できない、収まらない、または ※ の付いた\n"
@@ -91,7 +93,9 @@ constexpr std::string_view kUploadUsage =
     "  キャッシュフォルダ (~/.cache/kanbelogen/arduino-core) に残ります。\n"
     "\n"
     "  --board ID     書き込むボード: boards.txt の ID (kanbelogen boards で一覧)\n"
+    "  --fqbn ID      --board の別名\n"
     "  --port PORT    ボードのつながったシリアルポート (/dev/ttyACM0 など)\n"
+    "  -p PORT        --port の別名\n"
     "  --baud N       スケッチが setup() で開く通信速度\n"
     "  --serial PORT  フレームを送るシリアルポート (指定しなければボードの RX/TX ピンのポート)\n"
     "  そのほかのオプションは convert と同じです。\n"
@@ -102,10 +106,15 @@ constexpr std::string_view kUploadUsage =
     "終了ステータス: 0 書き込んだ、1 変換、ビルド、書き込みの失敗、2 使い方の誤り\n";
 
 constexpr std::string_view kBoardsUsage =
-    "使い方: kanbelogen boards\n"
-    "  インストールされた Arduino AVR コアの boards.txt のボードを、ID、チップ、クロック、\n"
-    "  フラッシュと RAM の大きさ、シリアルポート、名前とともに一覧表示します。ID は check、\n"
-    "  convert、upload の --board に指定できます。\n"
+    "使い方: kanbelogen boards [--json]\n"
+    "  インストールされた Arduino AVR コアの boards.txt のボードを名前の順に一つずつ、ID、\n"
+    "  チップ、クロック、フラッシュと RAM の大きさ、シリアルポート、名前、メニューとその選択肢\n"
+    "  (cpu=atmega328,atmega328old,atmega168) とともに一覧表示します。端末では見出しを付けて\n"
+    "  桁をそろえ、それ以外ではタブで区切ります。チップなどはメニューの最初の選択肢のものです。\n"
+    "  ID は check、convert、upload の --board に arduino:avr:nano とも nano とも指定でき、\n"
+    "  メニューの選択肢は nano:cpu=atmega168 のように付けます (付けなければ最初の選択肢)。\n"
+    "\n"
+    "  --json         JSON の配列で書き出す (スクリプト向け)\n"
     "\n"
     "  コアのフォルダ: /usr/share/arduino/hardware/arduino/avr (Debian の arduino-core-avr)。\n"
     "  環境変数 KANBELOGEN_ARDUINO_AVR で別のフォルダを指定できます。\n"
@@ -120,6 +129,7 @@ constexpr std::string_view kPlayUsage =
     "  送っている途中のフレームは最後まで送り、そのあとは何も送りません。\n"
     "\n"
     "  --port PORT       送り先のシリアルポート (/dev/ttyUSB0、COM3 など)\n"
+    "  -p PORT           --port の別名\n"
     "  --baud N          通信速度 (ロボットのコントローラーに合わせる)\n"
     "  --wireless        無線モードのフレームを送る (指定しなければ有線モード)\n"
     "  --robot DIR       DIR のiniファイルのホームと回転方向を使う\n"
@@ -163,6 +173,15 @@ class ArgumentCursor {
   const std::vector<std::string>& arguments_;
   std::size_t next_;
 };
+
+/// --fqbn is the Arduino command line's name of --board, -p its short --port.
+bool IsBoardOption(std::string_view name) {
+  return name == "--board" || name == "--fqbn";
+}
+
+bool IsPortOption(std::string_view name) {
+  return name == "--port" || name == "-p";
+}
 
 UsageError UnknownOption(std::string_view name, Subcommand topic) {
   return UsageError{"不明なオプションです: " + std::string(name), topic};
@@ -321,12 +340,13 @@ class ConvertParser : public SubcommandParser {
     if (token.name == "--baud") return HandleBaud(token);
     if (token.name == "--prefix") return HandlePrefix(token);
     if (token.name == "--serial") return HandleSerial(token);
-    if (token.name == "--board" || (token.name == "--port" && upload)) {
+    const bool board = IsBoardOption(token.name);
+    if (board || (IsPortOption(token.name) && upload)) {
       auto value = Value(token);
       if (auto* error = std::get_if<UsageError>(&value)) return *error;
       const std::string text(std::get<std::string_view>(value));
       if (text.empty()) return Error("オプション " + std::string(token.name) + " には値が必要です");
-      (token.name == "--board" ? result_.board : port_) = text;
+      (board ? result_.board : port_) = text;
       return std::nullopt;
     }
     return UnknownOption(token.name, topic_);
@@ -420,11 +440,11 @@ class CheckParser : public SubcommandParser {
       result_.flash = true;
       return std::nullopt;
     }
-    if (token.name != "--board") return UnknownOption(token.name, topic_);
+    if (!IsBoardOption(token.name)) return UnknownOption(token.name, topic_);
     auto value = Value(token);
     if (auto* error = std::get_if<UsageError>(&value)) return *error;
     const std::string_view name = std::get<std::string_view>(value);
-    if (name.empty()) return Error("オプション --board には値が必要です");
+    if (name.empty()) return Error("オプション " + std::string(token.name) + " には値が必要です");
     result_.board = std::string(name);
     return std::nullopt;
   }
@@ -467,7 +487,7 @@ class TimingParser : public SubcommandParser {
   TimingArguments result_;
 };
 
-/// boards: no options, no operands.
+/// boards: --json, and no operands.
 class BoardsParser : public SubcommandParser {
  public:
   explicit BoardsParser(const std::vector<std::string>& arguments)
@@ -476,13 +496,19 @@ class BoardsParser : public SubcommandParser {
   ParsedArguments Parse() {
     if (auto stop = Run()) return *stop;
     if (!operands_.empty()) return Error("引数は要りません: " + operands_.front());
-    return BoardsArguments{};
+    return result_;
   }
 
  protected:
   std::optional<ParsedArguments> HandleOption(const Token& token) override {
-    return UnknownOption(token.name, topic_);
+    if (token.name != "--json") return UnknownOption(token.name, topic_);
+    if (auto error = RefuseValue(token)) return error;
+    result_.json = true;
+    return std::nullopt;
   }
+
+ private:
+  BoardsArguments result_;
 };
 
 class PlayParser : public SubcommandParser {
@@ -513,14 +539,15 @@ class PlayParser : public SubcommandParser {
       result_.mode = ConversionMode::kWireless;
       return std::nullopt;
     }
-    if (token.name != "--port" && token.name != "--baud" && token.name != "--start-delay") {
+    const bool port = IsPortOption(token.name);
+    if (!port && token.name != "--baud" && token.name != "--start-delay") {
       return UnknownOption(token.name, topic_);
     }
     auto value = Value(token);
     if (auto* error = std::get_if<UsageError>(&value)) return *error;
     const std::string_view text = std::get<std::string_view>(value);
-    if (token.name == "--port") {
-      if (text.empty()) return Error("オプション --port には値が必要です");
+    if (port) {
+      if (text.empty()) return Error("オプション " + std::string(token.name) + " には値が必要です");
       result_.port = std::string(text);
       return std::nullopt;
     }

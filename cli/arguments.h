@@ -31,7 +31,7 @@ struct ConvertArguments {
   CalibrationSource calibration;
   /// sketch.serialPort holds --serial, or the default when serial is not given.
   SketchOptions sketch;
-  /// --board: the board of boards.txt the sketch is for; it chooses the serial port when
+  /// --board (or --fqbn): the board of boards.txt the sketch is for; it chooses the serial port when
   /// --serial is not given, and a given one must be the board's.
   std::optional<std::string> board;
   /// --serial, as given.
@@ -44,7 +44,7 @@ struct ConvertArguments {
 
 /// `check`: every motion of a robot folder against a board.
 struct CheckArguments {
-  std::string board = "uno";  ///< as given to --board: an id of boards.txt
+  std::string board = "uno";  ///< as given to --board (or --fqbn): an id of boards.txt
   bool flash = false;
   std::string folder;
 };
@@ -54,11 +54,13 @@ struct UploadArguments {
   /// The motion and the sketch's options; convert.board is always set and convert.sketch.sketch
   /// is true.
   ConvertArguments convert;
-  std::string port;  ///< the serial port the board hangs on (/dev/ttyACM0)
+  std::string port;  ///< --port (or -p): the serial port the board hangs on (/dev/ttyACM0)
 };
 
 /// `boards`: the boards of the installed core.
-struct BoardsArguments {};
+struct BoardsArguments {
+  bool json = false;  ///< --json: for scripts
+};
 
 /// One chart that `timing` is asked to draw.
 struct ChartRequest {

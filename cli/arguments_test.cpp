@@ -211,7 +211,24 @@ TEST(ParseArguments, UploadTakesConvertsOptionsAndAlwaysMakesAWholeSketch) {
   EXPECT_EQ(upload.convert.file, "walk.msf");
   EXPECT_EQ(upload.convert.calibration.kind, CalibrationSource::Kind::kMotionFolder);
   const Arguments boards{"boards"};
-  As<BoardsArguments>(ParseArguments(boards), boards);
+  EXPECT_FALSE(As<BoardsArguments>(ParseArguments(boards), boards).json);
+  const Arguments json{"boards", "--json"};
+  EXPECT_TRUE(As<BoardsArguments>(ParseArguments(json), json).json);
+}
+
+TEST(ParseArguments, FqbnIsAnotherNameOfBoardAndPOfPort) {
+  const Arguments upload{
+      "upload",  "--fqbn=arduino:avr:nano:cpu=atmega168", "-p", "/dev/ttyUSB0", "--baud", "9600",
+      "walk.msf"};
+  const auto uploaded = As<UploadArguments>(ParseArguments(upload), upload);
+  EXPECT_EQ(uploaded.convert.board, "arduino:avr:nano:cpu=atmega168");
+  EXPECT_EQ(uploaded.port, "/dev/ttyUSB0");
+  const Arguments convert{"convert", "--fqbn", "leonardo", "walk.msf"};
+  EXPECT_EQ(As<ConvertArguments>(ParseArguments(convert), convert).board, "leonardo");
+  const Arguments check{"check", "--fqbn", "mega", "robot"};
+  EXPECT_EQ(As<CheckArguments>(ParseArguments(check), check).board, "mega");
+  const Arguments play{"play", "-p", "COM3", "--baud", "9600", "--no-robot", "walk.msf"};
+  EXPECT_EQ(As<PlayArguments>(ParseArguments(play), play).port, "COM3");
 }
 
 TEST(ParseArguments, BridgeTakesABoardAndABaudRateAlone) {
@@ -374,6 +391,16 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
        "変換するファイル (または -) を一つ指定してください",
        Subcommand::kUpload},
       {{"boards", "extra"}, "引数は要りません: extra", Subcommand::kBoards},
+      {{"boards", "--json=yes"}, "オプション --json は値をとりません", Subcommand::kBoards},
+      {{"boards", "--fqbn", "uno"}, "不明なオプションです: --fqbn", Subcommand::kBoards},
+      {{"check", "--fqbn=", "r"}, "オプション --fqbn には値が必要です", Subcommand::kCheck},
+      {{"convert", "-p", "/dev/ttyACM0", "a.msf"},
+       "不明なオプションです: -p",
+       Subcommand::kConvert},
+      {{"upload", "--board", "uno", "-p"}, "オプション -p には値が必要です", Subcommand::kUpload},
+      {{"play", "-p", "", "--baud", "9600", "a.msf"},
+       "オプション -p には値が必要です",
+       Subcommand::kPlay},
       {{"check", "--wireless", "r"}, "不明なオプションです: --wireless", Subcommand::kCheck},
       {{"timing", "--svg"}, "オプション --svg には値が必要です", Subcommand::kTiming},
       {{"play", "--baud", "9600", "a.msf"},
@@ -426,14 +453,18 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
       {Subcommand::kConvert,
        {"--wireless", "--robot DIR", "--no-robot", "--sketch", "--baud N", "--prefix NAME",
         "--flash", "--board ID", "--serial PORT", "--bridge --board ID --baud N"}},
-      {Subcommand::kCheck, {"--board ID", "uno, nano, mega", "--flash", "kanbelogen boards"}},
+      {Subcommand::kCheck,
+       {"--board ID", "--fqbn ID", "uno, nano, mega", "--flash", "kanbelogen boards"}},
       {Subcommand::kUpload,
-       {"--board ID", "--port PORT", "--baud N", "--serial PORT", "avrdude", "dialout"}},
-      {Subcommand::kBoards, {"boards.txt", "KANBELOGEN_ARDUINO_AVR"}},
+       {"--board ID", "--fqbn ID", "--port PORT", "-p PORT", "--baud N", "--serial PORT", "avrdude",
+        "dialout"}},
+      {Subcommand::kBoards,
+       {"boards.txt", "--json", "arduino:avr:nano", "nano:cpu=atmega168",
+        "KANBELOGEN_ARDUINO_AVR"}},
       {Subcommand::kTiming, {"--svg OUT", "--png OUT", "--robot DIR"}},
       {Subcommand::kPlay,
-       {"--port PORT", "--baud N", "--wireless", "--robot DIR", "--no-robot", "--start-delay MS",
-        "Ctrl+C"}},
+       {"--port PORT", "-p PORT", "--baud N", "--wireless", "--robot DIR", "--no-robot",
+        "--start-delay MS", "Ctrl+C"}},
   };
   for (const Case& c : cases) {
     const std::string text = UsageText(c.topic);

@@ -1,6 +1,7 @@
 #include "cli/board_sketch_options.h"
 
 #include "arduino/board_serial_ports.h"
+#include "cli/terminal_text.h"
 
 namespace kanbelogen {
 
@@ -10,7 +11,7 @@ std::optional<SketchOptions> SketchOptionsForBoard(const ConvertArguments& argum
   SketchOptions options = arguments.sketch;
   options.serialPort = arguments.serial.value_or(DefaultSerialPort(board));
   if (auto refused = SerialPortProblem(board, options.serialPort)) {
-    problem = std::move(*refused);
+    problem = VisibleOnTerminal(*refused);
     return std::nullopt;
   }
   return options;

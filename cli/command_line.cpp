@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "cli/arguments.h"
+#include "cli/boards_command.h"
 #include "cli/check_command.h"
 #include "cli/convert_command.h"
 #include "cli/motion_source.h"
@@ -79,7 +80,9 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
   if (const auto* upload = std::get_if<UploadArguments>(&parsed)) {
     return RunUpload(*upload, terminal, fileSystem);
   }
-  if (std::holds_alternative<BoardsArguments>(parsed)) return RunBoards(terminal);
+  if (const auto* boards = std::get_if<BoardsArguments>(&parsed)) {
+    return RunBoards(*boards, terminal);
+  }
   if (const auto* play = std::get_if<PlayArguments>(&parsed)) {
     if (player == nullptr) {
       return ShowUsageError(
@@ -108,6 +111,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, ChartExport* chart
     WriteStandardStream(OutputStream::kStandardError, line);
   };
   terminal.standardErrorIsTerminal = IsTerminal(OutputStream::kStandardError);
+  terminal.standardOutputIsTerminal = IsTerminal(OutputStream::kStandardOutput);
   // Output written as it is made stops at its first failure, which is told at the end.
   std::optional<StreamError> outputError;
   terminal.writeOutput = [&outputError](std::string_view piece) {

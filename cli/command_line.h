@@ -39,6 +39,8 @@ struct Terminal {
   std::function<void(const std::string&)> writeProgress;
   /// True when standard error is a terminal, where a progress line can replace the one before.
   bool standardErrorIsTerminal = false;
+  /// True when standard output is a terminal, where a table is lined up under a header.
+  bool standardOutputIsTerminal = false;
 
   /// Adds a piece to standard output: written at once through writeOutput, else kept in
   /// standardOutput.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arduino/tool_failure.h"
+#include "cli/terminal_text.h"
 
 namespace kanbelogen {
 
@@ -10,11 +11,12 @@ std::optional<BoardLookup> ReadInstalledBoards(Terminal& terminal) {
   const std::string folder = ArduinoAvrFolder();
   auto core = ReadInstalledCore(folder);
   if (!core) {
-    terminal.standardError += "kanbelogen: " + CoreMissingMessage(folder) + "\n";
+    terminal.standardError += "kanbelogen: " + VisibleOnTerminal(CoreMissingMessage(folder)) + "\n";
     return std::nullopt;
   }
   BoardLookup lookup;
-  lookup.catalog = ReadBoardCatalog(core->boardsText, core->platformText);
+  // The catalog keeps the text, which nothing else reads again.
+  lookup.catalog = ReadBoardCatalog(std::move(core->boardsText), core->platformText);
   lookup.core = std::move(*core);
   return lookup;
 }
@@ -26,14 +28,14 @@ BoardLookup LookUpBoard(std::string_view id, Subcommand topic, Terminal& termina
     failed.failureStatus = kExitFailure;
     return failed;
   }
-  if (const BoardDefinition* board = FindBoard(lookup->catalog, id)) {
-    lookup->board = *board;
+  if (auto board = FindBoard(lookup->catalog, id)) {
+    lookup->board = std::move(board);
     return std::move(*lookup);
   }
   terminal.standardError +=
       "kanbelogen: --board には boards.txt のボードの ID を指定してください "
       "(kanbelogen boards で一覧): " +
-      std::string(id) + "\n\n" + UsageText(topic);
+      VisibleOnTerminal(id) + "\n\n" + UsageText(topic);
   lookup->failureStatus = kExitUsage;
   return std::move(*lookup);
 }
@@ -42,7 +44,7 @@ std::string ShownBoardName(const BoardDefinition& board, std::string_view id) {
   // The core's prefix has two colons of its own ("arduino:avr:nano").
   const std::size_t colons = static_cast<std::size_t>(std::count(id.begin(), id.end(), ':'));
   const bool namedChoice = colons == 1 || colons >= 3;
-  return namedChoice ? board.id : board.id.substr(0, board.id.find(':'));
+  return VisibleOnTerminal(namedChoice ? board.id : board.id.substr(0, board.id.find(':')));
 }
 
 }  // namespace kanbelogen

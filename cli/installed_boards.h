@@ -13,7 +13,7 @@ namespace kanbelogen {
 
 /// The installed core and the board a command line names.
 struct BoardLookup {
-  InstalledCore core;
+  InstalledCore core;  ///< its boardsText moved into catalog
   BoardCatalog catalog;
   std::optional<BoardDefinition> board;  ///< set on success
   int failureStatus = kExitSuccess;      ///< the exit status when board is not set
@@ -24,11 +24,12 @@ struct BoardLookup {
 std::optional<BoardLookup> ReadInstalledBoards(Terminal& terminal);
 
 /// Reads the core and finds the board id names (FindBoard). A missing core is written to
-/// standard error (exit status 1); an unknown id is a usage error of topic (exit status 2).
+/// standard error (exit status 1); an unknown id is a usage error of topic (exit status 2), the id
+/// shown with visible escapes.
 BoardLookup LookUpBoard(std::string_view id, Subcommand topic, Terminal& terminal);
 
-/// How messages name the board the user chose: the board's key when id named no menu choice
-/// ("nano", "mega"), else its whole id ("nano:cpu=atmega168").
+/// How messages on the terminal name the board the user chose, with visible escapes: the board's
+/// key when id named no menu choice ("nano", "mega"), else its whole id ("nano:cpu=atmega168").
 std::string ShownBoardName(const BoardDefinition& board, std::string_view id);
 
 }  // namespace kanbelogen

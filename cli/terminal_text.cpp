@@ -1,6 +1,7 @@
 #include "cli/terminal_text.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace kanbelogen {
 namespace {
@@ -23,9 +24,9 @@ bool IsBidirectionalControl(char32_t codePoint) {
          (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 
-// The length of the well-formed UTF-8 character at the start of bytes, with its code point;
-// 0 when the bytes there are no such character.
-std::size_t DecodeCharacter(std::string_view bytes, char32_t& codePoint) {
+}  // namespace
+
+std::size_t Utf8CharacterAt(std::string_view bytes, char32_t& codePoint) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   std::size_t length = 0;
   char32_t minimum = 0;
@@ -55,7 +56,27 @@ std::size_t DecodeCharacter(std::string_view bytes, char32_t& codePoint) {
   return length;
 }
 
+namespace {
+
+bool IsWide(char32_t codePoint) {
+  constexpr std::pair<char32_t, char32_t> kWide[] = {
+      {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+      {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+      {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F},
+      {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
+  };
+  for (const auto& [first, last] : kWide) {
+    if (codePoint >= first && codePoint <= last) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool SteersTerminal(char32_t codePoint) {
+  return (codePoint < 0x20 && codePoint != '\t') || (codePoint >= 0x7F && codePoint <= 0x9F) ||
+         IsBidirectionalControl(codePoint);
+}
 
 std::string VisibleOnTerminal(std::string_view text) {
   std::string out;
@@ -73,7 +94,7 @@ std::string VisibleOnTerminal(std::string_view text) {
       continue;
     }
     char32_t codePoint = 0;
-    const std::size_t length = DecodeCharacter(text.substr(i), codePoint);
+    const std::size_t length = Utf8CharacterAt(text.substr(i), codePoint);
     if (length == 0) {
       AppendByteEscape(out, byte);
       ++i;
@@ -87,6 +108,18 @@ std::string VisibleOnTerminal(std::string_view text) {
     i += length;
   }
   return out;
+}
+
+std::size_t TerminalWidth(std::string_view text) {
+  std::size_t width = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t codePoint = static_cast<unsigned char>(text[i]);
+    const std::size_t length = codePoint < 0x80 ? 1 : Utf8CharacterAt(text.substr(i), codePoint);
+    width += IsWide(codePoint) ? 2 : 1;
+    i += length == 0 ? 1 : length;
+  }
+  return width;
 }
 
 }  // namespace kanbelogen

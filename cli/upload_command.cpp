@@ -116,21 +116,4 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   return kExitSuccess;
 }
 
-int RunBoards(Terminal& terminal) {
-  const auto boards = ReadInstalledBoards(terminal);
-  if (!boards) return kExitFailure;
-  auto size = [](const std::optional<std::size_t>& bytes) {
-    return bytes ? std::to_string(*bytes) : std::string("?");
-  };
-  for (const BoardDefinition& board : boards->catalog.boards) {
-    std::string ports;
-    for (const std::string& port : SerialPortsOf(board)) ports += (ports.empty() ? "" : ",") + port;
-    terminal.standardOutput += board.id + "\t" + board.mcu + "\t" +
-                               std::to_string(board.cpuHz / 1000000) + " MHz\tフラッシュ " +
-                               size(board.flashBytes) + " B\tRAM " + size(board.ramBytes) + " B\t" +
-                               (ports.empty() ? "-" : ports) + "\t" + board.name + "\n";
-  }
-  return kExitSuccess;
-}
-
 }  // namespace kanbelogen

@@ -13,8 +13,4 @@ namespace kanbelogen {
 /// Returns 0 when the board holds the sketch, 1 on a failure, 2 for arguments that cannot run.
 int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& fileSystem);
 
-/// `boards`: one line per board of the installed core: id, chip, clock, flash and RAM, serial
-/// ports and name. Returns 1 when no core is installed.
-int RunBoards(Terminal& terminal);
-
 }  // namespace kanbelogen

@@ -86,7 +86,9 @@ expect_all kanbelogen help '' :: check convert timing
 expect_exactly kanbelogen help co :: convert
 expect_all kanbelogen convert -- :: --wireless --robot --no-robot --sketch --baud --prefix --flash \
     --board --serial
-expect_all kanbelogen check -- :: --board --flash
+expect_all kanbelogen check -- :: --board --fqbn --flash
+expect_all kanbelogen upload - :: --board --fqbn --port -p --baud
+expect_all kanbelogen boards -- :: --json
 expect_all kanbelogen timing --no-robot -- :: --robot --svg --png
 expect_exactly kanbelogen check --wi ::
 expect_exactly kanbelogen frobnicate -- ::
@@ -103,6 +105,10 @@ expect_exactly kanbelogen check --board '' :: uno nano nano:cpu=atmega328 nano:c
 expect_exactly kanbelogen check --board = n :: nano nano:cpu=atmega328 nano:cpu=atmega168
 expect_exactly kanbelogen convert --board nano : c :: cpu=atmega328 cpu=atmega168
 expect_exactly kanbelogen convert --board nano : cpu = atmega1 :: atmega168
+expect_exactly kanbelogen upload --fqbn n :: nano nano:cpu=atmega328 nano:cpu=atmega168
+# The core's own form, once the word starts with it: bash replaces what follows the last ":".
+expect_exactly kanbelogen check --board arduino : avr : n :: nano nano:cpu=atmega328 \
+    nano:cpu=atmega168
 export KANBELOGEN_ARDUINO_AVR=$SCRATCH/no-core
 expect_exactly kanbelogen check --board '' :: uno nano mega leonardo
 unset KANBELOGEN_ARDUINO_AVR
@@ -111,7 +117,20 @@ expect_exactly kanbelogen convert --serial '' :: Serial Serial1 Serial2 Serial3
 if offered kanbelogen upload --port /dev/ | grep -q '[*?]'; then
     fail "\`kanbelogen upload --port /dev/<Tab>\` offers a pattern: $(offered kanbelogen upload --port /dev/ | tr '\n' ' ')"
 fi
-expect_exactly kanbelogen convert --baud '' ::
+rates=(115200 9600 57600 38400 19200 300 600 1200 2400 4800 14400 28800 31250 76800 250000
+    500000 1000000 2000000)
+expect_exactly kanbelogen convert --baud '' :: "${rates[@]}"
+expect_exactly kanbelogen play --baud 1 :: 115200 19200 1200 14400 1000000
+# The common rates come first, as offered.
+COMP_WORDS=(kanbelogen upload --baud '') COMP_CWORD=3 COMP_LINE='kanbelogen upload --baud '
+COMP_POINT=${#COMP_LINE} COMPREPLY=()
+"$function" kanbelogen '' --baud
+[[ "${COMPREPLY[*]}" == "${rates[*]}" ]] ||
+    fail "\`kanbelogen upload --baud <Tab>\` offers the rates in the order ${COMPREPLY[*]}"
+# -p is --port's other name: it takes a serial device too.
+if offered kanbelogen play -p /dev/ | grep -q '[*?]'; then
+    fail "\`kanbelogen play -p /dev/<Tab>\` offers a pattern"
+fi
 
 # Operands and file values, in a folder of its own.
 mkdir -p "$SCRATCH/robot/sub folder" "$SCRATCH/robot/more"

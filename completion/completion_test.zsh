@@ -105,7 +105,9 @@ expect_all 'kanbelogen help ' check convert timing
 expect_exactly 'kanbelogen help co' convert
 expect_all 'kanbelogen convert --' --wireless --robot --no-robot --sketch --baud --prefix --flash \
   --board --serial
-expect_all 'kanbelogen check --' --board --flash
+expect_all 'kanbelogen check --' --board --fqbn --flash
+expect_all 'kanbelogen upload -' --board --fqbn --port -p --baud
+expect_all 'kanbelogen boards --' --json
 expect_all 'kanbelogen timing --no-robot --' --robot --svg --png
 expect_exactly 'kanbelogen check --wi'
 expect_exactly 'kanbelogen frobnicate --'
@@ -121,11 +123,21 @@ export KANBELOGEN_ARDUINO_AVR=$core
 expect_exactly 'kanbelogen check --board ' uno nano nano:cpu=atmega328 nano:cpu=atmega168 mega
 expect_exactly 'kanbelogen check --board=n' nano nano:cpu=atmega328 nano:cpu=atmega168
 expect_exactly 'kanbelogen convert --board nano:c' nano:cpu=atmega328 nano:cpu=atmega168
+expect_exactly 'kanbelogen upload --fqbn n' nano nano:cpu=atmega328 nano:cpu=atmega168
+expect_exactly 'kanbelogen check --board arduino:avr:n' arduino:avr:nano \
+  arduino:avr:nano:cpu=atmega328 arduino:avr:nano:cpu=atmega168
 export KANBELOGEN_ARDUINO_AVR=$SCRATCH/no-core
 expect_exactly 'kanbelogen check --board ' uno nano mega leonardo
 unset KANBELOGEN_ARDUINO_AVR
 expect_exactly 'kanbelogen convert --serial ' Serial Serial1 Serial2 Serial3
-expect_exactly 'kanbelogen convert --baud '
+expect_exactly 'kanbelogen convert --baud ' 115200 9600 57600 38400 19200 300 600 1200 2400 4800 \
+  14400 28800 31250 76800 250000 500000 1000000 2000000
+expect_exactly 'kanbelogen play --baud 1' 115200 19200 1200 14400 1000000
+# The common rates come first, as added, in a group of their own order.
+offered 'kanbelogen upload --baud ' >/dev/null
+rates=${(j: :)${(f)"$(<$SCRATCH/candidates)"}}
+[[ $rates == "115200 9600 57600 38400 19200 300 600 1200 2400 4800 14400 28800 31250 76800 250000 500000 1000000 2000000" ]] ||
+  fail "\`kanbelogen upload --baud <Tab>\` adds the rates in the order $rates"
 
 # Operands and file values, in a folder of its own.
 mkdir -p "$SCRATCH/robot/sub folder" $SCRATCH/robot/more

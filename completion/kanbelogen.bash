@@ -3,9 +3,9 @@
 # The subcommands, their options and what each option takes are read from the program's own
 # --help (kanbelogen prints it without any toolkit, in a few milliseconds), so the completion
 # always follows the program that it completes. Option values: a list of choices that --help
-# shows (a|b|c), the boards that `kanbelogen boards` lists for --board, Serial to Serial3 for
-# --serial, folders for DIR, motion files (.msf) and folders for FILE, files for OUT and PATH,
-# serial devices for PORT.
+# shows (a|b|c), the boards that `kanbelogen boards` lists for --board and --fqbn, Serial to
+# Serial3 for --serial, baud rates for --baud (the common ones first), folders for DIR, motion
+# files (.msf) and folders for FILE, files for OUT and PATH, serial devices for PORT.
 
 # Prints the --help of the program as the command line names it ($1), after the words $2...
 _kanbelogen_help()
@@ -51,7 +51,7 @@ _kanbelogen_options()
 # placeholder for the same option.
 _kanbelogen_option_values()
 {
-    local text re='(--[A-Za-z][-A-Za-z0-9]*)[ =]([A-Z][A-Z_]*|[a-z0-9_]+(\|[a-z0-9_]+)+)([]) ]|$)'
+    local text re='(--?[A-Za-z][-A-Za-z0-9]*)[ =]([A-Z][A-Z_]*|[a-z0-9_]+(\|[a-z0-9_]+)+)([]) ]|$)'
     text=$(cat)
     while [[ $text =~ $re ]]; do
         printf '%s %s\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
@@ -59,16 +59,28 @@ _kanbelogen_option_values()
     done | LC_ALL=C sort -k1,1 -k2,2r | LC_ALL=C sort -s -u -k1,1
 }
 
-# Prints the boards that --board takes ($1: the program, $2: set when it has `boards`): the ids
-# that `kanbelogen boards` lists, with each board's key alone too (it stands for the board's first
-# menu choices); without an installed core, the short names.
+# Prints the boards that --board takes ($1: the program, $2: set when it has `boards`): each board
+# that `kanbelogen boards` lists by its key (which stands for its first menu choices) and with
+# each choice of each of its menus (nano:cpu=atmega168), read from the list's first and last
+# columns; in the core's own form (arduino:avr:nano) once the word being completed starts with
+# it. Without an installed core, the short names.
 _kanbelogen_boards()
 {
-    local program=$1 has_boards=$2 listing=
-    [[ $has_boards ]] && listing=$("$program" boards 2>/dev/null | cut -f1)
+    local program=$1 has_boards=$2 listing= id key menus menu choice qualified=
+    [[ $has_boards ]] && listing=$("$program" boards 2>/dev/null | cut -f1,8)
+    [[ ${cur-} == arduino:* ]] && qualified=arduino:avr:
     if [[ $listing ]]; then
-        printf '%s\n' "$listing"
-        sed -n 's/:.*//p' <<<"$listing"
+        local -a choices
+        while IFS=$'\t' read -r id menus; do
+            key=${id#arduino:avr:}
+            printf '%s\n' "$qualified$key"
+            for menu in $menus; do
+                IFS=, read -ra choices <<<"${menu#*=}"
+                for choice in "${choices[@]}"; do
+                    printf '%s\n' "$qualified$key:${menu%%=*}=$choice"
+                done
+            done
+        done <<<"$listing"
     else
         printf '%s\n' uno nano mega leonardo
     fi | LC_ALL=C sort -u
@@ -81,7 +93,7 @@ _kanbelogen_value()
     local option=$1 shown=$2
     if [[ $shown == *"|"* ]]; then
         COMPREPLY=($(compgen -W "${shown//|/ }" -- "$cur"))
-    elif [[ $option == --board ]]; then
+    elif [[ $option == --board || $option == --fqbn ]]; then
         COMPREPLY=($(compgen -W "$(_kanbelogen_boards "$3" "$4")" -- "$cur"))
         # Board ids hold ":" and "=", at which bash splits words: it replaces only what follows
         # the last of them.
@@ -89,6 +101,12 @@ _kanbelogen_value()
         [[ $before ]] && COMPREPLY=("${COMPREPLY[@]#"$before"}")
     elif [[ $option == --serial ]]; then
         COMPREPLY=($(compgen -W "Serial Serial1 Serial2 Serial3" -- "$cur"))
+    elif [[ $option == --baud ]]; then
+        # The common rates first, then the others an Arduino's serial port keeps at 16 MHz.
+        local rates="115200 9600 57600 38400 19200 300 600 1200 2400 4800 14400 28800 31250"
+        rates+=" 76800 250000 500000 1000000 2000000"
+        COMPREPLY=($(compgen -W "$rates" -- "$cur"))
+        compopt -o nosort 2>/dev/null
     else
         case $shown in
             DIR) _filedir -d ;;

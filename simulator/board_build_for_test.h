@@ -39,8 +39,8 @@ inline BuiltSketch BuildSketchForTest(const std::string& text, const std::string
                                       const std::filesystem::path& folder,
                                       const std::filesystem::path& cacheFolder) {
   BuiltSketch built;
-  const BoardDefinition* board = FindBoard(InstalledBoards(), boardId);
-  if (board == nullptr) {
+  const std::optional<BoardDefinition> board = FindBoard(InstalledBoards(), boardId);
+  if (!board) {
     built.failure = ToolFailure{FailureKind::kBuildError, "no board " + boardId};
     return built;
   }

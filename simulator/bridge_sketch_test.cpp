@@ -45,7 +45,7 @@ class BridgeSketchTest : public testing::Test {
 };
 
 TEST_F(BridgeSketchTest, BuildsForTheBoardsWithOneSerialPortOrMore) {
-  ASSERT_FALSE(InstalledBoards().boards.empty()) << "no Arduino AVR core is installed";
+  ASSERT_FALSE(InstalledBoards().Empty()) << "no Arduino AVR core is installed";
   for (const std::string board : {"uno", "leonardo", "mega"}) {
     SCOPED_TRACE(board);
     const BuiltSketch built = BuildBridge(board);

@@ -56,13 +56,13 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
 
   boardList_ = new QComboBox;
   boardList_->setObjectName(QStringLiteral("boardList"));
-  for (const BoardDefinition& board : setup_.catalog.boards) {
+  for (const BoardDefinition& board : setup_.catalog.ChoosableBoards()) {
     boardList_->addItem(FromUtf8(board.name + "（" + board.id + "）"), FromUtf8(board.id));
   }
-  if (setup_.catalog.boards.empty()) {
+  if (setup_.catalog.Empty()) {
     boardList_->addItem(QStringLiteral("（ボードの一覧がありません）"));
     boardList_->setEnabled(false);
-  } else if (const BoardDefinition* chosen = FindBoard(setup_.catalog, setup_.boardId)) {
+  } else if (const auto chosen = FindBoard(setup_.catalog, setup_.boardId)) {
     boardList_->setCurrentIndex(boardList_->findData(FromUtf8(chosen->id)));
   }
   form->addRow(QStringLiteral("ボード"), boardList_);
@@ -160,8 +160,8 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
   ChooseBoard();
 }
 
-const BoardDefinition* SketchDialog::Board() const {
-  if (setup_.catalog.boards.empty()) return nullptr;
+std::optional<BoardDefinition> SketchDialog::Board() const {
+  if (setup_.catalog.Empty()) return std::nullopt;
   return FindBoard(setup_.catalog, ToUtf8(boardList_->currentData().toString()));
 }
 
@@ -170,10 +170,10 @@ ConversionMode SketchDialog::Mode() const {
 }
 
 void SketchDialog::ChooseBoard() {
-  const BoardDefinition* board = Board();
+  const std::optional<BoardDefinition> board = Board();
   serialPortList_->blockSignals(true);
   serialPortList_->clear();
-  if (board != nullptr) {
+  if (board) {
     for (const std::string& port : SerialPortsOf(*board)) serialPortList_->addItem(FromUtf8(port));
     serialPortList_->setCurrentText(FromUtf8(DefaultSerialPort(*board)));
   } else {
@@ -185,19 +185,19 @@ void SketchDialog::ChooseBoard() {
 
 void SketchDialog::ShowTableFigures() {
   const std::size_t bytes = setup_.tableBytes ? setup_.tableBytes(Mode()) : 0;
-  const BoardDefinition* board = Board();
-  tableFigures_->setText(board != nullptr ? FromUtf8(TableFiguresText(bytes, *board))
-                                          : FromUtf8("テーブル " + std::to_string(bytes) + " B"));
-  if (!flashChosen_) flashTables_->setChecked(board != nullptr && TablesNeedFlash(bytes, *board));
+  const std::optional<BoardDefinition> board = Board();
+  tableFigures_->setText(board ? FromUtf8(TableFiguresText(bytes, *board))
+                               : FromUtf8("テーブル " + std::to_string(bytes) + " B"));
+  if (!flashChosen_) flashTables_->setChecked(board && TablesNeedFlash(bytes, *board));
   Validate();
 }
 
 QString SketchDialog::Problem() const {
-  const BoardDefinition* board = Board();
+  const std::optional<BoardDefinition> board = Board();
   const bool upload = setup_.purpose == SketchDialogPurpose::kUpload;
-  if (upload && board == nullptr) return FromUtf8(setup_.coreMissing);
+  if (upload && !board) return FromUtf8(setup_.coreMissing);
   if (upload && !CanUpload(*board)) return FromUtf8(CannotUploadMessage(*board));
-  if (board != nullptr) {
+  if (board) {
     if (auto problem = SerialPortProblem(*board, ToUtf8(serialPortList_->currentText()))) {
       return FromUtf8(*problem);
     }
@@ -233,7 +233,7 @@ void SketchDialog::Validate() {
 SketchChoices SketchDialog::Choices() const {
   SketchChoices choices;
   choices.mode = Mode();
-  if (const BoardDefinition* board = Board()) choices.board = *board;
+  choices.board = Board();
   choices.options.sketch = true;
   choices.options.baud = baudList_->currentText().toUInt();
   choices.options.flash = flashTables_->isChecked();

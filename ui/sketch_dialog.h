@@ -76,7 +76,7 @@ class SketchDialog : public QDialog {
   void ShowTableFigures();
   void Validate();
   ConversionMode Mode() const;
-  const BoardDefinition* Board() const;
+  std::optional<BoardDefinition> Board() const;
 
   SketchDialogSetup setup_;
   QRadioButton* wired_ = nullptr;

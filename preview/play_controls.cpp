@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "preview/editable_choice.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -77,8 +79,8 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
   layout->addWidget(status_);
 
   RefreshPorts();
-  ports_->setEditText(settings_.value(kPortKey).toString());
-  bauds_->setEditText(settings_.value(kBaudKey, QStringLiteral("115200")).toString());
+  ShowInEditableList(*ports_, settings_.value(kPortKey).toString());
+  ShowInEditableList(*bauds_, settings_.value(kBaudKey, QStringLiteral("115200")).toString());
   SetPlaying(false);
 
   connect(play_, &QPushButton::clicked, this, &PlayControls::Play);
@@ -110,7 +112,7 @@ void PlayControls::RefreshPorts() {
   const QSignalBlocker blocker(ports_);
   ports_->clear();
   ports_->addItems(found);
-  ports_->setEditText(typed);
+  ShowInEditableList(*ports_, typed);
 }
 
 const MotionPlayback& PlayControls::ChosenPlayback() const {

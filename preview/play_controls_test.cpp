@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +91,33 @@ TEST_F(PlayControlsTest, PlaysTheChosenModeAndRemembersThePort) {
   controls_ = std::make_unique<PlayControls>(settings_);
   EXPECT_NE(controls_->portList()->currentText().indexOf("/dev/pts/"), -1);
   EXPECT_EQ(controls_->baudList()->currentText(), "57600");
+}
+
+// The open baud list marks the rate shown: the remembered one, or 115200 at first; a rate the
+// list does not hold is shown as typed, with no entry chosen.
+TEST_F(PlayControlsTest, TheBaudListMarksTheRateItShows) {
+  const struct {
+    const char* remembered;  ///< nullptr: nothing remembered
+    const char* shown;
+    bool listed;
+  } cases[] = {{nullptr, "115200", true}, {"57600", "57600", true}, {"250000", "250000", false}};
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.shown);
+    if (testCase.remembered != nullptr) {
+      settings_.setValue("play/baud", testCase.remembered);
+    } else {
+      settings_.remove("play/baud");
+    }
+    controls_ = std::make_unique<PlayControls>(settings_);
+    QComboBox* bauds = controls_->baudList();
+    EXPECT_EQ(bauds->currentText(), testCase.shown);
+    EXPECT_EQ(bauds->currentIndex(), testCase.listed ? bauds->findText(testCase.shown) : -1);
+    if (!testCase.listed) continue;
+    bauds->showPopup();
+    EXPECT_EQ(bauds->view()->currentIndex().data().toString(), testCase.shown)
+        << "the open list marks another rate";
+    bauds->hidePopup();
+  }
 }
 
 TEST_F(PlayControlsTest, StopSendsTheStepUnderWayAndNothingAfterIt) {

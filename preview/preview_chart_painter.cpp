@@ -160,13 +160,11 @@ void ClipToShownTime(QPainter& painter, const PreviewChartLayout& layout, const 
 /// The shading of timer waits, a piece at a time. Each pixel is shaded once: thousands of
 /// short waits fall onto the same pixels, and a piece that adds less than kThinnestShade to the
 /// one before it joins that one, so that the fills follow the pixels, not the waits. Each
-/// wait's edge and label go on top of its piece.
+/// wait's edge goes on top of its piece.
 class TimerWaitShading {
  public:
   TimerWaitShading(QPainter& painter, const PreviewChartLayout& layout)
-      : painter_(painter),
-        column_(TimeColumn(layout)),
-        labelWidth_(QFontMetricsF(painter.font()).horizontalAdvance(Label())) {}
+      : painter_(painter), column_(TimeColumn(layout)) {}
   ~TimerWaitShading() { Flush(); }
   TimerWaitShading(const TimerWaitShading&) = delete;
   TimerWaitShading& operator=(const TimerWaitShading&) = delete;
@@ -182,57 +180,75 @@ class TimerWaitShading {
       Flush();
       pieceLeft_ = from;
     }
-    waits_.push_back({left, right});
+    waits_.push_back(left);
     shadedRight_ = right;
   }
 
  private:
-  static QString Label() { return QStringLiteral("タイマー"); }
-
   void Flush() {
     if (waits_.empty()) return;
     painter_.fillRect(
         QRectF(pieceLeft_, column_.top(), shadedRight_ - pieceLeft_, column_.height()), kTimerFill);
-    for (const auto& [left, right] : waits_) {
+    painter_.setPen(QPen(kTimerEdge, 1));
+    for (const double left : waits_) {
       // Waits that follow one another stay told apart by their edges.
-      if (left - lastEdge_ >= 3) {
-        painter_.setPen(QPen(kTimerEdge, 1));
-        painter_.drawLine(QPointF(left, column_.top()), QPointF(left, column_.bottom()));
-        lastEdge_ = left;
-      }
-      if (right - left < labelWidth_ + 6) continue;
-      painter_.setPen(kTimerText);
-      painter_.drawText(QRectF(left, column_.top() + 2, right - left, kFontPixels + 4),
-                        Qt::AlignHCenter | Qt::AlignTop, Label());
+      if (left - lastEdge_ < 3) continue;
+      painter_.drawLine(QPointF(left, column_.top()), QPointF(left, column_.bottom()));
+      lastEdge_ = left;
     }
     waits_.clear();
   }
 
   QPainter& painter_;
   QRectF column_;
-  double labelWidth_;
   double shadedRight_ = -1e9;
   double lastEdge_ = -1e9;
   double pieceLeft_ = 0.0;
-  /// The waits of the piece not yet shaded, from left to right (at least a pixel).
-  std::vector<std::pair<double, double>> waits_;
+  /// The left edges of the waits of the piece not yet shaded, from left to right.
+  std::vector<double> waits_;
 };
+
+/// The index of the first wait that ends at or after the shown stretch's start.
+std::vector<ChartSpan>::const_iterator FirstShownWait(const PreviewChartLayout& layout,
+                                                      const std::vector<ChartSpan>& waits) {
+  // Waits follow one another without overlapping, so their ends are in time order too.
+  return std::lower_bound(
+      waits.begin(), waits.end(), layout.firstSecond(),
+      [](const ChartSpan& span, double seconds) { return span.endSeconds < seconds; });
+}
 
 void PaintTimerWaits(QPainter& painter, const PreviewChartLayout& layout,
                      const PreviewChartModel& model) {
   painter.save();
   ClipToShownTime(painter, layout, TimeColumn(layout));
-  painter.setFont(ChartFont(kFontPixels - 1));
   {
     TimerWaitShading shading(painter, layout);
-    // Waits follow one another without overlapping, so their ends are in time order too.
     const auto& waits = model.timerWaits;
-    auto wait = std::lower_bound(
-        waits.begin(), waits.end(), layout.firstSecond(),
-        [](const ChartSpan& span, double seconds) { return span.endSeconds < seconds; });
-    for (; wait != waits.end() && wait->startSeconds <= layout.lastSecond(); ++wait) {
+    for (auto wait = FirstShownWait(layout, waits);
+         wait != waits.end() && wait->startSeconds <= layout.lastSecond(); ++wait) {
       shading.Add(layout.XOf(wait->startSeconds), layout.XOf(wait->endSeconds));
     }
+  }
+  painter.restore();
+}
+
+QFont TimerLabelFont() {
+  return ChartFont(kFontPixels - 1);
+}
+
+QString TimerLabelText() {
+  return QStringLiteral("タイマー");
+}
+
+/// Writes the timer waits' labels on their shading, over the grid.
+void PaintTimerLabels(QPainter& painter, const PreviewChartLayout& layout,
+                      const PreviewChartModel& model) {
+  painter.save();
+  painter.setFont(TimerLabelFont());
+  painter.setPen(kTimerText);
+  for (const QRectF& box : PlaceTimerLabels(layout, model)) {
+    painter.fillRect(box, kTimerFill);
+    painter.drawText(box, Qt::AlignCenter, TimerLabelText());
   }
   painter.restore();
 }
@@ -504,6 +520,25 @@ std::vector<PoseLabel> PlacePoseLabels(const PreviewChartLayout& layout,
   return labels;
 }
 
+std::vector<QRectF> PlaceTimerLabels(const PreviewChartLayout& layout,
+                                     const PreviewChartModel& model) {
+  const QFontMetricsF metrics(TimerLabelFont());
+  const double width = metrics.horizontalAdvance(TimerLabelText()) + 4;
+  const double top = TimeColumn(layout).top() + 2;
+  const QRectF plot = layout.plot();
+  std::vector<QRectF> boxes;
+  const auto& waits = model.timerWaits;
+  for (auto wait = FirstShownWait(layout, waits);
+       wait != waits.end() && wait->startSeconds <= layout.lastSecond(); ++wait) {
+    // The part of the wait the plot shows, a little inside its edges.
+    const double left = std::max(layout.XOf(wait->startSeconds), plot.left()) + 1;
+    const double right = std::min(layout.XOf(wait->endSeconds), plot.right()) - 1;
+    if (right - left < width + 2) continue;
+    boxes.emplace_back((left + right - width) / 2, top, width, kFontPixels + 4);
+  }
+  return boxes;
+}
+
 QColor ChannelColor(int channel) {
   static const std::array<QColor, kChannelCount> kColors = {
       QColor(31, 119, 180),  QColor(214, 39, 40),  QColor(44, 160, 44),   QColor(255, 127, 14),
@@ -532,6 +567,7 @@ void PaintPreviewChart(QPainter& painter, const PreviewChartLayout& layout,
   PaintTitle(painter, layout, title);
   PaintTimerWaits(painter, layout, model);
   PaintGrid(painter, layout);
+  PaintTimerLabels(painter, layout, model);
   PaintPoseMarks(painter, layout, model);
   painter.setPen(QPen(kFrame, 1));
   painter.setBrush(Qt::NoBrush);

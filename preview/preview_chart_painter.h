@@ -82,6 +82,12 @@ struct PoseLabel {
 std::vector<PoseLabel> PlacePoseLabels(const PreviewChartLayout& layout,
                                        const PreviewChartModel& model);
 
+/// Where the labels "タイマー" of the timer waits the layout shows are written: one box at the
+/// top of each wait, centred in the part of it that the plot shows, where that part has room for
+/// the whole label; waits too narrow for it have none. Needs a QGuiApplication (for the font).
+std::vector<QRectF> PlaceTimerLabels(const PreviewChartLayout& layout,
+                                     const PreviewChartModel& model);
+
 /// The colour of a channel's line; the 20 channels have 20 distinct colours.
 QColor ChannelColor(int channel);
 
@@ -91,9 +97,10 @@ QColor TimerWaitColor();
 /// The legend text of a channel ("チャンネル3").
 QString ChannelLabel(int channel);
 
-/// Draws the whole chart into the layout's area: background, title, timer waits shaded, pose
-/// boundaries, axes with time in seconds and position, the visible channels' lines, the digital
-/// outputs' step lines under the plot and, when the layout has room for it, the legend.
+/// Draws the whole chart into the layout's area: background, title, timer waits shaded with
+/// their labels over the time grid, pose boundaries, axes with time in seconds and position, the
+/// visible channels' lines, the digital outputs' step lines under the plot and, when the layout has
+/// room for it, the legend.
 void PaintPreviewChart(QPainter& painter, const PreviewChartLayout& layout,
                        const PreviewChartModel& model, const QString& title,
                        const ChannelVisibility& visible);

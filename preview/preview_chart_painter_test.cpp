@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <functional>
@@ -194,6 +195,64 @@ TEST(PreviewChartPainterTest, AZoomedChartDrawsOnlyTheShownTimeInsideThePlot) {
   // Nothing of the wait spills over the plot's left edge into the value axis.
   for (double x : {layout.plot().left() - 4, layout.plot().left() - 30}) {
     EXPECT_NE(image.pixelColor(QPointF(x, inWait).toPoint()), TimerWaitColor()) << x;
+  }
+}
+
+/// The pixels of box in image that are bluer than the timer shading: the label's text and its
+/// blends with the shading are less blue, and the grid's grey, or white, is bluer.
+int PixelsBluerThanTheShading(const QImage& image, const QRectF& box) {
+  int bluer = 0;
+  const QRect pixels = box.toAlignedRect().intersected(image.rect());
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+      bluer += image.pixelColor(x, y).blue() > TimerWaitColor().blue() + 6;
+    }
+  }
+  return bluer;
+}
+
+TEST(TimerLabelsTest, StandWholeInsideTheShownPartOfTheirWaitWithNoGridLineThroughThem) {
+  // A wait from 0.3 s to 1.7 s: the time grid has lines at 0.5, 1.0 and 1.5 s inside it.
+  MotionPreview longWait;
+  longWait.steps = {Step(Kind::kPose, 0, 0, 300), Step(Kind::kTimer, 0, 300, 1400),
+                    Step(Kind::kPose, 1, 1700, 300)};
+  std::array<double, kChannelCount> low{};
+  low[0] = 60;
+  std::array<double, kChannelCount> high{};
+  high[0] = 120;
+  longWait.poseValues = {low, high};
+  longWait.totalMs = 2000;
+  const struct {
+    const char* name;
+    std::optional<ChartSpan> shown;
+    std::size_t labels;
+  } cases[] = {
+      {"the whole motion", std::nullopt, 1},
+      {"zoomed so that the plot's right edge cuts the wait", ChartSpan{0.0, 0.9}, 1},
+      {"zoomed so that the plot's left edge cuts the wait", ChartSpan{1.2, 2.0}, 1},
+      {"zoomed so that only a sliver of the wait shows", ChartSpan{1.69, 2.0}, 0},
+  };
+  const PreviewChartModel model = BuildPreviewChartModel(longWait);
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    QImage image(800, 500, QImage::Format_ARGB32_Premultiplied);
+    const PreviewChartLayout layout(model, QRectF(image.rect()), true, false, testCase.shown);
+    const std::vector<QRectF> labels = PlaceTimerLabels(layout, model);
+    ASSERT_EQ(labels.size(), testCase.labels);
+    ChannelVisibility visible;
+    visible.set();
+    QPainter painter(&image);
+    PaintPreviewChart(painter, layout, model, QStringLiteral("wait"), visible);
+    painter.end();
+    for (const QRectF& box : labels) {
+      EXPECT_GE(box.left(), std::max(layout.plot().left(), layout.XOf(0.3)));
+      EXPECT_LE(box.right(), std::min(layout.plot().right(), layout.XOf(1.7)));
+      EXPECT_GE(box.width(), QFontMetricsF(QFont()).horizontalAdvance(QStringLiteral("タ")) * 3)
+          << "cut short";
+      EXPECT_EQ(PixelsBluerThanTheShading(image, box), 0) << "a line runs through the label";
+      EXPECT_TRUE(HasColorNear(image.copy(box.toAlignedRect()), QColor(191, 108, 0), 40))
+          << "no text in the box";
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "preview/preview_window.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -172,10 +173,7 @@ PreviewWindow::PreviewWindow(QWidget* parent, QSettings* settings) : QWidget(par
   connect(play_, &PlayControls::PlayheadMoved, chart_,
           [this](double seconds) { chart_->SetPlayhead(seconds); });
   connect(play_, &PlayControls::PlayEnded, chart_, [this] { chart_->SetPlayhead(std::nullopt); });
-  for (const QKeySequence& keys :
-       {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
-    new QShortcut(keys, this, this, &QWidget::close);
-  }
+  new QShortcut(QKeySequence(QKeySequence::Close), this, this, &QWidget::close);
   new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this, chart_,
                 &PreviewChartView::ShowWholeMotion);
   const auto zoomAroundMiddle = [this](double factor) {
@@ -188,6 +186,17 @@ PreviewWindow::PreviewWindow(QWidget* parent, QSettings* settings) : QWidget(par
                 [zoomAroundMiddle] { zoomAroundMiddle(1 / 1.25); });
   FollowShownSpan();
   resize(1000, 580);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window only when no control inside took it: an open drop-down closes
+  // itself first, and a shortcut would be taken before it.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void PreviewWindow::SetFreshness(PreviewFreshness freshness) {

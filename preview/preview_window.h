@@ -33,7 +33,8 @@ QString FreshnessNotice(PreviewFreshness freshness);
 /// it, beside a list of its moving channels, each shown or hidden by a click on its name or its
 /// box. Non-modal and resizable; it keeps no settings, every opening starts with the whole
 /// motion and all channels shown. Ctrl+0 (or 0 on the chart) shows the whole motion, Ctrl++ and
-/// Ctrl+- zoom in and out.
+/// Ctrl+- zoom in and out. Escape closes it, unless a control inside takes the key (an open
+/// drop-down closes only itself); Ctrl+W closes it too.
 class PreviewWindow : public QWidget {
   Q_OBJECT
 
@@ -55,6 +56,9 @@ class PreviewWindow : public QWidget {
   QScrollBar* timeScrollBar() const { return scrollBar_; }
   PlayControls* playControls() const { return play_; }
   PreviewFreshness freshness() const { return freshness_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FillChannelList();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 
+#include "preview/play_controls.h"
 #include "preview/preview_chart_view.h"
 #include "preview/preview_test_support.h"
 
@@ -289,6 +291,52 @@ TEST_F(PreviewWindowTest, SaysWhenItShowsAnOlderMotion) {
   }
   window_.SetFreshness(PreviewFreshness::kCurrent);
   EXPECT_TRUE(notice->isHidden());
+}
+
+TEST_F(PreviewWindowTest, EscapeInAnOpenDropDownClosesOnlyTheDropDown) {
+  PlayControls* play = window_.playControls();
+  for (QComboBox* list : {play->portList(), play->baudList(), play->modeList()}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    QApplication::setActiveWindow(&window_);
+    list->setFocus();
+    list->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->windowHandle(), nullptr);
+    // Through the window system, as a key press comes: shortcuts are looked up first.
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the drop-down is still open";
+    EXPECT_TRUE(window_.isVisible()) << "the preview closed with the drop-down";
+  }
+}
+
+TEST_F(PreviewWindowTest, EscapeOrCtrlWElsewhereClosesThePreview) {
+  const struct {
+    const char* name;
+    std::function<QWidget*()> focus;
+    QKeySequence keys;
+  } cases[] = {
+      {"Escape on the chart", [&] { return static_cast<QWidget*>(chart()); },
+       QKeySequence(Qt::Key_Escape)},
+      {"Escape in the channel list", [&] { return static_cast<QWidget*>(list()); },
+       QKeySequence(Qt::Key_Escape)},
+      {"Escape in the baud rate's text", [&] { return window_.playControls()->baudList(); },
+       QKeySequence(Qt::Key_Escape)},
+      {"Ctrl+W on the chart", [&] { return static_cast<QWidget*>(chart()); },
+       QKeySequence(QKeySequence::Close)},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    window_.show();
+    QApplication::setActiveWindow(&window_);
+    testCase.focus()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(window_.isVisible());
+    QTest::keySequence(window_.windowHandle(), testCase.keys);
+    QApplication::processEvents();
+    EXPECT_FALSE(window_.isVisible());
+  }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 #include "ui/drop_target_label.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QUrl>
 #include <algorithm>
+
+#include "ui/focus_frame.h"
 
 namespace kanbelogen {
 
@@ -27,9 +29,55 @@ bool AcceptAsCopy(QDropEvent* event) {
   return true;
 }
 
+/// What screen readers are told of the drop target: a button, since it takes the focus and
+/// Enter or Space there opens the folder chooser, whose press action does the same.
+class DropTargetAccessible : public QAccessibleWidget {
+ public:
+  explicit DropTargetAccessible(DropTargetLabel* label)
+      : QAccessibleWidget(label, QAccessible::Button) {}
+
+  QString text(QAccessible::Text kind) const override {
+    const QString text = QAccessibleWidget::text(kind);
+    if (kind != QAccessible::Name || !text.isEmpty()) return text;
+    // Without a name of its own, the prompt it shows, on one line.
+    return static_cast<const DropTargetLabel*>(widget())->text().simplified();
+  }
+
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+
+  QString localizedActionDescription(const QString& action) const override {
+    if (action == pressAction()) return QStringLiteral("フォルダを選んで開きます");
+    return QAccessibleWidget::localizedActionDescription(action);
+  }
+
+  QStringList keyBindingsForAction(const QString& action) const override {
+    if (action == pressAction()) return {QStringLiteral("Return"), QStringLiteral("Space")};
+    return QAccessibleWidget::keyBindingsForAction(action);
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      emit static_cast<DropTargetLabel*>(widget())->ChooserAsked();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+};
+
+QAccessibleInterface* DropTargetAccessibleFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(DropTargetLabel::staticMetaObject.className())) return nullptr;
+  auto* label = qobject_cast<DropTargetLabel*>(object);
+  return label != nullptr ? new DropTargetAccessible(label) : nullptr;
+}
+
 }  // namespace
 
 DropTargetLabel::DropTargetLabel(QWidget* parent) : QLabel(parent) {
+  static const bool accessibleAsButton =
+      (QAccessible::installFactory(&DropTargetAccessibleFactory), true);
+  (void)accessibleAsButton;
   setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
   setTextFormat(Qt::PlainText);
@@ -89,13 +137,7 @@ void DropTargetLabel::paintEvent(QPaintEvent*) {
     painter.drawText(row, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, line);
     top += step;
   }
-  if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = area.adjusted(1, 1, -1, -1);
-    focus.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-  }
+  if (hasFocus()) PaintFocusFrame(painter, rect(), palette());
 }
 
 }  // namespace kanbelogen

@@ -11,7 +11,8 @@ namespace kanbelogen {
 /// centred, line by line. When the font's line spacing would push the lines out of the label,
 /// they move closer together so that every line stays whole inside it. A drop is always taken as
 /// a copy: the source never moves or links what was dropped. The label takes the focus (it then
-/// shows the style's focus frame), and Enter or Space there asks for a folder chooser instead.
+/// shows the window's focus frame), and Enter or Space there asks for a folder chooser instead.
+/// Screen readers see it as a button whose press action asks for the chooser too.
 class DropTargetLabel : public QLabel {
   Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -222,6 +223,31 @@ TEST(DropTargetLabel, ShowsAFocusFrameWhileItHasTheFocus) {
   ASSERT_TRUE(label->hasFocus());
   const QImage focused = label->grab().toImage();
   EXPECT_NE(focused, unfocused);
+}
+
+TEST(DropTargetLabel, ScreenReadersSeeAButtonWhosePressOpensTheChooser) {
+  QWidget window;
+  auto* label = new DropTargetLabel(&window);
+  label->setText(QStringLiteral("  \nここに フォルダを\nドロップしてください"));
+  QSignalSpy asked(label, &DropTargetLabel::ChooserAsked);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::Button);
+  EXPECT_TRUE(accessible->state().focusable);
+  EXPECT_EQ(accessible->text(QAccessible::Name),
+            QStringLiteral("ここに フォルダを ドロップしてください"))
+      << "without a name of its own, the prompt on one line";
+  label->setAccessibleName(QStringLiteral("フォルダのドロップ先"));
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("フォルダのドロップ先"));
+
+  QAccessibleActionInterface* actions = accessible->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  const QString press = QAccessibleActionInterface::pressAction();
+  ASSERT_TRUE(actions->actionNames().contains(press));
+  EXPECT_FALSE(actions->localizedActionDescription(press).isEmpty());
+  EXPECT_TRUE(actions->keyBindingsForAction(press).contains(QStringLiteral("Return")));
+  actions->doAction(press);
+  EXPECT_EQ(asked.count(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "ui/text_box.h"
 
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include "ui/focus_frame.h"
 
 namespace kanbelogen {
 namespace {
@@ -17,10 +20,6 @@ std::string WithCrLfBetweenLines(QString text) {
 
 }  // namespace
 
-TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
-  SetUpTextBox(*this);
-}
-
 std::string TextBox::SelectedText() const {
   // selectedText() keeps non-breaking spaces, as the raw text does.
   return WithCrLfBetweenLines(textCursor().selectedText());
@@ -30,6 +29,42 @@ QMimeData* TextBox::createMimeDataFromSelection() const {
   auto* mime = new QMimeData;
   mime->setText(QString::fromStdString(SelectedText()));
   return mime;
+}
+
+TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+  SetUpTextBox(*this);
+  // A frame as wide as the focus frame, which the box draws itself: the style's is one pixel
+  // wide, and it would not change with the focus.
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(kFocusFrameWidth);
+}
+
+bool TextBox::event(QEvent* event) {
+  // The box's own paint event draws its frame (the viewport's is paintEvent).
+  const bool handled = QPlainTextEdit::event(event);
+  if (event->type() != QEvent::Paint) return handled;
+  QPainter painter(this);
+  if (hasFocus()) {
+    PaintFocusFrame(painter, rect(), palette());
+    return handled;
+  }
+  // As the style frames a text box: a line a little darker than the window, then the base.
+  painter.setPen(palette().color(QPalette::Window).darker(140));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  painter.setPen(palette().color(QPalette::Base));
+  painter.drawRect(rect().adjusted(1, 1, -2, -2));
+  return handled;
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
+  update();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusOutEvent(event);
+  update();
 }
 
 void SetUpTextBox(QPlainTextEdit& box) {

@@ -8,7 +8,8 @@ namespace kanbelogen {
 
 /// One of the window's multi-line text boxes, set up as SetUpTextBox says. Copying, cutting or
 /// dragging its selection hands over the plain text with CR LF between its lines, exactly as
-/// SelectedText gives it, like the copy button's text.
+/// SelectedText gives it, like the copy button's text. While it has the focus it shows the
+/// window's focus frame around its text, not the caret alone.
 class TextBox : public QPlainTextEdit {
   Q_OBJECT
 
@@ -21,6 +22,9 @@ class TextBox : public QPlainTextEdit {
 
  protected:
   QMimeData* createMimeDataFromSelection() const override;
+  bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 };
 
 /// Sets box up as the window's multi-line text boxes: no wrap, both scroll bars always shown,

@@ -16,7 +16,7 @@ DEPS := \
   desktop-file-utils appstream librsvg2-bin libxml2-utils dpkg-dev file \
   lintian man-db locales bash-completion zsh \
   shared-mime-info xdg-utils libfile-mimeinfo-perl \
-  xvfb xauth
+  xvfb xauth openbox
 
 # What the Windows build made here (make test-windows) needs besides: MinGW-w64, GoogleTest's
 # sources to build it with, Wine to run its tests, and the sources of the Japanese locale that

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,8 +56,9 @@ class PreviewLauncher : public QObject {
   void FollowMotionBox(const QPlainTextEdit& box, std::function<std::string()> readScript);
 
   /// Opens the preview window, or raises it when it is open, showing the last successful
-  /// conversion (a hint to convert first when there is none). A new window opens beside the
-  /// owner window where the owner's screen has room, covering none of it.
+  /// conversion (a hint to convert first when there is none). A new window fits the owner's
+  /// screen and opens beside the owner window, covering none of it, where the screen has room
+  /// for both (the owner moves aside if it must); else where it covers the least of it.
   void Open();
 
   /// The open preview window; null when it is closed.
@@ -67,7 +70,15 @@ class PreviewLauncher : public QObject {
   PreviewFreshness Freshness() const;
   /// Tells an open window how its motion stands to the motion box's text.
   void UpdateFreshness();
-  void PlaceBesideOwner(PreviewWindow& window) const;
+  /// Sizes a new window to fit the owner's screen and places it (and, if it must, the owner).
+  void PlaceBesideOwner(PreviewWindow& window);
+  /// Once the window system has framed the new window: sets it to its planned frame, which was
+  /// planned with the owner's frame for a guess.
+  void FollowPlan();
+
+  /// How often, and how many times at most, a new window's frame is looked for.
+  static constexpr int kFrameCheckMs = 25;
+  static constexpr int kFrameChecks = 80;
 
   QWidget* owner_ = nullptr;
   QAction* action_ = nullptr;
@@ -82,6 +93,11 @@ class PreviewLauncher : public QObject {
   std::string lastScript_;
   PreviewFreshness lastOutcome_ = PreviewFreshness::kCurrent;
   std::function<std::string()> readMotionBox_;
+  /// The frame planned for the window just opened; none once it is set, or when it was not
+  /// placed beside the owner.
+  std::optional<QRect> planned_;
+  QTimer frameCheck_;
+  int framedChecks_ = 0;
 };
 
 }  // namespace kanbelogen

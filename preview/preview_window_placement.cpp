@@ -1,6 +1,8 @@
 #include "preview/preview_window_placement.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace kanbelogen {
 namespace {
@@ -11,7 +13,113 @@ int Fit(int wanted, int length, int low, int high) {
   return std::max(low, std::min(wanted, high - length + 1));
 }
 
+/// The room a new window takes along one axis beside an owner of ownerLength on a screen of
+/// screenLength: as much of wanted as the screen leaves, or nothing below smallest.
+std::optional<int> RoomBeside(int ownerLength, int wanted, int smallest, int screenLength) {
+  const int room = screenLength - ownerLength;
+  if (room < smallest) return std::nullopt;
+  return std::min(wanted, room);
+}
+
+/// The owner's frame moved along the row (horizontal) or column of the screen so that a window
+/// of length fits beside it, on the side of the screen where the owner's middle is not, but never
+/// off the screen; the window's frame beside it, or at the screen's edge where the screen is too
+/// small for both, lined up with the owner's other edge as far as the screen allows.
+/// REQUIRES: the owner fits the screen along the row or column.
+SideBySide MoveApart(const QRect& owner, int length, int across, bool horizontal,
+                     const QRect& available) {
+  const int start = horizontal ? available.left() : available.top();
+  const int end = horizontal ? available.right() : available.bottom();
+  const int ownerStart = horizontal ? owner.left() : owner.top();
+  const int ownerLength = horizontal ? owner.width() : owner.height();
+  const bool windowAfter = 2 * ownerStart + ownerLength <= start + end;
+  const int lastOwnerStart = end + 1 - ownerLength;
+  const int movedStart =
+      windowAfter
+          ? std::clamp(std::min(ownerStart, end + 1 - length - ownerLength), start, lastOwnerStart)
+          : std::clamp(std::max(ownerStart, start + length), start, lastOwnerStart);
+  const int windowStart = windowAfter ? std::min(movedStart + ownerLength, end + 1 - length)
+                                      : std::max(movedStart - length, start);
+  SideBySide placed;
+  if (horizontal) {
+    const int top = Fit(owner.top(), owner.height(), available.top(), available.bottom());
+    placed.owner = QRect(movedStart, top, owner.width(), owner.height());
+    placed.window =
+        QRect(windowStart, Fit(top, across, available.top(), available.bottom()), length, across);
+  } else {
+    const int left = Fit(owner.left(), owner.width(), available.left(), available.right());
+    placed.owner = QRect(left, movedStart, owner.width(), owner.height());
+    placed.window =
+        QRect(Fit(left, across, available.left(), available.right()), windowStart, across, length);
+  }
+  return placed;
+}
+
+std::int64_t Covered(const QRect& a, const QRect& b) {
+  const QRect both = a.intersected(b);
+  return both.isEmpty() ? 0 : static_cast<std::int64_t>(both.width()) * both.height();
+}
+
+/// The place of a window of size inside available that covers the least of owner: among the
+/// screen's corners and the places flush with the owner's edges, the first that covers least.
+QRect LeastCovering(const QRect& owner, const QSize& size, const QRect& available) {
+  const auto fitX = [&](int x) {
+    return Fit(x, size.width(), available.left(), available.right());
+  };
+  const auto fitY = [&](int y) {
+    return Fit(y, size.height(), available.top(), available.bottom());
+  };
+  const std::array<int, 4> xs{fitX(owner.right() + 1), fitX(owner.left() - size.width()),
+                              fitX(available.right()), fitX(available.left())};
+  const std::array<int, 4> ys{fitY(owner.top()), fitY(owner.bottom() + 1),
+                              fitY(owner.top() - size.height()), fitY(available.top())};
+  QRect best;
+  std::int64_t least = -1;
+  for (int y : ys) {
+    for (int x : xs) {
+      const QRect candidate(QPoint(x, y), size);
+      const std::int64_t covered = Covered(candidate, owner);
+      if (least < 0 || covered < least) {
+        best = candidate;
+        least = covered;
+      }
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+QSize FitToScreen(const QSize& wanted, const QRect& available) {
+  return wanted.boundedTo(available.size());
+}
+
+SideBySide PlaceWithOwner(const QRect& owner, const QSize& wanted, const QSize& smallest,
+                          const QRect& available) {
+  const QSize fitted = FitToScreen(wanted, available);
+  const QSize least = FitToScreen(smallest, available);
+  if (const std::optional<QRect> beside = PlaceBeside(owner, fitted, least, available)) {
+    return {owner, *beside};
+  }
+  const bool fitsAcross = owner.width() <= available.width();
+  const bool fitsDown = owner.height() <= available.height();
+  if (fitsAcross && fitsDown) {
+    if (const std::optional<int> width =
+            RoomBeside(owner.width(), fitted.width(), least.width(), available.width())) {
+      return MoveApart(owner, *width, fitted.height(), true, available);
+    }
+    if (const std::optional<int> height =
+            RoomBeside(owner.height(), fitted.height(), least.height(), available.height())) {
+      return MoveApart(owner, *height, fitted.width(), false, available);
+    }
+    // Neither way has room: the smallest window at one edge of the screen, the owner at the
+    // other, whichever way covers less of it.
+    const SideBySide across = MoveApart(owner, least.width(), fitted.height(), true, available);
+    const SideBySide down = MoveApart(owner, least.height(), fitted.width(), false, available);
+    return Covered(down.window, down.owner) < Covered(across.window, across.owner) ? down : across;
+  }
+  return {owner, LeastCovering(owner, fitted, available)};
+}
 
 std::optional<QRect> PlaceBeside(const QRect& owner, const QSize& wanted, const QSize& smallest,
                                  const QRect& available) {

@@ -15,4 +15,24 @@ namespace kanbelogen {
 std::optional<QRect> PlaceBeside(const QRect& owner, const QSize& wanted, const QSize& smallest,
                                  const QRect& available);
 
+/// A new window and the window it belongs to, placed together.
+struct SideBySide {
+  QRect owner;   ///< the owner's frame: where it was, or moved to make room
+  QRect window;  ///< the new window's frame
+};
+
+/// Where a new window goes beside its owner, on the screen whose area for windows is available:
+/// beside the owner where PlaceBeside finds room; else, where the screen is wide (or high) enough
+/// for both, side by side (or one above the other) with the owner moved as little as that needs;
+/// else at its smallest at one edge of the screen and the owner at the other, across or down,
+/// whichever covers less of the owner; an owner larger than the screen stays where it is, and the
+/// window goes where it covers the least of it. The new window is wanted in size but never
+/// smaller than smallest, and never larger than available.
+SideBySide PlaceWithOwner(const QRect& owner, const QSize& wanted, const QSize& smallest,
+                          const QRect& available);
+
+/// The size of a window that is wanted in size (frame included) on a screen whose area for
+/// windows is available: no larger than that area.
+QSize FitToScreen(const QSize& wanted, const QRect& available);
+
 }  // namespace kanbelogen

@@ -48,5 +48,51 @@ TEST(PlaceBesideTest, GoesWhereItCoversNothingOfTheOwner) {
   }
 }
 
+TEST(PlaceWithOwnerTest, SideBySideWhereTheScreenIsWideEnoughElseCoveringTheLeast) {
+  const QSize wanted(1000, 600);
+  const QSize smallest(560, 360);
+  const QRect fullHd(0, 0, 1920, 1040);
+  const struct {
+    const char* name;
+    QRect owner;
+    QRect available;
+    QRect expectedOwner;
+    QRect expectedWindow;
+  } cases[] = {
+      {"beside, the owner staying", QRect(40, 60, 820, 560), fullHd, QRect(40, 60, 820, 560),
+       QRect(860, 60, 1000, 600)},
+      {"a centred owner moves aside for the window on its left", QRect(552, 240, 820, 560), fullHd,
+       QRect(1000, 240, 820, 560), QRect(0, 240, 1000, 600)},
+      {"an owner a little left of the middle moves left", QRect(545, 240, 820, 560), fullHd,
+       QRect(100, 240, 820, 560), QRect(920, 240, 1000, 600)},
+      {"one above the other on a narrow screen, the owner lifted", QRect(200, 200, 820, 560),
+       QRect(0, 0, 1280, 1024), QRect(200, 0, 820, 560), QRect(200, 560, 1000, 464)},
+      {"the smallest window and the owner at the screen's edges where neither way has room",
+       QRect(100, 100, 820, 560), QRect(0, 0, 1280, 720), QRect(0, 100, 820, 560),
+       QRect(720, 100, 560, 600)},
+      {"one above the other where that covers less", QRect(100, 100, 820, 300),
+       QRect(0, 0, 1280, 640), QRect(100, 0, 820, 300), QRect(100, 280, 1000, 360)},
+      {"an owner taller than the screen stays; the window covers the least of it",
+       QRect(70, 0, 820, 557), QRect(0, 0, 960, 540), QRect(70, 0, 820, 557),
+       QRect(0, 0, 960, 540)},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const SideBySide placed = PlaceWithOwner(testCase.owner, wanted, smallest, testCase.available);
+    EXPECT_EQ(Text(placed.owner), Text(testCase.expectedOwner));
+    EXPECT_EQ(Text(placed.window), Text(testCase.expectedWindow));
+    EXPECT_TRUE(testCase.available.contains(placed.window)) << "off the screen";
+    if (placed.owner != testCase.owner) {
+      EXPECT_TRUE(testCase.available.contains(placed.owner)) << "the owner moved off the screen";
+    }
+  }
+}
+
+TEST(FitToScreenTest, NeverLargerThanTheScreensAreaForWindows) {
+  EXPECT_EQ(FitToScreen(QSize(1000, 600), QRect(0, 0, 1920, 1040)), QSize(1000, 600));
+  EXPECT_EQ(FitToScreen(QSize(2000, 1160), QRect(0, 0, 1920, 1040)), QSize(1920, 1040));
+  EXPECT_EQ(FitToScreen(QSize(1000, 600), QRect(1920, 30, 960, 510)), QSize(960, 510));
+}
+
 }  // namespace
 }  // namespace kanbelogen

@@ -379,9 +379,9 @@ void MainWindow::OpenPath(const std::string& path) {
       QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
   const std::string absolutePath = absolute.toStdString();
   if (fileSystem_.IsRegularFile(absolutePath)) {
-    TakeIn({QFileInfo(absolute).absolutePath().toStdString()}, absolutePath);
+    TakeIn({QFileInfo(absolute).absolutePath().toStdString()}, absolutePath, path);
   } else {
-    TakeIn({absolutePath}, std::string());
+    TakeIn({absolutePath}, std::string(), path);
   }
 }
 
@@ -391,7 +391,8 @@ void MainWindow::OpenFolder() {
   if (folder) TakeIn({*folder}, std::string());
 }
 
-void MainWindow::TakeIn(const std::vector<std::string>& paths, const std::string& toChoose) {
+void MainWindow::TakeIn(const std::vector<std::string>& paths, const std::string& toChoose,
+                        const std::string& opened) {
   raise();
   activateWindow();
   FolderIntake intake = TakeInRobotFolder(paths, calibration_, fileSystem_);
@@ -408,7 +409,9 @@ void MainWindow::TakeIn(const std::vector<std::string>& paths, const std::string
   motionList_->Clear();
   for (const MotionEntry& motion : motions_) motionList_->Append(motion.name);
   if (intake.failure) {
-    ShowMessage(intake.failure->message, kErrorTitle);
+    // A path from the command line is named, as the command line names it.
+    ShowMessage(opened.empty() ? intake.failure->message : opened + ": " + intake.failure->message,
+                kErrorTitle);
     return;
   }
   const auto chosen = std::find_if(motions_.begin(), motions_.end(), [&](const MotionEntry& m) {

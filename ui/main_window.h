@@ -121,7 +121,8 @@ class MainWindow : public QWidget {
   /// calibration included, as it was.
   void TakeInDroppedFolder(const QStringList& paths);
   /// Opens path from the command line: a folder as a drop takes it in; a file takes its folder in
-  /// and chooses the file when the list holds it. path is made absolute first.
+  /// and chooses the file when the list holds it. path is made absolute first; a failure's
+  /// message begins with path as given and ": ".
   void OpenPath(const std::string& path);
   /// Ctrl+O and Enter on the drop target: asks for a folder and takes it in as a drop.
   void OpenFolder();
@@ -162,8 +163,10 @@ class MainWindow : public QWidget {
   /// Saves the motion box as target; asks about a character the file's encoding cannot hold.
   bool SaveTo(const std::string& target);
   /// Takes in the robot folder of paths (the first counts) and selects toChoose when the list
-  /// holds it, else the first entry.
-  void TakeIn(const std::vector<std::string>& paths, const std::string& toChoose);
+  /// holds it, else the first entry. A failure's message names opened, the path from the command
+  /// line, when there is one.
+  void TakeIn(const std::vector<std::string>& paths, const std::string& toChoose,
+              const std::string& opened = std::string());
 
   MessageService& messages_;
   FileSystem& fileSystem_;

@@ -465,6 +465,17 @@ TEST_F(MainWindowEditsTest, ChoosingAFolderThatIsNoneShowsTheDropsMessage) {
   EXPECT_EQ(messages.shown()[0].text, "有効なフォルダを指定してください。");
 }
 
+TEST_F(MainWindowEditsTest, APathFromTheCommandLineThatIsNoFolderIsNamedInTheMessage) {
+  for (const std::string path : {"/missing/folder", "relative/missing"}) {
+    SCOPED_TRACE(path);
+    const std::size_t before = messages.shown().size();
+    window->OpenPath(path);
+    ASSERT_EQ(messages.shown().size(), before + 1);
+    EXPECT_EQ(messages.shown().back().text, path + ": 有効なフォルダを指定してください。");
+    EXPECT_EQ(messages.shown().back().title, "エラー");
+  }
+}
+
 struct OpenCase {
   const char* name;
   std::string path;

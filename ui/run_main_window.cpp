@@ -8,6 +8,7 @@
 #include "ui/font_system_set_up.h"
 #include "ui/main_window.h"
 #include "ui/message_service.h"
+#include "ui/once_shown.h"
 #include "ui/window_icon.h"
 
 namespace kanbelogen {
@@ -37,7 +38,11 @@ int RunMainWindow(int argc, char** argv, const std::vector<std::string>& paths) 
                      if (session.allowsInteraction() && !window.MaySessionEnd()) session.cancel();
                    });
   window.show();
-  if (!paths.empty()) window.OpenPath(paths.front());
+  // Once the window is where the window system put it, so that a message about the path sits
+  // over it.
+  if (!paths.empty()) {
+    RunOnceShown(window, [&window, path = paths.front()] { window.OpenPath(path); });
+  }
   return app.exec();
 }
 

@@ -1,7 +1,8 @@
 # Kanbelogen: set-up, build, run and test on Debian.
-#   make run    installs what the build needs, builds, and opens the window
+#   make run    installs what the build needs, builds, and opens the window with examples/
 #   make test   installs what the build needs, builds, and runs the whole test suite
 #   make bench  builds and runs the benchmarks (not part of the tests)
+#   make docs   writes the help texts of docs/command-line.md anew from the built program
 #   make test-windows  cross-builds for Windows and runs its tests under Wine (part of make test)
 
 # Every Debian package the build, the tests and the program need. Add new ones here only.
@@ -9,7 +10,7 @@ DEPS := \
   build-essential cmake ninja-build pkg-config \
   libgtest-dev libgmock-dev libbenchmark-dev \
   libicu-dev libfontconfig-dev \
-  qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-serialport-dev libgl-dev qt6-translations-l10n \
+  qt6-base-dev qt6-svg-dev qt6-serialport-dev libgl-dev qt6-translations-l10n \
   fonts-noto-cjk \
   clang libclang-rt-14-dev \
   gcc-avr avr-libc arduino-core-avr avrdude libsimavr-dev libelf-dev \
@@ -35,10 +36,13 @@ CMAKE_FLAGS ?=
 # Our own builds (these targets, and CI through `make test`) treat warnings as errors; a plain
 # cmake build, such as a packager's, does not.
 WARNINGS_AS_ERRORS := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+# The main build also builds the benchmarks and hardens the programs as the package does (both
+# left out of a plain cmake build), so that its package passes lintian.
+MAIN_OPTIONS := -DKANBELOGEN_BUILD_BENCH=ON -DKANBELOGEN_HARDEN=ON
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-windows configure build run test test-unit test-asan test-fuzz test-windows bench format clean
+.PHONY: deps deps-windows configure build run test test-unit test-asan test-fuzz test-windows bench docs format clean
 
 # Installs the packages of the list $(1) that are missing, with sudo when not root.
 define install_missing
@@ -57,13 +61,14 @@ deps-windows:
 	$(call install_missing,$(WINDOWS_DEPS))
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(WARNINGS_AS_ERRORS) $(MAIN_OPTIONS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The window with the example robot folder taken in and its first motion loaded.
 run: build
-	$(BUILD)/app/kanbelogen
+	$(BUILD)/app/kanbelogen $(CURDIR)/examples
 
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -90,6 +95,10 @@ test: test-unit test-asan test-fuzz test-windows
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The help texts in docs/command-line.md, written anew from the program's --help.
+docs: build
+	cmake --build $(BUILD) --target command_line_reference
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

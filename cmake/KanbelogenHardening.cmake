@@ -10,18 +10,20 @@
 # - no .comment section in the programs: the compiler's version strings, which the objects of
 #   the C runtime carry too, so that only removing the section after the link takes them out.
 #
-# KANBELOGEN_HARDEN (on by default) turns it off, for example for a distribution that passes its
-# own flags. The sanitizer and fuzzing builds leave it out: their instrumentation checks more
-# than fortify does, and the two do not mix.
+# KANBELOGEN_HARDEN turns it on; it is off in a plain build, since a distribution brings its own
+# flags, and on where the package is made: the Makefile's build, the dev and release presets.
+# The sanitizer and fuzzing builds leave it out: their instrumentation checks more than fortify
+# does, and the two do not mix. KANBELOGEN_HARDENED tells the rest of the build whether it is.
 include(CheckCXXCompilerFlag)
 
-option(KANBELOGEN_HARDEN "Build hardened programs: fortify, stack protector, RELRO, bind-now" ON)
+option(KANBELOGEN_HARDEN "Build hardened programs: fortify, stack protector, RELRO, bind-now" OFF)
 
 set(_kanbelogen_harden OFF)
 if(KANBELOGEN_HARDEN AND NOT KANBELOGEN_SANITIZE AND NOT KANBELOGEN_FUZZ
    AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(_kanbelogen_harden ON)
 endif()
+set(KANBELOGEN_HARDENED ${_kanbelogen_harden})
 
 # kanbelogen_harden_program(target)
 # Takes the .comment section out of an installed program once it is linked; does nothing when

@@ -185,8 +185,8 @@ check_size200() {
 
 host_run() {
   local sketch=$1
-  "$HOST_CXX" -std=c++17 -Wall -Wextra -Werror -I"$HERE/host" -x c++ -include Arduino.h \
-    "$sketch" -x none "$HERE/host/recording_serial.cpp" -o "${sketch%.ino}.host" &&
+  "$HOST_CXX" -std=c++17 -Wall -Wextra -Werror -I"$HERE/arduino_host" -x c++ -include Arduino.h \
+    "$sketch" -x none "$HERE/arduino_host/recording_serial.cpp" -o "${sketch%.ino}.host" &&
     "${sketch%.ino}.host" > "${sketch%.ino}.sent"
 }
 

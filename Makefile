@@ -2,6 +2,7 @@
 #   make run    installs what the build needs, builds, and opens the window with examples/
 #   make test   installs what the build needs, builds, and runs the whole test suite
 #   make bench  builds and runs the benchmarks (not part of the tests)
+#   make fuzz   fuzzes every target for FUZZ_SECONDS with a new seed (not part of the tests)
 #   make docs   writes the help texts of docs/command-line.md anew from the built program
 #   make test-windows  cross-builds for Windows and runs its tests under Wine (part of make test)
 
@@ -31,7 +32,11 @@ ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
 WINDOWS_BUILD ?= build-windows-cross
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
-FUZZ_SECONDS ?= 30
+# make test fuzzes each target for FUZZ_RUNS inputs from FUZZ_SEED, so that a commit always gives
+# the same result; make fuzz fuzzes each for FUZZ_SECONDS from a seed of the clock's.
+FUZZ_SEED   ?= 1
+FUZZ_RUNS   ?= 20000
+FUZZ_SECONDS ?= 600
 CMAKE_FLAGS ?=
 # Our own builds (these targets, and CI through `make test`) treat warnings as errors; a plain
 # cmake build, such as a packager's, does not.
@@ -42,7 +47,7 @@ MAIN_OPTIONS := -DKANBELOGEN_BUILD_BENCH=ON -DKANBELOGEN_HARDEN=ON
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-windows configure build run test test-unit test-asan test-fuzz test-windows bench docs format clean
+.PHONY: deps deps-windows configure build run test test-unit test-asan fuzz-configure test-fuzz fuzz test-windows bench docs format clean
 
 # Installs the packages of the list $(1) that are missing, with sudo when not root.
 define install_missing
@@ -78,10 +83,19 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE slow
 
-test-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_FUZZ=ON -DKANBELOGEN_BUILD_UI=OFF -DKANBELOGEN_BUILD_TESTS=ON -DKANBELOGEN_BUILD_BENCH=OFF -DKANBELOGEN_FUZZ_SECONDS=$(FUZZ_SECONDS) $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
+fuzz-configure: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_FUZZ=ON -DKANBELOGEN_BUILD_UI=OFF -DKANBELOGEN_BUILD_TESTS=ON -DKANBELOGEN_FUZZ_SEED=$(FUZZ_SEED) -DKANBELOGEN_FUZZ_RUNS=$(FUZZ_RUNS) $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target kanbelogen_fuzzers
+
+# Replays the seed corpora, then fuzzes each target for FUZZ_RUNS inputs from FUZZ_SEED.
+test-fuzz: fuzz-configure
+	@echo "Fuzzing each target for $(FUZZ_RUNS) runs with the seed $(FUZZ_SEED)"
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -L fuzz
+
+# Open-ended fuzzing: each target for FUZZ_SECONDS from a seed of the clock's, printed. The inputs
+# that break a target join its seed corpus (fuzz/corpus/NAME/), which make test replays.
+fuzz: fuzz-configure
+	FUZZ_SECONDS=$(FUZZ_SECONDS) cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
 
 # The Windows build: cross-compiled with MinGW-w64, its tests run under Wine in a prefix of its
 # own (in the build folder), and its kanbelogen.exe compared byte for byte with this machine's.

@@ -144,6 +144,7 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, FileCho
   DescribeControls();
   preview_ = new PreviewLauncher(this);
   sketch_ = new SketchCommands(this, messages_, fileSystem_);
+  sketch_->FollowRobotFolder([this] { return robotFolder_; });
   AddContextMenu(*resultBox_);
   AddContextMenu(*motionBox_);
   preview_->FollowMotionBox(*motionBox_, [this] { return MotionText(); });

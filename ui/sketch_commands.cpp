@@ -11,6 +11,7 @@
 #include "arduino/tool_failure.h"
 #include "robot/file_system.h"
 #include "robot/output_file.h"
+#include "settings/remembered_choices.h"
 #include "sketch/sketch_writer.h"
 #include "sketch/table_size.h"
 #include "system/board_job_setup.h"
@@ -24,6 +25,8 @@ namespace kanbelogen {
 namespace {
 
 constexpr char kErrorTitle[] = "エラー";
+/// The group of the dialogs' choices in the user's settings.
+const QString kChoicesGroup = QStringLiteral("sketchDialog");
 
 /// The sketch's name from the motion file's: its stem when that can name a sketch, else
 /// "motion" (the Arduino IDE takes only ASCII letters, digits and "_").
@@ -62,6 +65,41 @@ SketchCommands::SketchCommands(QWidget* owner, MessageService& messages, FileSys
   connect(saveAction_, &QAction::triggered, this, &SketchCommands::SaveSketch);
   connect(uploadAction_, &QAction::triggered, this, &SketchCommands::UploadSketch);
   runDialog_ = [](SketchDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+  choices_ = std::make_unique<RememberedChoices>();
+}
+
+void SketchCommands::RememberChoicesIn(QSettings& settings) {
+  choices_ = std::make_unique<RememberedChoices>(&settings);
+}
+
+void SketchCommands::FillRemembered(SketchDialogSetup& setup, const std::string& folder) const {
+  const auto value = [&](const char* key, const std::string& fallback) {
+    return choices_
+        ->Value(kChoicesGroup, folder, QLatin1String(key), QString::fromStdString(fallback))
+        .toUtf8()
+        .toStdString();
+  };
+  setup.boardId = value("board", setup.boardId);
+  setup.serialPort = value("serialPort", "");
+  setup.baud = value("baud", setup.baud);
+  setup.flash = value("flash", "false") == "true";
+  setup.prefix = value("prefix", "");
+  setup.folder = value("folder", setup.folder);
+  setup.port = value("port", "");
+}
+
+void SketchCommands::RememberTaken(const SketchChoices& choices, const std::string& folder) {
+  const auto text = [](const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); };
+  std::map<QString, QString> taken{
+      {QStringLiteral("serialPort"), text(choices.options.serialPort)},
+      {QStringLiteral("baud"), QString::number(choices.options.baud.value_or(0))},
+      {QStringLiteral("flash"),
+       choices.options.flash ? QStringLiteral("true") : QStringLiteral("false")},
+      {QStringLiteral("prefix"), text(choices.options.prefix)}};
+  if (choices.board) taken[QStringLiteral("board")] = text(choices.board->id);
+  if (!choices.folder.empty()) taken[QStringLiteral("folder")] = text(choices.folder);
+  if (!choices.port.empty()) taken[QStringLiteral("port")] = text(choices.port);
+  choices_->Remember(kChoicesGroup, folder, taken);
 }
 
 SketchCommands::~SketchCommands() = default;
@@ -87,7 +125,8 @@ void SketchCommands::ShowMessage(const std::string& text, const std::string& tit
   messages_.ShowMessage(owner_, text, MessageButtons::kOk, title);
 }
 
-std::optional<SketchCommands::Prepared> SketchCommands::Prepare(bool upload) {
+std::optional<SketchCommands::Prepared> SketchCommands::Prepare(
+    bool upload, const std::function<bool(const SketchChoices&)>& confirm) {
   if (!remembered_) {
     ShowMessage("先にモーションを変換してください（ポーズ行のあるモーション）。", "");
     return std::nullopt;
@@ -109,10 +148,15 @@ std::optional<SketchCommands::Prepared> SketchCommands::Prepare(bool upload) {
   }
   setup.name = motion.name;
   setup.folder = DefaultSketchFolder();
+  const std::string robotFolder = robotFolder_ ? robotFolder_() : std::string();
+  FillRemembered(setup, robotFolder);
   if (upload) setup.ports = ListSerialPorts();
   SketchDialog dialog(std::move(setup), owner_);
-  if (!runDialog_(dialog) || !dialog.Problem().isEmpty()) return std::nullopt;
-  prepared.choices = dialog.Choices();
+  do {
+    if (!runDialog_(dialog) || !dialog.Problem().isEmpty()) return std::nullopt;
+    prepared.choices = dialog.Choices();
+  } while (confirm && !confirm(prepared.choices));
+  RememberTaken(prepared.choices, robotFolder);
   const ConversionResult result =
       ConvertMotion(motion.script, motion.calibration, prepared.choices.mode);
   if (result.failure || result.servoFrames.empty()) return std::nullopt;
@@ -123,16 +167,19 @@ std::optional<SketchCommands::Prepared> SketchCommands::Prepare(bool upload) {
 }
 
 void SketchCommands::SaveSketch() {
-  const auto prepared = Prepare(false);
+  const auto sketchPath = [](const SketchChoices& choices) {
+    return choices.folder + "/" + choices.name + "/" + choices.name + ".ino";
+  };
+  // キャンセル at the question goes back to the dialog, so that the name can be changed.
+  const auto prepared = Prepare(false, [&](const SketchChoices& choices) {
+    return !fileSystem_.IsRegularFile(sketchPath(choices)) ||
+           messages_.ShowMessage(owner_, choices.name + ".ino はすでにあります。上書きしますか。",
+                                 MessageButtons::kOkCancel, "");
+  });
   if (!prepared) return;
   const SketchChoices& choices = prepared->choices;
   const std::string folder = choices.folder + "/" + choices.name;
-  const std::string path = folder + "/" + choices.name + ".ino";
-  if (fileSystem_.IsRegularFile(path) &&
-      !messages_.ShowMessage(owner_, choices.name + ".ino はすでにあります。上書きしますか。",
-                             MessageButtons::kOkCancel, "")) {
-    return;
-  }
+  const std::string path = sketchPath(choices);
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::u8path(folder), error);
   if (error) {

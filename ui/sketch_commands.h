@@ -14,13 +14,17 @@
 
 class QAction;
 class QMenu;
+class QSettings;
 class QWidget;
 
 namespace kanbelogen {
 
 class FileSystem;
 class MessageService;
+class RememberedChoices;
 class SketchDialog;
+struct SketchChoices;
+struct SketchDialogSetup;
 class UploadProgressDialog;
 
 /// The window's way from a motion to the robot: 「スケッチとして保存…」 (Ctrl+E) writes a whole
@@ -52,8 +56,18 @@ class SketchCommands : public QObject {
   /// 「ボードに書き込む…」: the dialog, then the build and upload with their progress.
   void UploadSketch();
 
+  /// The robot folder the motions come from (empty for none), asked each time a dialog opens:
+  /// the dialog starts from the choices last taken for that folder, kept in the user's settings.
+  void FollowRobotFolder(std::function<std::string()> robotFolder) {
+    robotFolder_ = std::move(robotFolder);
+  }
+  /// Keeps the dialogs' choices in settings, which must outlive this, instead of the user's
+  /// settings of the program. For tests.
+  void RememberChoicesIn(QSettings& settings);
+
   /// Shows the dialog and returns true when its choices are taken. The default runs it modally;
-  /// tests fill it in instead.
+  /// tests fill it in instead. キャンセル at the question before a sketch is replaced runs it
+  /// again, with the choices as they were, so that the name can be changed.
   using DialogRunner = std::function<bool(SketchDialog& dialog)>;
   void SetDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
 
@@ -73,7 +87,12 @@ class SketchCommands : public QObject {
   };
   /// Runs the dialog for purpose; the sketch text and the choices, or nothing when cancelled.
   struct Prepared;
-  std::optional<Prepared> Prepare(bool upload);
+  /// confirm, when given, is asked about the choices taken; false shows the dialog again.
+  std::optional<Prepared> Prepare(bool upload,
+                                  const std::function<bool(const SketchChoices&)>& confirm = {});
+  /// The dialog's first choices for the robot folder, as last taken there (or anywhere).
+  void FillRemembered(SketchDialogSetup& setup, const std::string& folder) const;
+  void RememberTaken(const SketchChoices& choices, const std::string& folder);
   void ShowMessage(const std::string& text, const std::string& title);
 
   QWidget* owner_;
@@ -82,6 +101,8 @@ class SketchCommands : public QObject {
   QAction* saveAction_ = nullptr;
   QAction* uploadAction_ = nullptr;
   std::optional<Remembered> remembered_;
+  std::function<std::string()> robotFolder_;
+  std::unique_ptr<RememberedChoices> choices_;
   DialogRunner runDialog_;
   QPointer<UploadProgressDialog> progress_;
   std::unique_ptr<QTemporaryDir> buildFolder_;

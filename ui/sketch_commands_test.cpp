@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -54,6 +55,9 @@ class SketchCommandsTest : public ::testing::Test {
     fs::create_directories(folder_);
     setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
     window_ = std::make_unique<MainWindow>(messages_, RealFileSystem());
+    settings_ = std::make_unique<QSettings>(
+        QString::fromStdString((folder_ / "settings.ini").string()), QSettings::IniFormat);
+    commands().RememberChoicesIn(*settings_);
     commands().SetDialogRunner([this](SketchDialog& dialog) {
       ++dialogs_;
       if (fill_) fill_(dialog);
@@ -62,6 +66,7 @@ class SketchCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
+    settings_.reset();
     unsetenv("XDG_CACHE_HOME");
     fs::remove_all(folder_);
   }
@@ -87,6 +92,7 @@ class SketchCommandsTest : public ::testing::Test {
   }
 
   fs::path folder_;
+  std::unique_ptr<QSettings> settings_;
   ScriptedMessageService messages_;
   std::unique_ptr<MainWindow> window_;
   std::function<void(SketchDialog&)> fill_;
@@ -133,24 +139,43 @@ TEST_F(SketchCommandsTest, SavesTheSameBytesAsConvertForTheSameChoices) {
   EXPECT_EQ(messages_.shown()[0].text, "スケッチを保存しました: " + saved.string());
 }
 
-TEST_F(SketchCommandsTest, AsksBeforeReplacingASketch) {
+TEST_F(SketchCommandsTest, AsksBeforeReplacingASketchAndCancelGoesBackToTheDialog) {
   Convert(ConversionMode::kWired);
-  fill_ = [this](SketchDialog& dialog) {
-    Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(folder_.string()));
-    Find<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("wave"));
-  };
   const fs::path saved = folder_ / "wave" / "wave.ino";
   fs::create_directories(saved.parent_path());
   std::ofstream(saved) << "my own sketch";
+  // キャンセル at the question: the dialog comes back as it was, and a new name saves there.
+  fill_ = [this](SketchDialog& dialog) {
+    auto* name = Find<QLineEdit>(dialog, "nameEdit");
+    if (dialogs_ == 1) {
+      Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(folder_.string()));
+      name->setText(QStringLiteral("wave"));
+      Find<QLineEdit>(dialog, "prefixEdit")->setText(QStringLiteral("w_"));
+      return;
+    }
+    EXPECT_EQ(name->text(), QStringLiteral("wave")) << "the dialog forgot the name";
+    EXPECT_EQ(Find<QLineEdit>(dialog, "prefixEdit")->text(), QStringLiteral("w_"));
+    name->setText(QStringLiteral("wave2"));
+  };
   messages_.Answer({false});
   commands().saveAction()->trigger();
-  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_, 2);
+  ASSERT_GE(messages_.shown().size(), 1u);
   EXPECT_EQ(messages_.shown()[0].text, "wave.ino はすでにあります。上書きしますか。");
   EXPECT_EQ(messages_.shown()[0].buttons, MessageButtons::kOkCancel);
   EXPECT_EQ(ReadText(saved), "my own sketch");
+  EXPECT_EQ(ReadText(folder_ / "wave2" / "wave2.ino"),
+            ConvertWithTheProgram({"--board", "uno", "--baud", "115200", "--prefix", "w_"}));
 
+  // OK at the question replaces the sketch.
+  dialogs_ = 0;
+  fill_ = [this](SketchDialog& dialog) {
+    Find<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("wave"));
+    Find<QLineEdit>(dialog, "prefixEdit")->clear();
+  };
   messages_.Answer({true});
   commands().saveAction()->trigger();
+  EXPECT_EQ(dialogs_, 1);
   EXPECT_EQ(ReadText(saved), ConvertWithTheProgram({"--board", "uno", "--baud", "115200"}));
 
   // Cancelling the dialog writes nothing.
@@ -158,6 +183,97 @@ TEST_F(SketchCommandsTest, AsksBeforeReplacingASketch) {
   answer_ = false;
   commands().saveAction()->trigger();
   EXPECT_FALSE(fs::exists(saved));
+}
+
+TEST_F(SketchCommandsTest, TheDialogsRememberTheirChoicesForEachRobotFolderInTheUsersSettings) {
+  const fs::path robots[] = {folder_ / "robot-a", folder_ / "robot-b"};
+  for (const fs::path& robot : robots) {
+    fs::create_directories(robot);
+    fs::copy(KANBELOGEN_EXAMPLES, robot, fs::copy_options::recursive);
+  }
+  const auto takeIn = [this](const fs::path& robot) {
+    window_->TakeInDroppedFolder({QString::fromStdString(robot.string())});
+    window_->Convert(ConversionMode::kWired);
+  };
+  const fs::path sketches = folder_ / "sketches";
+  takeIn(robots[0]);
+  fill_ = [&](SketchDialog& dialog) {
+    auto* boards = Find<QComboBox>(dialog, "boardList");
+    boards->setCurrentIndex(boards->findData(QStringLiteral("leonardo")));
+    Find<QComboBox>(dialog, "baudList")->setCurrentText(QStringLiteral("57600"));
+    Find<QCheckBox>(dialog, "flashTables")->click();
+    Find<QLineEdit>(dialog, "prefixEdit")->setText(QStringLiteral("wk_"));
+    Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(sketches.string()));
+  };
+  commands().saveAction()->trigger();
+
+  struct Shown {
+    QString board, serialPort, baud, prefix, folder;
+    bool flash = false;
+  };
+  const auto shownNext = [&](QAction* command) {
+    Shown shown;
+    fill_ = [&](SketchDialog& dialog) {
+      shown.board = Find<QComboBox>(dialog, "boardList")->currentData().toString();
+      shown.serialPort = Find<QComboBox>(dialog, "serialPortList")->currentText();
+      auto* bauds = Find<QComboBox>(dialog, "baudList");
+      shown.baud = bauds->currentText();
+      EXPECT_EQ(bauds->currentIndex(), bauds->findText(shown.baud)) << "the list marks another";
+      shown.flash = Find<QCheckBox>(dialog, "flashTables")->isChecked();
+      shown.prefix = Find<QLineEdit>(dialog, "prefixEdit")->text();
+      if (auto* folder = dialog.findChild<QLineEdit*>(QStringLiteral("folderEdit"))) {
+        shown.folder = folder->text();
+      }
+    };
+    answer_ = false;
+    command->trigger();
+    answer_ = true;
+    return shown;
+  };
+  const QString sketchFolder = QString::fromStdString(sketches.string());
+  Shown again = shownNext(commands().saveAction());
+  EXPECT_EQ(again.board, "leonardo");
+  EXPECT_EQ(again.serialPort, "Serial1");
+  EXPECT_EQ(again.baud, "57600");
+  EXPECT_TRUE(again.flash);
+  EXPECT_EQ(again.prefix, "wk_");
+  EXPECT_EQ(again.folder, sketchFolder);
+
+  // Another robot folder starts from the last choices; its own choices stay its own.
+  takeIn(robots[1]);
+  EXPECT_EQ(shownNext(commands().saveAction()).board, "leonardo");
+  fill_ = [&](SketchDialog& dialog) {
+    auto* boards = Find<QComboBox>(dialog, "boardList");
+    boards->setCurrentIndex(boards->findData(QStringLiteral("megaADK")));
+    Find<QComboBox>(dialog, "serialPortList")->setCurrentText(QStringLiteral("Serial2"));
+    Find<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("/dev/ttyUSB3"));
+  };
+  answer_ = false;  // the upload dialog's choices are taken only by 書き込む
+  commands().uploadAction()->trigger();
+  EXPECT_EQ(shownNext(commands().saveAction()).board, "leonardo");
+  fill_ = [&](SketchDialog& dialog) {
+    auto* boards = Find<QComboBox>(dialog, "boardList");
+    boards->setCurrentIndex(boards->findData(QStringLiteral("megaADK")));
+    Find<QComboBox>(dialog, "serialPortList")->setCurrentText(QStringLiteral("Serial2"));
+    Find<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("other"));
+  };
+  answer_ = true;
+  commands().saveAction()->trigger();
+  Shown second = shownNext(commands().saveAction());
+  EXPECT_EQ(second.board, "megaADK");
+  EXPECT_EQ(second.serialPort, "Serial2");
+  takeIn(robots[0]);
+  EXPECT_EQ(shownNext(commands().saveAction()).board, "leonardo");
+
+  // Nothing of it in the robot folders, all of it in the user's settings.
+  for (const fs::path& robot : robots) {
+    for (const auto& entry : fs::directory_iterator(robot)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name.ends_with(".msf") || name.ends_with(".ini")) << name;
+    }
+  }
+  settings_->sync();
+  EXPECT_NE(ReadText(folder_ / "settings.ini").find("leonardo"), std::string::npos);
 }
 
 TEST_F(SketchCommandsTest, AFailedConversionKeepsTheLastSuccessfulMotion) {
@@ -225,6 +341,18 @@ TEST_F(UploadFromTheWindowTest, BuildsAndUploadsShowingEachStep) {
   EXPECT_EQ(avrdude[4], "-b115200");
   // The core was built into the user's cache folder, once.
   EXPECT_TRUE(fs::exists(folder_ / "cache" / "kanbelogen" / "arduino-core"));
+
+  // The next upload offers the board and the port used.
+  QString board;
+  QString port;
+  fill_ = [&](SketchDialog& dialog) {
+    board = Find<QComboBox>(dialog, "boardList")->currentData().toString();
+    port = Find<QComboBox>(dialog, "portList")->currentText();
+  };
+  answer_ = false;
+  commands().uploadAction()->trigger();
+  EXPECT_EQ(board, "uno");
+  EXPECT_EQ(port, "/dev/ttyACM9");
 }
 
 TEST_F(UploadFromTheWindowTest, CancelStopsALongUploadAndTheWindowKeepsAnswering) {

@@ -15,6 +15,7 @@
 
 #include "arduino/board_serial_ports.h"
 #include "arduino/upload_plan.h"
+#include "preview/editable_choice.h"
 #include "sketch/table_size.h"
 
 namespace kanbelogen {
@@ -75,7 +76,8 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
   baudList_->setObjectName(QStringLiteral("baudList"));
   baudList_->setEditable(true);
   for (int baud : kBaudRates) baudList_->addItem(QString::number(baud));
-  baudList_->setCurrentText(QString::number(kDefaultBaud));
+  ShowInEditableList(*baudList_,
+                     setup_.baud.empty() ? QString::number(kDefaultBaud) : FromUtf8(setup_.baud));
   baudList_->setValidator(new QIntValidator(1, 0x7FFFFFFF, baudList_));
   form->addRow(QStringLiteral("通信速度 (bps)"), baudList_);
 
@@ -88,7 +90,7 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
   tables->addWidget(tableFigures_);
   form->addRow(QStringLiteral("テーブル"), tables);
 
-  prefixEdit_ = new QLineEdit;
+  prefixEdit_ = new QLineEdit(FromUtf8(setup_.prefix));
   prefixEdit_->setObjectName(QStringLiteral("prefixEdit"));
   prefixEdit_->setPlaceholderText(QStringLiteral("なし"));
   form->addRow(QStringLiteral("配列名の接頭辞"), prefixEdit_);
@@ -115,7 +117,11 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
     portList_->setObjectName(QStringLiteral("portList"));
     portList_->setEditable(true);
     for (const std::string& port : setup_.ports) portList_->addItem(FromUtf8(port));
-    if (setup_.ports.empty()) portList_->setCurrentText(QStringLiteral("/dev/ttyACM0"));
+    if (!setup_.port.empty()) {
+      ShowInEditableList(*portList_, FromUtf8(setup_.port));
+    } else if (setup_.ports.empty()) {
+      portList_->setCurrentText(QStringLiteral("/dev/ttyACM0"));
+    }
     form->addRow(QStringLiteral("ボードのポート"), portList_);
   }
 
@@ -157,7 +163,15 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
   for (QLineEdit* edit : {prefixEdit_, nameEdit_, folderEdit_}) {
     if (edit != nullptr) connect(edit, &QLineEdit::textChanged, this, &SketchDialog::Validate);
   }
+  if (setup_.flash) {
+    flashTables_->setChecked(true);
+    flashChosen_ = true;
+  }
   ChooseBoard();
+  // The serial port remembered, where the board first chosen has it.
+  if (!setup_.serialPort.empty() && serialPortList_->findText(FromUtf8(setup_.serialPort)) >= 0) {
+    serialPortList_->setCurrentText(FromUtf8(setup_.serialPort));
+  }
 }
 
 std::optional<BoardDefinition> SketchDialog::Board() const {

@@ -36,10 +36,17 @@ struct SketchDialogSetup {
   /// The installed core's boards; empty when no core is installed, and then coreMissing says so.
   BoardCatalog catalog;
   std::string coreMissing;
-  std::string boardId = "uno";     ///< the board chosen first
+  std::string boardId = "uno";  ///< the board chosen first
+  /// The serial port chosen first when the board has it; empty for the board's pin port.
+  std::string serialPort;
+  std::string baud = "115200";     ///< the baud rate shown first
+  bool flash = false;              ///< the tables in flash by choice, whether they fit or not
+  std::string prefix;              ///< the array prefix shown first
   std::string name;                ///< kSave: the sketch's name
   std::string folder;              ///< kSave: the folder the sketch's folder goes in
-  std::vector<std::string> ports;  ///< kUpload: the serial ports found, the first chosen
+  std::vector<std::string> ports;  ///< kUpload: the serial ports found
+  /// kUpload: the board's port shown first; empty for the first port found.
+  std::string port;
 };
 
 /// What the user chose.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 #include "system/installed_core.h"
 
@@ -85,6 +86,71 @@ TEST(SketchDialog, StartsFromTheLastConversionAndTheUno) {
   EXPECT_EQ(choices.options.prefix, "");
   EXPECT_EQ(choices.name, "walk");
   EXPECT_EQ(choices.folder, "/home/u/Arduino");
+}
+
+// The choices remembered from an earlier dialog, as the setup brings them.
+TEST(SketchDialog, StartsFromTheChoicesItIsGiven) {
+  const struct {
+    const char* name;
+    std::function<void(SketchDialogSetup&)> remembered;
+    std::function<void(SketchDialog&)> check;
+  } cases[] = {
+      {"board, serial port, baud, flash and prefix",
+       [](SketchDialogSetup& setup) {
+         setup.boardId = "mega:cpu=atmega2560";
+         setup.serialPort = "Serial2";
+         setup.baud = "57600";
+         setup.flash = true;
+         setup.prefix = "wk_";
+       },
+       [](SketchDialog& dialog) {
+         const SketchChoices choices = dialog.Choices();
+         ASSERT_TRUE(choices.board.has_value());
+         EXPECT_EQ(choices.board->id, "mega:cpu=atmega2560");
+         EXPECT_EQ(choices.options.serialPort, "Serial2");
+         EXPECT_EQ(choices.options.baud, 57600u);
+         EXPECT_TRUE(choices.options.flash) << "chosen, though the tables fit the RAM";
+         EXPECT_EQ(choices.options.prefix, "wk_");
+         auto* bauds = Find<QComboBox>(dialog, "baudList");
+         EXPECT_EQ(bauds->currentIndex(), bauds->findText(QStringLiteral("57600")));
+       }},
+      {"a serial port the board does not have gives its pin port",
+       [](SketchDialogSetup& setup) {
+         setup.boardId = "leonardo";
+         setup.serialPort = "Serial3";
+       },
+       [](SketchDialog& dialog) { EXPECT_EQ(dialog.Choices().options.serialPort, "Serial1"); }},
+      {"a baud rate the list does not hold",
+       [](SketchDialogSetup& setup) { setup.baud = "250000"; },
+       [](SketchDialog& dialog) {
+         EXPECT_EQ(dialog.Choices().options.baud, 250000u);
+         EXPECT_EQ(Find<QComboBox>(dialog, "baudList")->currentIndex(), -1);
+       }},
+      {"the upload port used last, though no port was found",
+       [](SketchDialogSetup& setup) {
+         setup.purpose = SketchDialogPurpose::kUpload;
+         setup.ports.clear();
+         setup.port = "/dev/ttyUSB3";
+       },
+       [](SketchDialog& dialog) { EXPECT_EQ(dialog.Choices().port, "/dev/ttyUSB3"); }},
+      {"the upload port used last among those found",
+       [](SketchDialogSetup& setup) {
+         setup.purpose = SketchDialogPurpose::kUpload;
+         setup.port = "/dev/ttyUSB0";
+       },
+       [](SketchDialog& dialog) {
+         auto* ports = Find<QComboBox>(dialog, "portList");
+         EXPECT_EQ(ports->currentText(), QStringLiteral("/dev/ttyUSB0"));
+         EXPECT_EQ(ports->currentIndex(), 1);
+       }},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    SketchDialogSetup setup = MotionSetup(72, SketchDialogPurpose::kSave);
+    testCase.remembered(setup);
+    SketchDialog dialog(setup);
+    testCase.check(dialog);
+  }
 }
 
 TEST(SketchDialog, PutsTablesInFlashWhenTheyDoNotFitTheBoardsRamUnlessTheUserChose) {

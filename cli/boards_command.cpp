@@ -84,8 +84,7 @@ std::string Cell(std::string_view text) {
 
 constexpr std::size_t kColumns = 8;
 using Row = std::array<std::string, kColumns>;
-constexpr Row kHeader{"ID",  "チップ",   "クロック", "フラッシュ",
-                      "RAM", "シリアル", "名前",     "メニュー"};
+const Row kHeader{"ID", "チップ", "クロック", "フラッシュ", "RAM", "シリアル", "名前", "メニュー"};
 
 Row RowOf(const ShownBoard& board) {
   const std::string ports = JoinedPorts(board.first);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/duration_text.h"
@@ -68,15 +69,32 @@ std::vector<Word> Words(std::string_view line, std::size_t& width) {
   return words;
 }
 
-std::string_view LabelOf(PlaybackStep::Kind kind) {
-  switch (kind) {
-    case PlaybackStep::Kind::kPose:
-      return "ポーズ";
-    case PlaybackStep::Kind::kTimer:
-      return "タイマー";
-    case PlaybackStep::Kind::kDigital:
-      return "デジタル";
+/// The word the table shows for kind, read from a table of one step of that kind: the labels
+/// themselves are the unit test's to check; here every row must show its kind's.
+std::string LabelOf(PlaybackStep::Kind kind) {
+  static const std::vector<std::pair<PlaybackStep::Kind, std::string>> labels = [] {
+    std::vector<std::pair<PlaybackStep::Kind, std::string>> found;
+    for (const PlaybackStep::Kind each :
+         {PlaybackStep::Kind::kPose, PlaybackStep::Kind::kTimer, PlaybackStep::Kind::kDigital}) {
+      MotionPreview preview;
+      PreviewStep step;
+      step.kind = each;
+      preview.steps.push_back(step);
+      const std::string table = TimingTable(preview);
+      std::size_t width = 0;
+      const std::vector<Word> words = Words(Lines(table).at(1), width);
+      Check(words.size() >= 2, "a row shows its line and its kind");
+      found.push_back({each, words[1].text});
+    }
+    Check(found[0].second != found[1].second && found[1].second != found[2].second &&
+              found[0].second != found[2].second,
+          "each kind has a label of its own");
+    return found;
+  }();
+  for (const auto& [each, label] : labels) {
+    if (each == kind) return label;
   }
+  Check(false, "every kind has a label");
   return "";
 }
 
@@ -88,7 +106,7 @@ void CheckRow(std::string_view line, const PreviewStep& step, const std::vector<
   const bool pose = step.kind == PlaybackStep::Kind::kPose;
   std::vector<std::pair<std::string, std::size_t>> expected;  // value, header word it ends under
   expected.push_back({std::to_string(step.lineIndex), 0});
-  expected.push_back({std::string(LabelOf(step.kind)), 1});
+  expected.push_back({LabelOf(step.kind), 1});
   if (pose) {
     expected.push_back({std::to_string(step.speedCode), 2});
     expected.push_back({std::to_string(step.largestTravel), 3});

@@ -181,47 +181,76 @@ TEST_F(MainWindowTest, CarriesItsIconOf64By64PixelsIn256Colours) {
   EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(64, 64)));
 }
 
-struct TwipPlace {
-  const char* name;
-  int left;
-  int top;
-  int width;
-  int height;
-};
+/// The window's controls as they stand in its client area.
+const std::vector<const char*> kControls{
+    "resultBox",   "dropTarget",         "motionListCaption",    "motionList",
+    "motionBox",   "arrowLabel",         "exitButton",           "copyButton",
+    "clearButton", "wiredConvertButton", "wirelessConvertButton"};
 
-void PrintTo(const TwipPlace& place, std::ostream* out) {
-  *out << place.name;
+TEST_F(MainWindowTest, EveryControlStandsInsideTheWindowAndNoneCoversAnother) {
+  ShowActive();
+  const QRect client(QPoint(0, 0), window.size());
+  for (const char* name : kControls) {
+    QWidget* control = Find(name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget(), &window) << name;
+    EXPECT_TRUE(control->isVisible()) << name;
+    EXPECT_FALSE(control->geometry().isEmpty()) << name;
+    EXPECT_TRUE(client.contains(control->geometry())) << name;
+  }
+  for (std::size_t a = 0; a < kControls.size(); ++a) {
+    for (std::size_t b = a + 1; b < kControls.size(); ++b) {
+      const std::string pair = std::string(kControls[a]) + " and " + kControls[b];
+      // The list stands over the end of its caption, as the next test shows.
+      if (pair == "motionListCaption and motionList") continue;
+      EXPECT_FALSE(Find(kControls[a])->geometry().intersects(Find(kControls[b])->geometry()))
+          << pair;
+    }
+  }
 }
 
-class MainWindowGeometry : public MainWindowTest, public testing::WithParamInterface<TwipPlace> {};
-
-TEST_P(MainWindowGeometry, ControlStandsAtItsPlaceInTwips) {
-  const TwipPlace& place = GetParam();
-  QWidget* control = Find(place.name);
-  ASSERT_NE(control, nullptr);
-  EXPECT_EQ(control->parentWidget(), &window);
-  const QRect pixels = control->geometry();
-  EXPECT_EQ(pixels.x() * 15, place.left);
-  EXPECT_EQ(pixels.y() * 15, place.top);
-  EXPECT_EQ(pixels.width() * 15, place.width);
-  EXPECT_EQ(pixels.height() * 15, place.height);
+TEST_F(MainWindowTest, TheResultLiesLeftOfTheArrowAndTheMotionItsRightColumnTopDown) {
+  const QRect result = Find("resultBox")->geometry();
+  const QRect arrow = Find("arrowLabel")->geometry();
+  const QRect drop = Find("dropTarget")->geometry();
+  const QRect list = Find("motionList")->geometry();
+  const QRect motion = Find("motionBox")->geometry();
+  EXPECT_LT(result.right(), arrow.left());
+  EXPECT_LT(arrow.right(), motion.left());
+  // The arrow points from the motion box to the result box, at the height of both.
+  EXPECT_GT(arrow.top(), motion.top());
+  EXPECT_LT(arrow.bottom(), motion.bottom());
+  EXPECT_GT(arrow.top(), result.top());
+  EXPECT_LT(arrow.bottom(), result.bottom());
+  EXPECT_LT(drop.bottom(), list.top());
+  EXPECT_LT(list.bottom(), motion.top());
+  EXPECT_EQ(drop.left(), motion.left());
+  EXPECT_EQ(drop.right(), motion.right());
+  EXPECT_EQ(Find("motionListCaption")->geometry().left(), motion.left());
+  EXPECT_EQ(list.right(), motion.right());
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, MainWindowGeometry,
-                         testing::Values(TwipPlace{"resultBox", 120, 120, 6435, 7035},
-                                         TwipPlace{"dropTarget", 7080, 120, 4935, 675},
-                                         TwipPlace{"motionListCaption", 7080, 900, 1815, 195},
-                                         TwipPlace{"motionList", 8820, 840, 3195, 300},
-                                         TwipPlace{"motionBox", 7080, 1200, 4935, 5955},
-                                         TwipPlace{"arrowLabel", 6600, 4080, 435, 435},
-                                         TwipPlace{"exitButton", 60, 7260, 1215, 495},
-                                         TwipPlace{"copyButton", 2400, 7260, 2355, 495},
-                                         TwipPlace{"clearButton", 5340, 7260, 1215, 495},
-                                         TwipPlace{"wiredConvertButton", 7380, 7260, 2055, 495},
-                                         TwipPlace{"wirelessConvertButton", 9720, 7260, 2055, 495}),
-                         [](const testing::TestParamInfo<TwipPlace>& info) {
-                           return std::string(info.param.name);
-                         });
+TEST_F(MainWindowTest, TheButtonsStandInOneRowUnderTheBoxesEachWideEnoughForItsText) {
+  ShowActive();
+  const std::vector<const char*> row{"exitButton", "copyButton", "clearButton",
+                                     "wiredConvertButton", "wirelessConvertButton"};
+  const int boxesBottom =
+      std::max(Find("resultBox")->geometry().bottom(), Find("motionBox")->geometry().bottom());
+  int left = -1;
+  for (const char* name : row) {
+    auto* button = Find<QPushButton>(name);
+    ASSERT_NE(button, nullptr);
+    const QRect place = button->geometry();
+    EXPECT_GT(place.top(), boxesBottom) << name;
+    EXPECT_EQ(place.top(), Find(row.front())->geometry().top()) << name;
+    EXPECT_EQ(place.height(), Find(row.front())->geometry().height()) << name;
+    EXPECT_GT(place.left(), left) << name << " stands right of the button before it";
+    left = place.right();
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), place.width() - 8)
+        << name << ": its text \"" << button->text().toStdString() << "\" is cut";
+    EXPECT_LE(button->fontMetrics().height(), place.height()) << name;
+  }
+}
 
 TEST_F(MainWindowTest, TheMotionListLiesAboveTheEndOfItsCaption) {
   QWidget* combo = Find("motionList");

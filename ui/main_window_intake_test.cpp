@@ -21,6 +21,7 @@
 #include "conversion/conversion.h"
 #include "robot/fake_file_system.h"
 #include "robot/file_system.h"
+#include "robot/folder_intake.h"
 #include "ui/choice_list.h"
 #include "ui/drop_target_label.h"
 #include "ui/main_window.h"
@@ -253,34 +254,6 @@ TEST_F(MainWindowIntakeTest, AnIniWithoutMotionFilesReadsTheCalibrationSilently)
   EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(100))));
 }
 
-TEST_F(MainWindowIntakeTest, OfTwoIniFilesTheLastByNameCounts) {
-  const fs::path lastInvalid = Folder(
-      "one", {{"walk.msf", "W\r\n"}, {"A.ini", Ini()}, {"b.ini", Ini(Homes(90), ChannelValues{})}});
-  Drop({lastInvalid});
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kBadDirection});
-  EXPECT_EQ(motionList()->count(), 0);
-
-  const fs::path lastValid = Folder(
-      "two", {{"walk.msf", "W\r\n"}, {"a.ini", Ini(ChannelValues{})}, {"B.ini", Ini(Homes(70))}});
-  Drop({lastValid});
-  EXPECT_EQ(messages_.shown().size(), 1u);
-  EXPECT_EQ(window_->MotionText(), "W\r\n");
-  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(70))));
-}
-
-TEST_F(MainWindowIntakeTest, FileNameRules) {
-  const fs::path robot = Folder("robot", {{"WALK.MSF", "1\r\n"},
-                                          {"walk.Msf", "2\r\n"},
-                                          {"walk.msf.bak", "3\r\n"},
-                                          {"walkmsf", "4\r\n"},
-                                          {"robot.ini", Ini()}});
-  fs::create_directories(robot / "sub.msf");
-  Folder("robot/sub.msf", {{"inner.msf", "5\r\n"}});
-  Drop({robot});
-  EXPECT_EQ(ListEntries(), (std::vector<std::string>{"WALK.MSF", "walk.Msf", "walkmsf"}));
-  EXPECT_EQ(window_->MotionText(), "1\r\n");
-}
-
 TEST_F(MainWindowIntakeTest, OnlyTheFirstDroppedItemCounts) {
   const fs::path first = Folder("first", {{"a.msf", "A\r\n"}, {"robot.ini", Ini()}});
   const fs::path second = Folder("second", {{"b.msf", "B\r\n"}, {"robot.ini", Ini()}});
@@ -303,79 +276,70 @@ TEST_F(MainWindowIntakeTest, OnlyTheFirstDroppedItemCounts) {
   EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot()));
 }
 
-TEST_F(MainWindowIntakeTest, BadAndMissingHomeValuesKeepTheChannelsBeforeThem) {
+// The rules of the intake (which files list, which INI file counts, which values pass, what a
+// failure keeps) are the folder intake's, tested in robot/folder_intake_test.cpp. Here: the
+// window applies what the intake returns for a folder, whatever rule decided it: the list
+// shows its motions and the first is loaded, or its message is shown over an emptied list and
+// the boxes stay; either way the conversions use the calibration it returns.
+TEST_F(MainWindowIntakeTest, TheWindowAppliesWhatTheIntakeReturns) {
+  ChannelValues badHome = Homes(90);
+  badHome[7] = "abc";
+  ChannelValues missingDirection = Directions(2);
+  missingDirection[12] = std::nullopt;
+  ChannelValues goodHomes = Homes(90);
+  goodHomes[2] = " 90 ";
+  goodHomes[3] = "12.5";
   struct Case {
     const char* name;
-    std::optional<std::string> value;
+    std::vector<std::pair<std::string, std::string>> files;
   };
-  const std::vector<Case> cases = {{"abc", "abc"}, {"empty", ""}, {"missing M7", std::nullopt}};
+  const std::vector<Case> cases = {
+      {"names",
+       {{"WALK.MSF", "1\r\n"},
+        {"walk.msf.bak", "3\r\n"},
+        {"walkmsf", "4\r\n"},
+        {"robot.ini", Ini(goodHomes)}}},
+      {"two-ini", {{"walk.msf", "W\r\n"}, {"A.ini", Ini()}, {"b.ini", Ini(Homes(70))}}},
+      {"last-ini-bad", {{"walk.msf", "W\r\n"}, {"A.ini", Ini()}, {"b.ini", Ini(badHome)}}},
+      {"bad-direction", {{"w.msf", "W\r\n"}, {"robot.ini", Ini(Homes(80), missingDirection)}}},
+      {"letter-case",
+       {{"w.msf", "W\r\n"},
+        {"robot.ini",
+         Section("homeposition", Homes(80), "m") + Section("DIRECTION", Directions(4), "M")}}},
+      {"no-ini", {{"w.msf", "W\r\n"}}},
+  };
   for (const Case& c : cases) {
-    const fs::path earlier =
-        Folder("earlier", {{"e.msf", "E1\r\n"}, {"robot.ini", Ini(Homes(50))}});
-    Drop({earlier});
-    window_->SetMotionText("typed\r\n");
-    window_->SetResultText("result\r\n");
-    ChannelValues home = Homes(90);
-    home[7] = c.value;
-    const fs::path robot =
-        Folder(std::string("bad-") + c.name, {{"w.msf", "W\r\n"}, {"robot.ini", Ini(home)}});
-    Drop({robot});
-    ASSERT_FALSE(messages_.shown().empty()) << c.name;
-    EXPECT_EQ(messages_.shown().back().text, kBadHome) << c.name;
-    EXPECT_EQ(messages_.shown().back().title, "エラー") << c.name;
-    EXPECT_EQ(motionList()->count(), 0) << c.name;
-    EXPECT_EQ(window_->MotionText(), "typed\r\n") << c.name;
-    EXPECT_EQ(window_->ResultText(), "result\r\n") << c.name;
-    ChannelValues kept = Homes(50);
-    for (int k = 0; k < 7; ++k) kept[k] = std::to_string(90 + k);
-    EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(kept))) << c.name;
-  }
-}
-
-TEST_F(MainWindowIntakeTest, GoodHomeValuesPass) {
-  ChannelValues home = Homes(90);
-  home[1] = "-15";
-  home[2] = " 90 ";
-  home[3] = "12.5";
-  const fs::path robot = Folder("robot", {{"w.msf", "W\r\n"}, {"robot.ini", Ini(home)}});
-  Drop({robot});
-  EXPECT_TRUE(messages_.shown().empty());
-  home[2] = "90";
-  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(home)));
-  EXPECT_NE(ConvertEveryChannel(), EveryChannelWith(Robot()));
-}
-
-TEST_F(MainWindowIntakeTest, BadAndMissingDirectionsKeepAllHomesAndTheDirectionsBeforeThem) {
-  const std::vector<std::optional<std::string>> values = {"＋", "+-", "1", "", std::nullopt};
-  int round = 0;
-  for (const auto& value : values) {
     const fs::path earlier =
         Folder("earlier", {{"e.msf", "E1\r\n"}, {"robot.ini", Ini(Homes(50), Directions(1))}});
     Drop({earlier});
     window_->SetMotionText("typed\r\n");
-    ChannelValues direction = Directions(2);
-    direction[12] = value;
-    const fs::path robot = Folder("bad-" + std::to_string(++round),
-                                  {{"w.msf", "W\r\n"}, {"robot.ini", Ini(Homes(90), direction)}});
-    Drop({robot});
-    const std::string name = value.value_or("(missing)");
-    ASSERT_FALSE(messages_.shown().empty()) << name;
-    EXPECT_EQ(messages_.shown().back().text, kBadDirection) << name;
-    EXPECT_EQ(motionList()->count(), 0) << name;
-    EXPECT_EQ(window_->MotionText(), "typed\r\n") << name;
-    ChannelValues kept = Directions(1);
-    for (int k = 0; k < 12; ++k) kept[k] = Directions(2)[k];
-    EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(90), kept))) << name;
-  }
-}
+    window_->SetResultText("result\r\n");
+    const std::size_t shownBefore = messages_.shown().size();
+    const fs::path robot = Folder(std::string("robot-") + c.name, c.files);
 
-TEST_F(MainWindowIntakeTest, SectionAndKeyNamesIgnoreLetterCase) {
-  const std::string ini =
-      Section("homeposition", Homes(80), "m") + Section("DIRECTION", Directions(4), "M");
-  const fs::path robot = Folder("robot", {{"w.msf", "W\r\n"}, {"robot.ini", ini}});
-  Drop({robot});
-  EXPECT_TRUE(messages_.shown().empty());
-  EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(Robot(Homes(80), Directions(4))));
+    const RobotCalibration before =
+        TakeInRobotFolder({earlier.string()}, RobotCalibration{}, RealFileSystem()).calibration;
+    const FolderIntake intake = TakeInRobotFolder({robot.string()}, before, RealFileSystem());
+    Drop({robot});
+
+    std::vector<std::string> listed;
+    for (const MotionEntry& motion : intake.motions) listed.push_back(motion.name);
+    EXPECT_EQ(ListEntries(), listed) << c.name;
+    if (intake.failure) {
+      ASSERT_EQ(messages_.shown().size(), shownBefore + 1) << c.name;
+      EXPECT_EQ(messages_.shown().back().text, intake.failure->message) << c.name;
+      EXPECT_EQ(messages_.shown().back().title, "エラー") << c.name;
+      EXPECT_EQ(window_->MotionText(), "typed\r\n") << c.name;
+      EXPECT_EQ(window_->ResultText(), "result\r\n") << c.name;
+    } else {
+      EXPECT_EQ(messages_.shown().size(), shownBefore) << c.name;
+      ASSERT_FALSE(intake.motions.empty()) << c.name;
+      std::ifstream first(intake.motions.front().path, std::ios::binary);
+      const std::string text{std::istreambuf_iterator<char>(first), {}};
+      EXPECT_EQ(window_->MotionText(), text) << c.name;
+    }
+    EXPECT_EQ(ConvertEveryChannel(), EveryChannelWith(intake.calibration)) << c.name;
+  }
 }
 
 TEST_F(MainWindowIntakeTest, ASecondDropReplacesTheFirst) {

@@ -34,29 +34,7 @@ function(unprotect var text)
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
-function(run_program var)
-  execute_process(COMMAND "${PROGRAM}" ${ARGN}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    string(JOIN " " shown ${ARGN})
-    message(FATAL_ERROR "`kanbelogen ${shown}` failed (${status}):\n${out}${err}")
-  endif()
-  set(${var} "${out}" PARENT_SCOPE)
-endfunction()
-
-# The options a help text names: each word that starts with - or -- and a letter, after a line
-# start, a blank, a bracket, a bar or a comma.
-function(options_in var text)
-  string(REGEX REPLACE "[][|(),]" " " text "${text}")
-  string(REGEX MATCHALL "(^|[\n ])--?[A-Za-z][-A-Za-z0-9]*" found "${text}")
-  set(options "")
-  foreach(match IN LISTS found)
-    string(REGEX REPLACE "^[^-]" "" option "${match}")
-    list(APPEND options "${option}")
-  endforeach()
-  list(REMOVE_DUPLICATES options)
-  set(${var} "${options}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/help_text.cmake")
 
 string(REPLACE "|" ";" documents "${DOCUMENTS}")
 
@@ -88,20 +66,12 @@ endif()
 
 # --- What the program lists -------------------------------------------------------------------
 
-run_program(program_help --help)
-options_in(program_options "${program_help}")
-if(NOT program_help MATCHES "\nサブコマンド:\n(  [a-z][^\n]*\n)+")
-  message(FATAL_ERROR "`kanbelogen --help` has no \"サブコマンド:\" block:\n${program_help}")
-endif()
-string(REGEX MATCHALL "\n  [a-z][a-z0-9-]*  " subcommand_lines "${CMAKE_MATCH_0}")
-set(subcommands "")
-foreach(line IN LISTS subcommand_lines)
-  string(STRIP "${line}" name)
-  list(APPEND subcommands "${name}")
-endforeach()
+help_text(program_help --help)
+help_options(program_options "${program_help}")
+help_subcommands(subcommands "${program_help}")
 foreach(name IN LISTS subcommands)
-  run_program(help_of_${name} ${name} --help)
-  options_in(options_of_${name} "${help_of_${name}}")
+  help_text(help_of_${name} ${name} --help)
+  help_options(options_of_${name} "${help_of_${name}}")
 endforeach()
 
 # --- The help blocks of the reference ---------------------------------------------------------
@@ -142,7 +112,7 @@ while(TRUE)
   string(SUBSTRING "${rest}" ${block_end} -1 rest)
 
   separate_arguments(argument_list UNIX_COMMAND "${arguments}")
-  run_program(help ${argument_list})
+  help_text(help ${argument_list})
   set(expected "```text\n${help}```\n")
   string(APPEND written "${expected}")
   list(APPEND documented "${arguments}")

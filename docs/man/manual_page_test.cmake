@@ -6,30 +6,7 @@
 #         source in the tree, and the page made from it that the build installs).
 cmake_minimum_required(VERSION 3.25)
 
-function(run_help var)
-  execute_process(COMMAND "${PROGRAM}" ${ARGN}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    string(JOIN " " shown ${ARGN})
-    message(FATAL_ERROR "`kanbelogen ${shown}` failed (${status}):\n${out}${err}")
-  endif()
-  set(${var} "${out}" PARENT_SCOPE)
-endfunction()
-
-# Sets <var> to the options named in a help text: each word that starts with - or -- and a
-# letter, standing after a line start, a space, a bracket, a bar or a comma.
-function(options_in var text)
-  # Brackets would also join the elements of a CMake list: they go first.
-  string(REGEX REPLACE "[][|(),]" " " text "${text}")
-  string(REGEX MATCHALL "(^|[\n ])--?[A-Za-z][-A-Za-z0-9]*" found "${text}")
-  set(options "")
-  foreach(match IN LISTS found)
-    string(REGEX REPLACE "^[^-]" "" option "${match}")
-    list(APPEND options "${option}")
-  endforeach()
-  list(REMOVE_DUPLICATES options)
-  set(${var} "${options}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../help_text.cmake")
 
 # Sets <var> to the roff text as a reader sees its words: \- as -, font changes dropped.
 function(plain_roff var text)
@@ -69,24 +46,12 @@ endfunction()
 
 # --- What the program lists ------------------------------------------------------------------
 
-run_help(program_help --help)
-options_in(program_options "${program_help}")
-# The subcommands: the names that start the lines of the block under "サブコマンド:".
-if(NOT program_help MATCHES "\nサブコマンド:\n(  [a-z][^\n]*\n)+")
-  message(FATAL_ERROR "`kanbelogen --help` has no \"サブコマンド:\" block:\n${program_help}")
-endif()
-string(REGEX MATCHALL "\n  [a-z][a-z0-9-]*  " subcommand_lines "${CMAKE_MATCH_0}")
-set(subcommands "")
-foreach(line IN LISTS subcommand_lines)
-  string(STRIP "${line}" name)
-  list(APPEND subcommands "${name}")
-endforeach()
-if(subcommands STREQUAL "")
-  message(FATAL_ERROR "found no subcommand in `kanbelogen --help`:\n${program_help}")
-endif()
+help_text(program_help --help)
+help_options(program_options "${program_help}")
+help_subcommands(subcommands "${program_help}")
 foreach(name IN LISTS subcommands)
-  run_help(help_of_${name} ${name} --help)
-  options_in(options_of_${name} "${help_of_${name}}")
+  help_text(help_of_${name} ${name} --help)
+  help_options(options_of_${name} "${help_of_${name}}")
 endforeach()
 
 # --- What each page describes ----------------------------------------------------------------

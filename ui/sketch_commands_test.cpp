@@ -242,21 +242,21 @@ TEST_F(SketchCommandsTest, TheDialogsRememberTheirChoicesForEachRobotFolderInThe
   // Another robot folder starts from the last choices; its own choices stay its own.
   takeIn(robots[1]);
   EXPECT_EQ(shownNext(commands().saveAction()).board, "leonardo");
-  fill_ = [&](SketchDialog& dialog) {
+  const auto chooseMegaOnSerial2 = [](SketchDialog& dialog, const char* field, const char* text) {
     auto* boards = Find<QComboBox>(dialog, "boardList");
     boards->setCurrentIndex(boards->findData(QStringLiteral("megaADK")));
     Find<QComboBox>(dialog, "serialPortList")->setCurrentText(QStringLiteral("Serial2"));
-    Find<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("/dev/ttyUSB3"));
+    if (auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field))) {
+      edit->setText(QString::fromLatin1(text));
+    } else {
+      Find<QComboBox>(dialog, field)->setCurrentText(QString::fromLatin1(text));
+    }
   };
+  fill_ = [&](SketchDialog& dialog) { chooseMegaOnSerial2(dialog, "portList", "/dev/ttyUSB3"); };
   answer_ = false;  // the upload dialog's choices are taken only by 書き込む
   commands().uploadAction()->trigger();
   EXPECT_EQ(shownNext(commands().saveAction()).board, "leonardo");
-  fill_ = [&](SketchDialog& dialog) {
-    auto* boards = Find<QComboBox>(dialog, "boardList");
-    boards->setCurrentIndex(boards->findData(QStringLiteral("megaADK")));
-    Find<QComboBox>(dialog, "serialPortList")->setCurrentText(QStringLiteral("Serial2"));
-    Find<QLineEdit>(dialog, "nameEdit")->setText(QStringLiteral("other"));
-  };
+  fill_ = [&](SketchDialog& dialog) { chooseMegaOnSerial2(dialog, "nameEdit", "other"); };
   answer_ = true;
   commands().saveAction()->trigger();
   Shown second = shownNext(commands().saveAction());

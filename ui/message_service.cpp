@@ -47,6 +47,19 @@ bool QtMessageService::ShowMessage(QWidget* parent, const std::string& text, Mes
   return box.exec() == QMessageBox::Ok;
 }
 
+void QtMessageService::ShowMessageWithDetails(QWidget* parent, const std::string& text,
+                                              const std::string& title,
+                                              const std::string& details) {
+  QMessageBox box(parent);
+  SetUpBox(box, text, title);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  // Qt's own button, 「詳細を表示...」 in Japanese, opens the details below the text.
+  box.setDetailedText(ToShownText(details));
+  box.exec();
+}
+
 void QtMessageService::ShowNotice(QWidget* parent, const std::string& text, int seconds,
                                   const std::string& title) {
   QMessageBox box(parent);

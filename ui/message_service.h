@@ -30,6 +30,12 @@ class MessageService {
   virtual bool ShowMessage(QWidget* parent, const std::string& text, MessageButtons buttons,
                            const std::string& title) = 0;
 
+  /// Shows a modal box over parent with text, title and one OK button, no icon, as ShowMessage
+  /// does, whose 詳細 button shows details (UTF-8, lines separated by CR LF), such as the last
+  /// lines a program wrote. Returns once the box is closed.
+  virtual void ShowMessageWithDetails(QWidget* parent, const std::string& text,
+                                      const std::string& title, const std::string& details) = 0;
+
   /// Shows a modal notice over parent with text, title and one OK button, no icon, that closes
   /// itself after seconds unless the user closes it first. Returns once it is closed.
   virtual void ShowNotice(QWidget* parent, const std::string& text, int seconds,
@@ -53,6 +59,8 @@ class QtMessageService : public MessageService {
 
   bool ShowMessage(QWidget* parent, const std::string& text, MessageButtons buttons,
                    const std::string& title) override;
+  void ShowMessageWithDetails(QWidget* parent, const std::string& text, const std::string& title,
+                              const std::string& details) override;
   void ShowNotice(QWidget* parent, const std::string& text, int seconds,
                   const std::string& title) override;
   int Ask(QWidget* parent, const std::string& text, const std::string& title,

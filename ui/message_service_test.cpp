@@ -22,6 +22,7 @@ struct SeenBox {
   Qt::TextFormat format = Qt::AutoText;
   QStringList buttons;
   QString defaultButton;
+  QString details;
 };
 
 /// Waits for the next modal message box, records it and then runs answer on it.
@@ -48,6 +49,7 @@ class BoxWatcher {
     box_.format = box->textFormat();
     for (QAbstractButton* button : box->buttons()) box_.buttons.append(button->text());
     if (box->defaultButton() != nullptr) box_.defaultButton = box->defaultButton()->text();
+    box_.details = box->detailedText();
     if (answer_) answer_(*box);
   }
 
@@ -81,6 +83,22 @@ TEST(QtMessageService, ABoxWithoutTitleShowsTheApplicationTitle) {
   service.ShowMessage(nullptr, "下記のエラーが発生しました。", MessageButtons::kOk, "");
   ASSERT_TRUE(watcher.seen());
   EXPECT_EQ(watcher.box().title, "Kanbelogen");
+}
+
+TEST(QtMessageService, AFailureBoxKeepsTheProgramsLastLinesUnderItsDetails) {
+  QtMessageService service;
+  BoxWatcher watcher([](QMessageBox& box) { Press(box, QMessageBox::Ok); });
+  service.ShowMessageWithDetails(nullptr, "ボードが応答しません。", "エラー",
+                                 "avrdude error: programmer is not responding\r\n"
+                                 "avrdude done.  Thank you.");
+  ASSERT_TRUE(watcher.seen());
+  EXPECT_EQ(watcher.box().text, QStringLiteral("ボードが応答しません。"));
+  EXPECT_EQ(watcher.box().title, QStringLiteral("エラー"));
+  EXPECT_EQ(watcher.box().icon, QMessageBox::NoIcon);
+  EXPECT_EQ(
+      watcher.box().details,
+      QStringLiteral("avrdude error: programmer is not responding\navrdude done.  Thank you."));
+  EXPECT_TRUE(watcher.box().buttons.contains(QStringLiteral("OK")));
 }
 
 struct AnswerCase {

@@ -21,6 +21,7 @@ class ScriptedMessageService : public MessageService {
     MessageButtons buttons = MessageButtons::kOk;
     int seconds = 0;                   ///< the notice's time
     std::vector<std::string> choices;  ///< a question's answers, in order
+    std::string details;               ///< what its 詳細 shows; empty for none
   };
 
   /// The answers of the next boxes, in order (true is OK); a box without a scripted answer is
@@ -40,7 +41,7 @@ class ScriptedMessageService : public MessageService {
 
   bool ShowMessage(QWidget*, const std::string& text, MessageButtons buttons,
                    const std::string& title) override {
-    shown_.push_back({false, text, title, buttons, 0, {}});
+    shown_.push_back({false, text, title, buttons, 0, {}, {}});
     if (whileOpen_) whileOpen_(shown_.back());
     if (answers_.empty()) return true;
     const bool answer = answers_.front();
@@ -48,15 +49,22 @@ class ScriptedMessageService : public MessageService {
     return answer;
   }
 
+  void ShowMessageWithDetails(QWidget*, const std::string& text, const std::string& title,
+                              const std::string& details) override {
+    shown_.push_back({false, text, title, MessageButtons::kOk, 0, {}, details});
+    if (whileOpen_) whileOpen_(shown_.back());
+    if (!answers_.empty()) answers_.pop_front();
+  }
+
   void ShowNotice(QWidget*, const std::string& text, int seconds,
                   const std::string& title) override {
-    shown_.push_back({true, text, title, MessageButtons::kOk, seconds, {}});
+    shown_.push_back({true, text, title, MessageButtons::kOk, seconds, {}, {}});
     if (whileOpen_) whileOpen_(shown_.back());
   }
 
   int Ask(QWidget*, const std::string& text, const std::string& title,
           const std::vector<std::string>& answers) override {
-    shown_.push_back({false, text, title, MessageButtons::kOk, 0, answers});
+    shown_.push_back({false, text, title, MessageButtons::kOk, 0, answers, {}});
     if (whileOpen_) whileOpen_(shown_.back());
     if (questionAnswers_.empty()) return static_cast<int>(answers.size()) - 1;
     const int answer = questionAnswers_.front();

@@ -99,7 +99,7 @@ TEST_F(BoardJobSetupTest, BuildsTheCoreIntoTheUsersCacheAndUploadsWithThePlatfor
 }
 
 TEST_F(BoardJobSetupTest, TakesACachedCoreAndBuildsOnlyWithoutAPort) {
-  const BoardDefinition& mega = *FindBoard(catalog_, "mega");
+  const BoardDefinition mega = *FindBoard(catalog_, "mega");
   const CoreBuild core = PlanCoreBuild(mega, ListCoreSources(core_.folder, mega),
                                        CompilerIdentity(), CoreCacheFolder(), "1");
   fs::create_directories(core.cachedFolder);

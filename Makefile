@@ -79,7 +79,7 @@ test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_SANITIZE=ON -DKANBELOGEN_BUILD_BENCH=OFF $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKANBELOGEN_SANITIZE=ON -DKANBELOGEN_SLOW_TESTS=OFF $(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE slow
 

@@ -20,18 +20,26 @@ else()
 endif()
 include(GoogleTest)
 
+# The sanitizer run of make test leaves out the tests labelled slow; it need not build them.
+option(KANBELOGEN_SLOW_TESTS "Build the test programs of the tests labelled slow (off: the sanitizer run)" ON)
+
 # kanbelogen_add_test(NAME SOURCES file... LIBS target... [ARGUMENTS argument...] [QT] [SLOW]
 #                     [REAL_TIME] [TERMINAL])
 # Builds one GoogleTest binary beside the code it tests and registers its tests with CTest, each
 # run with ARGUMENTS after its own.
 # QT marks a test that creates widgets: it runs on the offscreen platform, never on a display.
 # SLOW labels tests that drive outside toolchains or simulate for seconds: the sanitizer run
-# leaves them out. REAL_TIME marks tests whose simulated chip must keep pace with the wall clock,
+# leaves them out, and with KANBELOGEN_SLOW_TESTS off they are not built by default nor
+# registered. REAL_TIME marks tests whose simulated chip must keep pace with the wall clock,
 # because a program on the other side counts on its timeouts: they run with no other test beside
 # them. TERMINAL runs a cross build's test on a pseudo-terminal, where Wine gives it a console.
 function(kanbelogen_add_test name)
   cmake_parse_arguments(ARG "QT;SLOW;REAL_TIME;TERMINAL" "" "SOURCES;LIBS;ARGUMENTS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_SLOW AND NOT KANBELOGEN_SLOW_TESTS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_QT)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -47,6 +55,9 @@ function(kanbelogen_add_test name)
   endif()
   if(ARG_REAL_TIME)
     list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(ARG_SLOW AND NOT KANBELOGEN_SLOW_TESTS)
+    return()
   endif()
   if(CMAKE_CROSSCOMPILING)
     if(ARG_TERMINAL AND COMMAND kanbelogen_emulator_terminal_command)

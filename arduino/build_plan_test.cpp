@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,35 +21,56 @@ CoreInstallation Core() {
            {"/core/cores/arduino/wiring_pulse.S", 300, 1000}}};
 }
 
-TEST(PlanCoreBuild, CompilesEachSourceWithItsCompilerIntoTheWorkFolder) {
+/// True when arguments hold every one of wanted, in their order, maybe with others between.
+bool HoldsInOrder(const Arguments& arguments, const Arguments& wanted) {
+  auto at = arguments.begin();
+  for (const std::string& argument : wanted) {
+    at = std::find(at, arguments.end(), argument);
+    if (at == arguments.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+bool Holds(const Arguments& arguments, const std::string& argument) {
+  return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
+}
+
+// The flags themselves are the real toolchain's to judge: the simulator's tests build the core
+// and the sketches of every example through these plans with avr-gcc and run them. Here: what
+// each call is made of, from the board and the core.
+TEST(PlanCoreBuild, CompilesEachSourceWithItsCompilerForTheBoardIntoTheWorkFolder) {
   const CoreBuild build = PlanCoreBuild(UnoForTest(), Core(), "gcc 5.4", "/cache", "42");
   ASSERT_EQ(build.compiles.size(), 3u);
   const std::string work = build.cachedFolder + ".partial-42";
   EXPECT_EQ(build.workFolder, work);
   EXPECT_EQ(build.archive, build.cachedFolder + "/libcore.a");
   EXPECT_TRUE(build.cachedFolder.starts_with("/cache/atmega328p-")) << build.cachedFolder;
-  const Arguments chip{"-mmcu=atmega328p",         "-DF_CPU=16000000L",  "-DARDUINO=10807",
-                       "-DARDUINO_AVR_UNO",        "-DARDUINO_ARCH_AVR", "-I/core/cores/arduino",
-                       "-I/core/variants/standard"};
-  auto with = [&](Arguments front, const std::string& source, const std::string& object) {
-    front.insert(front.end(), chip.begin(), chip.end());
-    front.insert(front.end(), {source, "-o", work + "/" + object});
-    return front;
+  const Arguments board{"-mmcu=atmega328p",   "-DF_CPU=16000000L",     "-DARDUINO_AVR_UNO",
+                        "-DARDUINO_ARCH_AVR", "-I/core/cores/arduino", "-I/core/variants/standard"};
+  struct Expected {
+    std::string program;
+    std::string source;
+    std::string object;
   };
-  EXPECT_EQ(
-      build.compiles[0],
-      (ProgramCall{"avr-g++", with({"-c", "-g", "-Os", "-w", "-std=gnu++11", "-fpermissive",
-                                    "-fno-exceptions", "-ffunction-sections", "-fdata-sections",
-                                    "-fno-threadsafe-statics", "-DDECIMAL_DIG=__DECIMAL_DIG__"},
-                                   "/core/cores/arduino/WString.cpp", "WString.cpp.o")}));
-  EXPECT_EQ(build.compiles[1],
-            (ProgramCall{"avr-gcc", with({"-c", "-g", "-Os", "-w", "-std=gnu11",
-                                          "-ffunction-sections", "-fdata-sections"},
-                                         "/core/cores/arduino/wiring.c", "wiring.c.o")}));
-  EXPECT_EQ(
-      build.compiles[2],
-      (ProgramCall{"avr-gcc", with({"-c", "-g", "-x", "assembler-with-cpp"},
-                                   "/core/cores/arduino/wiring_pulse.S", "wiring_pulse.S.o")}));
+  const std::vector<Expected> expected{
+      {"avr-g++", "/core/cores/arduino/WString.cpp", work + "/WString.cpp.o"},
+      {"avr-gcc", "/core/cores/arduino/wiring.c", work + "/wiring.c.o"},
+      {"avr-gcc", "/core/cores/arduino/wiring_pulse.S", work + "/wiring_pulse.S.o"}};
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const ProgramCall& call = build.compiles[k];
+    const Expected& want = expected[k];
+    EXPECT_EQ(call.program, want.program) << want.source;
+    ASSERT_GE(call.arguments.size(), 3u) << want.source;
+    EXPECT_EQ(call.arguments.front(), "-c") << want.source;
+    const Arguments tail(call.arguments.end() - 3, call.arguments.end());
+    EXPECT_EQ(tail, (Arguments{want.source, "-o", want.object})) << want.source;
+    EXPECT_TRUE(HoldsInOrder(call.arguments, board)) << want.source;
+  }
+  // Debian's avr-gcc 5 lacks DECIMAL_DIG in C++, which WString.cpp needs.
+  EXPECT_TRUE(Holds(build.compiles[0].arguments, "-DDECIMAL_DIG=__DECIMAL_DIG__"));
+  EXPECT_FALSE(Holds(build.compiles[1].arguments, "-DDECIMAL_DIG=__DECIMAL_DIG__"));
+  EXPECT_TRUE(HoldsInOrder(build.compiles[2].arguments, {"-x", "assembler-with-cpp"}));
   EXPECT_EQ(build.archiveCall, (ProgramCall{"avr-ar",
                                             {"rcs", work + "/libcore.a", work + "/WString.cpp.o",
                                              work + "/wiring.c.o", work + "/wiring_pulse.S.o"}}));
@@ -99,38 +121,28 @@ TEST(PlanSketchBuild, CompilesTheSketchWithWarningsAndLinksItAgainstTheCore) {
   leonardo.extraFlags = {"-DUSB_VID=0x2341", R"(-DUSB_PRODUCT="Arduino Leonardo")"};
   const SketchBuild build =
       PlanSketchBuild(leonardo, Core(), "/tmp/b/walk.ino", "/tmp/b", "/cache/k/libcore.a");
-  EXPECT_EQ(build.compile, (ProgramCall{"avr-g++",
-                                        {"-c",
-                                         "-g",
-                                         "-Os",
-                                         "-Wall",
-                                         "-Wextra",
-                                         "-std=gnu++11",
-                                         "-fno-exceptions",
-                                         "-ffunction-sections",
-                                         "-fdata-sections",
-                                         "-fno-threadsafe-statics",
-                                         "-DDECIMAL_DIG=__DECIMAL_DIG__",
-                                         "-mmcu=atmega32u4",
-                                         "-DF_CPU=16000000L",
-                                         "-DARDUINO=10807",
-                                         "-DARDUINO_AVR_LEONARDO",
-                                         "-DARDUINO_ARCH_AVR",
-                                         "-DUSB_VID=0x2341",
-                                         R"(-DUSB_PRODUCT="Arduino Leonardo")",
-                                         "-I/core/cores/arduino",
-                                         "-I/core/variants/leonardo",
-                                         "-x",
-                                         "c++",
-                                         "-include",
-                                         "Arduino.h",
-                                         "/tmp/b/walk.ino",
-                                         "-o",
-                                         "/tmp/b/walk.ino.o"}}));
-  EXPECT_EQ(build.link,
-            (ProgramCall{"avr-gcc",
-                         {"-Os", "-g", "-Wl,--gc-sections", "-mmcu=atmega32u4", "-o",
-                          "/tmp/b/walk.elf", "/tmp/b/walk.ino.o", "/cache/k/libcore.a", "-lm"}}));
+  const Arguments& compile = build.compile.arguments;
+  EXPECT_EQ(build.compile.program, "avr-g++");
+  EXPECT_TRUE(HoldsInOrder(
+      compile, {"-mmcu=atmega32u4", "-DF_CPU=16000000L", "-DARDUINO_AVR_LEONARDO",
+                "-DARDUINO_ARCH_AVR", "-DUSB_VID=0x2341", R"(-DUSB_PRODUCT="Arduino Leonardo")",
+                "-I/core/cores/arduino", "-I/core/variants/leonardo"}));
+  // The sketch is C++ with Arduino.h first, as the IDE builds it.
+  EXPECT_TRUE(HoldsInOrder(compile, {"-x", "c++", "-include", "Arduino.h", "/tmp/b/walk.ino", "-o",
+                                     "/tmp/b/walk.ino.o"}));
+  // Warnings on, and none turned off or made lenient: a value that does not fit a byte stops
+  // the build instead of being cut.
+  EXPECT_TRUE(Holds(compile, "-Wall"));
+  EXPECT_TRUE(Holds(compile, "-Wextra"));
+  EXPECT_FALSE(Holds(compile, "-w"));
+  EXPECT_FALSE(Holds(compile, "-fpermissive"));
+  EXPECT_TRUE(Holds(compile, "-DDECIMAL_DIG=__DECIMAL_DIG__"));
+
+  EXPECT_EQ(build.link.program, "avr-gcc");
+  EXPECT_TRUE(Holds(build.link.arguments, "-Wl,--gc-sections"));
+  EXPECT_TRUE(
+      HoldsInOrder(build.link.arguments, {"-mmcu=atmega32u4", "-o", "/tmp/b/walk.elf",
+                                          "/tmp/b/walk.ino.o", "/cache/k/libcore.a", "-lm"}));
   EXPECT_EQ(build.size, (ProgramCall{"avr-size", {"-A", "/tmp/b/walk.elf"}}));
   EXPECT_EQ(build.hex,
             (ProgramCall{"avr-objcopy",

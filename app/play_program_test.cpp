@@ -152,14 +152,14 @@ class PlayProgramTest : public testing::TestWithParam<PlayCase> {
   }
 
   /// The playback the core computes for the motion, read as the program reads it.
-  MotionPlayback CorePlayback() {
+  PlaybackResult CorePlayback() {
     Terminal terminal;
     const auto folder =
         ReadRobotFolder(MotionPath().parent_path().string(), terminal, RealFileSystem());
     EXPECT_TRUE(folder) << terminal.standardError;
     const std::string script = ReadMotionFile(RealFileSystem(), MotionPath().string()).text;
     const ConversionResult result =
-        ConvertMotion(script, folder ? folder->calibration : RobotCalibration{}, GetParam().mode);
+        ConvertMotion(script, folder ? folder->calibration : RobotCalibration{});
     return BuildMotionPlayback(result, GetParam().mode);
   }
 
@@ -184,8 +184,9 @@ TEST_P(PlayProgramTest, TheRobotReceivesTheSketchsBytesAtTheSketchsTimes) {
   EXPECT_EQ(peer.Bytes(), sketch.bytes);
 
   // The frames start when the sketch writes their first bytes, by its own delays.
-  const MotionPlayback playback = CorePlayback();
-  ASSERT_FALSE(playback.refusal) << *playback.refusal;
+  const PlaybackResult built = CorePlayback();
+  ASSERT_TRUE(built) << built.failure().message;
+  const MotionPlayback& playback = *built;
   ASSERT_EQ(playback.bytes, sketch.bytes);
   for (const PlayedFrame& frame : playback.frames) {
     EXPECT_EQ(frame.startMs, sketch.byteTimes[frame.offset]) << "frame at byte " << frame.offset;

@@ -24,6 +24,7 @@
 #include "robot/file_system.h"
 #include "robot/motion_loading.h"
 #include "robot/output_file.h"
+#include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(ProgramTest, ConvertPrintsTheWindowsResultByteForByte) {
       const Outcome outcome = Run(arguments);
       EXPECT_EQ(outcome.status, 0);
       EXPECT_EQ(outcome.standardError, "");
-      EXPECT_EQ(outcome.standardOutput, ConvertMotion(script, WaveRobot(), mode).resultText);
+      EXPECT_EQ(outcome.standardOutput, WriteResultText(ConvertMotion(script, WaveRobot()), mode));
     }
   }
 }
@@ -116,11 +117,11 @@ TEST_F(ProgramTest, ConvertOfEveryExampleMatchesTheCore) {
       const Outcome outcome = Run(mode == ConversionMode::kWireless
                                       ? std::vector<std::string>{"convert", "--wireless", path}
                                       : std::vector<std::string>{"convert", path});
-      const ConversionResult expected = ConvertMotion(script, examples.calibration, mode);
+      const ConversionResult expected = ConvertMotion(script, examples.calibration);
       ASSERT_FALSE(expected.failure) << expected.failure->message;
       EXPECT_EQ(outcome.status, 0);
       EXPECT_EQ(outcome.standardError, "");
-      EXPECT_EQ(outcome.standardOutput, expected.resultText);
+      EXPECT_EQ(outcome.standardOutput, WriteResultText(expected, mode));
     }
   }
 }
@@ -227,7 +228,7 @@ TEST_F(ProgramTest, StandardInputIsTakenWholeAndFilesAreCutAt256Lines) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standardError, "");
   EXPECT_EQ(outcome.standardOutput,
-            ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
+            WriteResultText(ConvertMotion(script, RobotCalibration{}), ConversionMode::kWired));
 
   const std::string file = (scratch_ / "long.msf").string();
   WriteAll(file, typed);
@@ -242,9 +243,9 @@ TEST_F(ProgramTest, StandardInputIsTakenWholeAndFilesAreCutAt256Lines) {
     at = end;
   }
   EXPECT_EQ(outcome.standardOutput,
-            ConvertMotion(first256, RobotCalibration{}, ConversionMode::kWired).resultText);
+            WriteResultText(ConvertMotion(first256, RobotCalibration{}), ConversionMode::kWired));
   EXPECT_NE(outcome.standardOutput,
-            ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
+            WriteResultText(ConvertMotion(script, RobotCalibration{}), ConversionMode::kWired));
 }
 
 TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
@@ -257,8 +258,7 @@ TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
   for (; std::getline(lines, line); ++k) {
     ASSERT_LT(k, examples.motions.size()) << line;
     const std::string script = ReadMotionFile(RealFileSystem(), examples.motions[k].path).text;
-    const ConversionResult result =
-        ConvertMotion(script, examples.calibration, ConversionMode::kWired);
+    const ConversionResult result = ConvertMotion(script, examples.calibration);
     EXPECT_EQ(line.rfind(examples.motions[k].name + ": ポーズ " +
                              std::to_string(result.servoFrames.size()) + "、デジタル " +
                              std::to_string(result.digitalFrames.size()) + "、",
@@ -278,8 +278,7 @@ TEST_F(ProgramTest, TimingListsEveryPlayedLineOfAnExample) {
     const Outcome outcome = Run({"timing", path});
     EXPECT_EQ(outcome.status, 0) << outcome.standardError;
     const std::string script = ReadMotionFile(RealFileSystem(), path).text;
-    const MotionPreview preview =
-        BuildMotionPreview(ConvertMotion(script, examples.calibration, ConversionMode::kWired));
+    const MotionPreview preview = BuildMotionPreview(ConvertMotion(script, examples.calibration));
     std::vector<std::string> rows;
     std::istringstream lines(outcome.standardOutput);
     for (std::string line; std::getline(lines, line);) rows.push_back(line);
@@ -328,7 +327,7 @@ TEST_F(ProgramTest, ALongResultComesOutWholeOrTellsWhyNot) {
     SCOPED_TRACE(static_cast<int>(mode));
     std::vector<std::string> arguments{"convert", "--no-robot", "-"};
     if (mode == ConversionMode::kWireless) arguments.insert(arguments.begin() + 1, "--wireless");
-    const std::string expected = ConvertMotion(script, {}, mode).resultText;
+    const std::string expected = WriteResultText(ConvertMotion(script, {}), mode);
     ASSERT_GT(expected.size(), 200'000u);
     const Outcome outcome = Run(arguments, script);
     EXPECT_EQ(outcome.status, 0);
@@ -516,7 +515,7 @@ TEST_F(ProgramTest, AFolderOrMotionFileStartsTheWindowProgram) {
   const Outcome converted = Run({"convert", "convert/wave.msf"}, "", "", scratch_);
   EXPECT_EQ(converted.status, 0);
   EXPECT_EQ(converted.standardOutput,
-            ConvertMotion(kWave, WaveRobot(), ConversionMode::kWired).resultText);
+            WriteResultText(ConvertMotion(kWave, WaveRobot()), ConversionMode::kWired));
 }
 #else
 TEST_F(ProgramTest, WithoutTheWindowNoArgumentsIsAUsageError) {

@@ -1,12 +1,11 @@
 // The whole command as a user runs it: `kanbelogen convert [--wireless] --robot DIR - < script
 // > result` on the longest generated script (32,767 lines, 2.8 MB), as a process from its start
 // to its end: start-up, reading standard input, decoding, the INI file, the conversion and
-// writing the result. The reference, timed in each iteration right after the process so that
-// both see the same load, is the conversion of the same script in this process. `x_in_process`
-// is the process's median time as a multiple of the conversion's median (the target is at most
-// 1.5); `x_output` is the process's peak resident memory as a multiple of the result's size (the
-// target is under 3). `start` and `copy` show what any such process costs besides the
-// conversion: starting the program, and reading and writing as many bytes.
+// writing the result. Its median should stay under 50 ms. Timed in each iteration right after the
+// process, so that all see the same load: the conversion and the writing of the same text in this
+// process (`in_process`), and what any such process costs besides: starting the program
+// (`start`), and reading and writing as many bytes (`copy`). `peak_rss` is the process's peak
+// resident memory, `x_output` that as a multiple of the result's size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +22,7 @@
 #include "bench/median.h"
 #include "bench/scratch_folder.h"
 #include "conversion/conversion.h"
+#include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 namespace {
@@ -80,7 +80,7 @@ void BM_ConvertCommand(benchmark::State& state) {
   copy.standardOutput = (folder / "copy.txt").string();
   const std::string script = FileText(folder / "script.txt");
   const RobotCalibration calibration = GeneratedScriptCalibration();
-  const std::string expected = ConvertMotion(script, calibration, mode).resultText;
+  const std::string expected = WriteResultText(ConvertMotion(script, calibration), mode);
 
   std::vector<double> seconds;
   std::vector<double> inProcessSeconds;
@@ -102,8 +102,8 @@ void BM_ConvertCommand(benchmark::State& state) {
     peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
 
     const Clock::time_point begin = Clock::now();
-    ConversionResult result = ConvertMotion(script, calibration, mode);
-    benchmark::DoNotOptimize(result);
+    const std::string text = WriteResultText(ConvertMotion(script, calibration), mode);
+    benchmark::DoNotOptimize(text.data());
     inProcessSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
     startSeconds.push_back(RunToEnd(start).seconds);
     copySeconds.push_back(RunToEnd(copy).seconds);
@@ -115,7 +115,6 @@ void BM_ConvertCommand(benchmark::State& state) {
   const double peakBytes = 1024.0 * static_cast<double>(peakKilobytes);
   state.counters["median"] = Median(seconds);
   state.counters["in_process"] = Median(inProcessSeconds);
-  state.counters["x_in_process"] = Median(seconds) / Median(inProcessSeconds);
   state.counters["start"] = Median(startSeconds);
   state.counters["copy"] = Median(copySeconds);
   state.counters["peak_rss"] = peakBytes;

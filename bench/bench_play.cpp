@@ -41,9 +41,9 @@ std::string MinuteScript() {
     if (line % 3 == 0) script += "W" + std::to_string(40 + line % 130) + "\r\n";
     if (line % 5 == 0)
       script += "D" + std::to_string(line % 4) + "=" + std::to_string(line % 2) + "\r\n";
-    const ConversionResult result =
-        ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired);
-    if (BuildMotionPlayback(result, ConversionMode::kWired).totalMs >= kMotionMs) return script;
+    const PlaybackResult built =
+        BuildMotionPlayback(ConvertMotion(script, RobotCalibration{}), ConversionMode::kWired);
+    if (built && built->totalMs >= kMotionMs) return script;
   }
 }
 
@@ -75,8 +75,13 @@ bool RequestRealTimeScheduling() {
 void BM_PlayAMinuteOnAPseudoTerminal(benchmark::State& state) {
   const bool realTimePeer = RequestRealTimeScheduling();
   const auto mode = static_cast<ConversionMode>(state.range(0));
-  const MotionPlayback playback =
-      BuildMotionPlayback(ConvertMotion(MinuteScript(), RobotCalibration{}, mode), mode);
+  const PlaybackResult built =
+      BuildMotionPlayback(ConvertMotion(MinuteScript(), RobotCalibration{}), mode);
+  if (!built) {
+    state.SkipWithError(built.failure().message.c_str());
+    return;
+  }
+  const MotionPlayback& playback = *built;
   double largest = 0;
   double last = 0;
   double sum = 0;

@@ -69,7 +69,7 @@ const ConversionResult& Conversion(int lines, int home) {
   static std::map<std::pair<int, int>, ConversionResult> results;
   auto [entry, added] = results.try_emplace({lines, home});
   if (added) {
-    entry->second = ConvertMotion(LongScript(lines), Homes(home), ConversionMode::kWired);
+    entry->second = ConvertMotion(LongScript(lines), Homes(home));
     // Either would measure nothing.
     if (entry->second.failure || entry->second.playback.empty()) std::abort();
   }

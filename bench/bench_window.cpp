@@ -18,6 +18,7 @@
 
 #include "bench/generated_script.h"
 #include "conversion/conversion.h"
+#include "sketch/sketch_writer.h"
 #include "ui/main_window.h"
 #include "ui/scripted_message_service.h"
 
@@ -63,10 +64,9 @@ int LineCount(std::string_view text) {
 /// The wireless result of the longest generated script, the text a user gets from the longest
 /// motion (about 4.6 MB in 118,762 lines).
 const std::string& LongestWirelessResult() {
-  static const std::string result =
-      ConvertMotion(GeneratedScript(kLongestScriptLines), GeneratedScriptCalibration(),
-                    ConversionMode::kWireless)
-          .resultText;
+  static const std::string result = WriteResultText(
+      ConvertMotion(GeneratedScript(kLongestScriptLines), GeneratedScriptCalibration()),
+      ConversionMode::kWireless);
   return result;
 }
 

@@ -28,8 +28,8 @@ bool HasNegativeWait(const ConversionResult& result) {
                      [](const PlaybackStep& step) { return step.delay < 0; });
 }
 
-/// Converts one motion file in both modes and writes its line; false when it fails, does not fit
-/// the board or carries a ※.
+/// Converts one motion file and writes its line, with its tables measured in both modes; false
+/// when it fails, does not fit the board or carries a ※.
 bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibration,
                      const CheckArguments& arguments, const BoardDefinition& board,
                      Terminal& terminal, FileSystem& fileSystem) {
@@ -39,26 +39,21 @@ bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibrat
     terminal.standardOutput += name + ": 読み込めません\n";
     return false;
   }
-  const std::array<ConversionMode, 2> modes{ConversionMode::kWired, ConversionMode::kWireless};
-  std::array<std::size_t, 2> bytes{};
-  ConversionResult wired;
-  for (std::size_t i = 0; i < modes.size(); ++i) {
-    ConversionResult result = ConvertMotion(*script, calibration, modes[i]);
-    if (result.failure) {
-      ReportError(terminal, motion.name, result.failure->message);
-      terminal.standardOutput += name + ": 変換できません\n";
-      return false;
-    }
-    bytes[i] = TableBytes(result, modes[i]);
-    if (modes[i] == ConversionMode::kWired) wired = std::move(result);
+  const ConversionResult converted = ConvertMotion(*script, calibration);
+  if (converted.failure) {
+    ReportError(terminal, motion.name, converted.failure->message);
+    terminal.standardOutput += name + ": 変換できません\n";
+    return false;
   }
-  const MotionPreview preview = BuildMotionPreview(wired);
+  const std::array<std::size_t, 2> bytes{TableBytes(converted, ConversionMode::kWired),
+                                         TableBytes(converted, ConversionMode::kWireless)};
+  const MotionPreview preview = BuildMotionPreview(converted);
   const std::size_t capacity = (arguments.flash ? board.flashBytes : board.ramBytes).value_or(0);
   const std::string memory = arguments.flash ? "フラッシュ" : "RAM";
-  std::string line = name + ": ポーズ " + std::to_string(wired.servoFrames.size()) + "、デジタル " +
-                     std::to_string(wired.digitalFrames.size()) + "、再生時間 " +
-                     SecondsText(preview.totalMs) + " 秒、データ 有線 " + std::to_string(bytes[0]) +
-                     " B / 無線 " + std::to_string(bytes[1]) + " B (" +
+  std::string line = name + ": ポーズ " + std::to_string(converted.servoFrames.size()) +
+                     "、デジタル " + std::to_string(converted.digitalFrames.size()) +
+                     "、再生時間 " + SecondsText(preview.totalMs) + " 秒、データ 有線 " +
+                     std::to_string(bytes[0]) + " B / 無線 " + std::to_string(bytes[1]) + " B (" +
                      ShownBoardName(board, arguments.board) + " の" + memory + " " +
                      std::to_string(capacity) + " B)";
   bool fits = true;
@@ -67,11 +62,11 @@ bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibrat
     line += memory + "に収まりません";
     fits = false;
   }
-  if (!TableValuesFitBytes(wired)) {
+  if (!TableValuesFitBytes(converted)) {
     line += " ※ 0〜255 に収まらない値があります";
     fits = false;
   }
-  if (HasNegativeWait(wired)) {
+  if (HasNegativeWait(converted)) {
     line += " ※ 負の待ち時間があります（Arduino では約49.7日待ちます）";
     fits = false;
   }

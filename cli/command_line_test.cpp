@@ -118,12 +118,13 @@ TEST_F(CommandLineTest, ConvertPrintsTheWindowsResultForTheMotionsOwnFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(Run(c.arguments), kExitSuccess);
-    EXPECT_EQ(terminal_.standardOutput, ConvertMotion(kWave, c.calibration, c.mode).resultText);
+    EXPECT_EQ(terminal_.standardOutput,
+              WriteResultText(ConvertMotion(kWave, c.calibration), c.mode));
     EXPECT_EQ(terminal_.standardError, "");
   }
   // The calibration matters: inverted channel 1 differs from the unfilled one.
-  EXPECT_NE(ConvertMotion(kWave, WaveRobot(), ConversionMode::kWired).resultText,
-            ConvertMotion(kWave, RobotCalibration{}, ConversionMode::kWired).resultText);
+  EXPECT_NE(WriteResultText(ConvertMotion(kWave, WaveRobot()), ConversionMode::kWired),
+            WriteResultText(ConvertMotion(kWave, RobotCalibration{}), ConversionMode::kWired));
 }
 
 TEST_F(CommandLineTest, FailuresShowTheWindowsMessagesAndPrintNothing) {
@@ -207,12 +208,12 @@ TEST_F(CommandLineTest, StandardInputIsTakenWholeWithCrLfLineEnds) {
   const std::string script = NumberedPoses(300, "\r\n") + "D0=1\r\n";
   EXPECT_EQ(Run({"convert", "--no-robot", "-"}, typed), kExitSuccess);
   EXPECT_EQ(terminal_.standardOutput,
-            ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
+            WriteResultText(ConvertMotion(script, RobotCalibration{}), ConversionMode::kWired));
   EXPECT_NE(terminal_.standardOutput.find("byte Datas[300][27]"), std::string::npos);
   EXPECT_EQ(terminal_.standardError, "");
   EXPECT_EQ(Run({"convert", "--robot", "/robot", "--wireless", "-"}, kWave), kExitSuccess);
   EXPECT_EQ(terminal_.standardOutput,
-            ConvertMotion(kWave, WaveRobot(), ConversionMode::kWireless).resultText);
+            WriteResultText(ConvertMotion(kWave, WaveRobot()), ConversionMode::kWireless));
 }
 
 TEST_F(CommandLineTest, AFileLoadsItsFirst256LinesAndSaysWhenLinesWereCut) {
@@ -226,8 +227,8 @@ TEST_F(CommandLineTest, AFileLoadsItsFirst256LinesAndSaysWhenLinesWereCut) {
     EXPECT_EQ(Run({"convert", "/robot/long.msf"}), kExitSuccess);
     const int loaded = std::min(c.lines, 256);
     EXPECT_EQ(terminal_.standardOutput,
-              ConvertMotion(NumberedPoses(loaded, "\r\n"), WaveRobot(), ConversionMode::kWired)
-                  .resultText);
+              WriteResultText(ConvertMotion(NumberedPoses(loaded, "\r\n"), WaveRobot()),
+                              ConversionMode::kWired));
     EXPECT_EQ(
         terminal_.standardError,
         c.cut
@@ -237,13 +238,13 @@ TEST_F(CommandLineTest, AFileLoadsItsFirst256LinesAndSaysWhenLinesWereCut) {
 }
 
 TEST_F(CommandLineTest, ConvertForABoardWritesToThePortItChooses) {
-  const ConversionResult wave = ConvertMotion(kWave, WaveRobot(), ConversionMode::kWired);
+  const ConversionResult wave = ConvertMotion(kWave, WaveRobot());
   auto expected = [&](std::string port) {
     SketchOptions options;
     options.sketch = true;
     options.baud = 9600;
     options.serialPort = std::move(port);
-    return WriteSketchText(wave, ScriptTitle(kWave), ConversionMode::kWired, options);
+    return WriteSketchText(wave, ConversionMode::kWired, options);
   };
   const struct {
     std::vector<std::string> arguments;
@@ -280,8 +281,9 @@ TEST_F(CommandLineTest, ConvertForABoardWritesToThePortItChooses) {
 TEST_F(CommandLineTest, SketchOptionsNeedAPoseLine) {
   files_.AddFile("/robot/lights.msf", "D0=1\r\nD1=1\r\n");
   EXPECT_EQ(Run({"convert", "--wireless", "/robot/lights.msf"}), kExitSuccess);
-  EXPECT_EQ(terminal_.standardOutput,
-            ConvertMotion("D0=1\r\nD1=1\r\n", WaveRobot(), ConversionMode::kWireless).resultText);
+  EXPECT_EQ(
+      terminal_.standardOutput,
+      WriteResultText(ConvertMotion("D0=1\r\nD1=1\r\n", WaveRobot()), ConversionMode::kWireless));
   ExpectFailure(Run({"convert", "--flash", "/robot/lights.msf"}), kExitFailure,
                 "/robot/lights.msf: ポーズ行がないため、--sketch, --prefix, --flash, --serial "
                 "のスケッチは作れません。\n");
@@ -290,12 +292,11 @@ TEST_F(CommandLineTest, SketchOptionsNeedAPoseLine) {
 TEST_F(CommandLineTest, CheckListsEveryMotionAndFailsWhenOneFails) {
   files_.AddFile("/robot/long.msf", NumberedPoses(100, "\r\n") + "W2000\r\n");
   EXPECT_EQ(Run({"check", "/robot"}), kExitFailure);
-  const ConversionResult wave = ConvertMotion(kWave, WaveRobot(), ConversionMode::kWired);
+  const ConversionResult wave = ConvertMotion(kWave, WaveRobot());
   const int64_t waveMs = BuildMotionPreview(wave).totalMs;
   EXPECT_EQ(waveMs, 525 + 500 + 968 + 1 + 1);
   const std::string longMotion = NumberedPoses(100, "\r\n") + "W2000\r\n";
-  const int64_t longMs =
-      BuildMotionPreview(ConvertMotion(longMotion, WaveRobot(), ConversionMode::kWired)).totalMs;
+  const int64_t longMs = BuildMotionPreview(ConvertMotion(longMotion, WaveRobot())).totalMs;
   char longSeconds[32];
   std::snprintf(longSeconds, sizeof longSeconds, "%lld.%03lld",
                 static_cast<long long>(longMs / 1000), static_cast<long long>(longMs % 1000));
@@ -555,8 +556,9 @@ TEST_F(CommandLineTest, PlaySendsTheConvertedMotionAndShowsItsProgress) {
     player.played.clear();
     player.requests.clear();
     ASSERT_EQ(Run(c.arguments), kExitSuccess) << terminal_.standardError;
-    const MotionPlayback expected =
-        BuildMotionPlayback(ConvertMotion(kWave, WaveRobot(), c.mode), c.mode);
+    const PlaybackResult built = BuildMotionPlayback(ConvertMotion(kWave, WaveRobot()), c.mode);
+    ASSERT_TRUE(built);
+    const MotionPlayback& expected = *built;
     ASSERT_EQ(player.played.size(), 1u);
     EXPECT_EQ(player.played[0].bytes, expected.bytes);
     EXPECT_EQ(player.played[0].frames.size(), expected.frames.size());

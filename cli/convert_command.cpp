@@ -40,16 +40,6 @@ void AddOutput(Terminal& terminal, std::string text) {
   }
 }
 
-/// Hands the pieces of a result to the terminal's standard output as the conversion makes them.
-class TerminalOutputSink : public ResultTextSink {
- public:
-  explicit TerminalOutputSink(Terminal& terminal) : terminal_(terminal) {}
-  void Take(std::string_view piece) override { terminal_.Output(piece); }
-
- private:
-  Terminal& terminal_;
-};
-
 }  // namespace
 
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
@@ -68,30 +58,23 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
   }
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  // The text written as it is needs none of the tables that the sketch options rebuild it from,
-  // and goes out as it is made once the conversion cannot fail, so that it is never held whole.
-  const bool textAlone = !options.ChangesText();
-  TerminalOutputSink sink(terminal);
-  ConversionResult result =
-      ConvertMotion(input->script, input->calibration, arguments.mode,
-                    textAlone ? ConversionParts::kTextOnly : ConversionParts::kTextAndTables,
-                    textAlone ? &sink : nullptr);
+  const ConversionResult result = ConvertMotion(input->script, input->calibration);
   if (result.failure) {
     ReportError(terminal, input->name, result.failure->message);
     return kExitFailure;
   }
-  if (textAlone) {
-    AddOutput(terminal, std::move(result.resultText));
+  if (!options.ChangesText()) {
+    AddOutput(terminal, WriteResultText(result, arguments.mode));
     return kExitSuccess;
   }
-  // The sketch options rebuild the text from the frames, which only a motion with poses has.
+  // A sketch with options is written from the frames, which only a motion with poses has.
   if (result.servoFrames.empty()) {
     ReportError(
         terminal, input->name,
         "ポーズ行がないため、--sketch, --prefix, --flash, --serial のスケッチは作れません。");
     return kExitFailure;
   }
-  AddOutput(terminal, WriteSketchText(result, ScriptTitle(input->script), arguments.mode, options));
+  AddOutput(terminal, WriteSketchText(result, arguments.mode, options));
   return kExitSuccess;
 }
 

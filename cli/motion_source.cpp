@@ -164,9 +164,8 @@ std::optional<MotionInput> ReadMotionInput(const std::string& file,
   return input;
 }
 
-std::optional<ConversionResult> ConvertMotionInput(const MotionInput& input, ConversionMode mode,
-                                                   Terminal& terminal) {
-  ConversionResult result = ConvertMotion(input.script, input.calibration, mode);
+std::optional<ConversionResult> ConvertMotionInput(const MotionInput& input, Terminal& terminal) {
+  ConversionResult result = ConvertMotion(input.script, input.calibration);
   if (result.failure) {
     ReportError(terminal, input.name, result.failure->message);
     return std::nullopt;

@@ -36,10 +36,9 @@ std::optional<MotionInput> ReadMotionInput(const std::string& file,
                                            const CalibrationSource& calibration, Terminal& terminal,
                                            FileSystem& fileSystem);
 
-/// The whole conversion of input in mode. When the conversion stops at a line, writes its
-/// message, prefixed by the motion's name, to standard error and returns nothing.
-std::optional<ConversionResult> ConvertMotionInput(const MotionInput& input, ConversionMode mode,
-                                                   Terminal& terminal);
+/// The conversion of input. When the conversion stops at a line, writes its message, prefixed by
+/// the motion's name, to standard error and returns nothing.
+std::optional<ConversionResult> ConvertMotionInput(const MotionInput& input, Terminal& terminal);
 
 /// The text of the motion file at path as the window loads it (its first 256 lines), with a
 /// note on standard error when lines were cut. On a failure (no such file, a read error) writes

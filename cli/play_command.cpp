@@ -20,14 +20,15 @@ int RunPlay(const PlayArguments& arguments, Terminal& terminal, FileSystem& file
             MotionPlayer& player) {
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const auto converted = ConvertMotionInput(*input, arguments.mode, terminal);
+  const auto converted = ConvertMotionInput(*input, terminal);
   if (!converted) return kExitFailure;
   const ConversionResult& result = *converted;
-  const MotionPlayback playback = BuildMotionPlayback(result, arguments.mode);
-  if (playback.refusal) {
-    ReportError(terminal, input->name, *playback.refusal);
+  const PlaybackResult built = BuildMotionPlayback(result, arguments.mode);
+  if (!built) {
+    ReportError(terminal, input->name, built.failure().message);
     return kExitFailure;
   }
+  const MotionPlayback& playback = *built;
   const std::size_t frameCount = playback.frames.size();
   // On a terminal each progress line replaces the one before; elsewhere each stands alone.
   auto show = [&terminal](std::string_view line) {

@@ -1,5 +1,7 @@
 #include "cli/timing_command.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "cli/error_report.h"
@@ -8,7 +10,6 @@
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
 #include "robot/output_file.h"
-#include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 namespace {
@@ -35,13 +36,13 @@ int RunTiming(const TimingArguments& arguments, Terminal& terminal, FileSystem& 
               ChartExport* chartExport) {
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const auto converted = ConvertMotionInput(*input, ConversionMode::kWired, terminal);
+  const auto converted = ConvertMotionInput(*input, terminal);
   if (!converted) return kExitFailure;
   const ConversionResult& result = *converted;
   const MotionPreview preview = BuildMotionPreview(result);
   if (chartExport != nullptr) {
-    const auto title = ScriptTitle(input->script);
-    const std::string chartTitle = title && !title->empty() ? std::string(*title) : input->name;
+    const std::optional<std::string>& title = result.title;
+    const std::string chartTitle = title && !title->empty() ? *title : input->name;
     if (!WriteCharts(arguments, preview, *input, chartTitle, terminal, fileSystem, *chartExport)) {
       return kExitFailure;
     }

@@ -78,7 +78,7 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
 
   const auto input = ReadMotionInput(convert.file, convert.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
-  const auto converted = ConvertMotionInput(*input, convert.mode, terminal);
+  const auto converted = ConvertMotionInput(*input, terminal);
   if (!converted) return kExitFailure;
   const ConversionResult& result = *converted;
   if (result.servoFrames.empty()) {
@@ -91,8 +91,7 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
         "0〜255 に収まらない値があるため、書き込めません（kanbelogen check で確かめられます）。");
     return kExitFailure;
   }
-  const std::string text =
-      WriteSketchText(result, ScriptTitle(input->script), convert.mode, *options);
+  const std::string text = WriteSketchText(result, convert.mode, *options);
 
   const BuildFolder folder;
   if (folder.Path().empty()) return Fail(terminal, "ビルド用の一時フォルダを作れません。");

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "conversion/numeric_text.h"
@@ -12,127 +14,89 @@ namespace kanbelogen {
 namespace {
 
 constexpr int kSignificantDigits = 15;
-/// Whole numbers below this magnitude have at most 15 digits and are written as integers.
-constexpr double kWholeLimit = 1e15;
-constexpr int64_t kDigitsLimit = 1'000'000'000'000'000;  // 10^15
+/// Short decimals lie below this magnitude.
+constexpr double kShortDecimalLimit = 1e11;
 
-/// Powers of ten that doubles hold exactly.
-constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr double kFractionPowers[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
-constexpr int kSmallestFastExponent = -6;
+/// True when value is a whole number of sixteenths below 10^11 in magnitude, as every channel value
+/// from a home such as 90 or 80.5 is: it has at most 15 digits (11 whole, 4 fraction), so it is
+/// the number its text spells. `sixteenths` is then value x 16.
+bool IsShortDecimal(double value, int64_t& sixteenths) {
+  if (!(std::fabs(value) < kShortDecimalLimit)) return false;  // also for values not finite
+  const double scaled = value * 16;                            // exact: a power of two
+  sixteenths = static_cast<int64_t>(scaled);
+  return static_cast<double>(sixteenths) == scaled;
+}
 
-char* Copy(char* out, std::string_view text) {
+/// Writes the short decimal of `sixteenths` sixteenths at `out`: its whole part, then the
+/// fraction's four digits (a sixteenth is 0.0625) without trailing zeros. Returns its end.
+char* WriteShortDecimal(int64_t sixteenths, char* out) {
+  // "-", 11 whole digits, ".", 4 fraction digits.
+  constexpr std::ptrdiff_t kLongest = 17;
+  if (sixteenths < 0) *out++ = '-';
+  const uint64_t magnitude =
+      sixteenths < 0 ? 0 - static_cast<uint64_t>(sixteenths) : static_cast<uint64_t>(sixteenths);
+  out = std::to_chars(out, out + kLongest, magnitude / 16).ptr;
+  unsigned tenThousandths = static_cast<unsigned>(magnitude % 16) * 625;
+  if (tenThousandths == 0) return out;
+  *out++ = '.';
+  for (unsigned place = 1000; tenThousandths != 0; place /= 10) {
+    *out++ = static_cast<char>('0' + tenThousandths / place);
+    tenThousandths %= place;
+  }
+  return out;
+}
+
+/// The digits from the first to the last that is not 0, points not counted: how many
+/// significant digits a plain decimal text has.
+int SignificantDigits(std::string_view text) {
+  const auto significant = [](char c) { return c >= '1' && c <= '9'; };
+  std::size_t first = 0;
+  while (first < text.size() && !significant(text[first])) ++first;
+  std::size_t last = text.size();
+  while (last > first && !significant(text[last - 1])) --last;
+  int count = 0;
+  for (std::size_t at = first; at < last; ++at) count += text[at] == '.' ? 0 : 1;
+  return count;
+}
+
+char* Copy(std::string_view text, char* out) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
-char* Fill(char* out, std::size_t count, char c) {
+char* Fill(std::size_t count, char c, char* out) {
   std::memset(out, c, count);
   return out + count;
 }
 
-char* WriteWhole(char* out, int64_t whole) {
-  return std::to_chars(out, out + 24, whole).ptr;
-}
-
 /// Writes the decimal number `digits` x 10^-`fractionDigits` in plain form, dropping trailing
-/// zeros of the fraction (and the point when no fraction is left).
-char* WriteScaled(char* out, std::string_view digits, int fractionDigits) {
-  std::size_t keep = digits.size();
-  int fraction = fractionDigits;
-  while (fraction > 0 && keep > 0 && digits[keep - 1] == '0') {
-    --keep;
-    --fraction;
+/// zeros of the fraction (and the point when no fraction is left). Returns its end.
+char* WriteScaled(std::string_view digits, int fractionDigits, char* out) {
+  while (fractionDigits > 0 && !digits.empty() && digits.back() == '0') {
+    digits.remove_suffix(1);
+    --fractionDigits;
   }
-  digits = digits.substr(0, keep);
-  if (fraction <= 0) {
-    out = Copy(out, digits);
-    return Fill(out, static_cast<std::size_t>(-fraction), '0');
+  if (fractionDigits <= 0) {
+    return Fill(static_cast<std::size_t>(-fractionDigits), '0', Copy(digits, out));
   }
-  const int wholeDigits = static_cast<int>(keep) - fraction;
+  const int wholeDigits = static_cast<int>(digits.size()) - fractionDigits;
   if (wholeDigits <= 0) {
-    out = Copy(out, "0.");
-    out = Fill(out, static_cast<std::size_t>(-wholeDigits), '0');
-    return Copy(out, digits);
+    out = Fill(static_cast<std::size_t>(-wholeDigits), '0', Copy("0.", out));
+    return Copy(digits, out);
   }
-  out = Copy(out, digits.substr(0, static_cast<std::size_t>(wholeDigits)));
+  out = Copy(digits.substr(0, static_cast<std::size_t>(wholeDigits)), out);
   *out++ = '.';
-  return Copy(out, digits.substr(static_cast<std::size_t>(wholeDigits)));
+  return Copy(digits.substr(static_cast<std::size_t>(wholeDigits)), out);
 }
 
-/// The decimal exponent of `magnitude` (10^e <= magnitude < 10^(e + 1)), for magnitudes from
-/// 10^-6 to below 10^15; false outside. Near a boundary it may be one off; the caller checks.
-bool DecimalExponent(double magnitude, int& exponent) {
-  if (magnitude >= 1.0) {
-    exponent = 0;
-    while (exponent < kSignificantDigits - 1 && magnitude >= kPowers[exponent + 1]) ++exponent;
-    return true;
-  }
-  exponent = -1;
-  while (magnitude < kFractionPowers[-exponent]) {
-    if (exponent == kSmallestFastExponent) return false;
-    --exponent;
-  }
-  return true;
-}
-
-/// 15 significant digits by one exact scaling: magnitude x 10^k rounded to a whole number. Gives
-/// up (nullptr) when the scaled value lies too near a half for the product's rounding to be
-/// trusted, or outside the range the exponent promised.
-char* WriteByScaling(char* out, double value, double& spelled) {
-  const double magnitude = std::fabs(value);
-  int exponent = 0;
-  if (!DecimalExponent(magnitude, exponent)) return nullptr;
-  const int fractionDigits = kSignificantDigits - 1 - exponent;
-  const double scale = kPowers[fractionDigits];
-  const double product = magnitude * scale;
-  const double floor = std::floor(product);
-  const double fraction = product - floor;
-  if (fraction > 0.3 && fraction < 0.7) return nullptr;
-  const auto digits = static_cast<int64_t>(floor) + (fraction >= 0.5 ? 1 : 0);
-  if (digits < kDigitsLimit / 10 || digits > kDigitsLimit) return nullptr;
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, digits);
-  if (value < 0) *out++ = '-';
-  const double quotient = static_cast<double>(digits) / scale;
-  spelled = value < 0 ? -quotient : quotient;
-  return WriteScaled(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
-                     fractionDigits);
-}
-
-/// Values a few decimal places from a whole number, such as 100.5 from a home of 80.5: when
-/// value x 10^d is a whole number m whose quotient m / 10^d gives back the value, the text is m
-/// with d fraction digits (the nearest double to a decimal of at most 15 digits has that decimal
-/// as its 15-digit text). nullptr when the value is not of that kind.
-char* WriteFewPlaces(char* out, double value) {
-  constexpr int kMostPlaces = 4;
-  constexpr double kWholeDigitsLimit = 1e11;  // keeps m below 10^15
-  if (!(value < kWholeDigitsLimit && value > -kWholeDigitsLimit)) return nullptr;
-  for (int places = 1; places <= kMostPlaces; ++places) {
-    const double scaled = value * kPowers[places];
-    const auto whole = static_cast<int64_t>(scaled);
-    if (static_cast<double>(whole) != scaled) continue;
-    if (static_cast<double>(whole) / kPowers[places] != value) return nullptr;
-    char buffer[24];
-    const int64_t magnitude = whole < 0 ? -whole : whole;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-    if (whole < 0) *out++ = '-';
-    return WriteScaled(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
-                       places);
-  }
-  return nullptr;
-}
-
-/// The general form: correctly rounded 15 significant digits from the standard library.
-char* WriteExactly(char* out, double value, double& spelled) {
-  char* const start = out;
+/// Writes value rounded to 15 significant digits, from the standard library's correctly rounded
+/// scientific form. Returns its end.
+char* WriteRounded(double value, char* out) {
   // "-d.dddddddddddddde-xxx" at most.
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::scientific, kSignificantDigits - 1);
-  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                     std::chars_format::scientific, kSignificantDigits - 1);
+  std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   if (text.front() == '-') {
     *out++ = '-';
     text.remove_prefix(1);
@@ -147,48 +111,53 @@ char* WriteExactly(char* out, double value, double& spelled) {
   for (char c : text.substr(0, e)) {
     if (c != '.') digits[count++] = c;
   }
-  out = WriteScaled(out, std::string_view(digits, count), kSignificantDigits - 1 - exponent);
-  spelled = NumericTextValue(std::string_view(start, static_cast<std::size_t>(out - start)));
-  return out;
+  return WriteScaled(std::string_view(digits, count), kSignificantDigits - 1 - exponent, out);
 }
 
 }  // namespace
 
-char* WriteOtherChannelValueText(double value, char* out, double& spelled) {
+char* WriteChannelValueText(double value, char* out) {
   if (value == 0.0 || !std::isfinite(value)) {
-    spelled = 0.0;
     *out++ = '0';
     return out;
   }
-  spelled = value;
-  if (value < kWholeLimit && value > -kWholeLimit) {
-    const auto whole = static_cast<int64_t>(value);
-    if (static_cast<double>(whole) == value) return WriteWhole(out, whole);
-    if (char* end = WriteFewPlaces(out, value)) return end;
-    if (char* end = WriteByScaling(out, value, spelled)) return end;
+  if (int64_t sixteenths = 0; IsShortDecimal(value, sixteenths)) {
+    return WriteShortDecimal(sixteenths, out);
   }
-  return WriteExactly(out, value, spelled);
-}
-
-double SpelledOtherChannelValue(double value) {
-  char text[kLongestChannelValueText];
-  double spelled = 0.0;
-  WriteOtherChannelValueText(value, text, spelled);
-  return spelled;
+  // The shortest text that reads back as a normal double is the correctly rounded one whenever it
+  // has at most 15 significant digits: the 15-digit decimals lie further apart than the double's
+  // neighbours, so no other one lies as near. Subnormal doubles have fewer digits of their own,
+  // and longer texts are rounded to 15 digits.
+  if (std::fabs(value) >= std::numeric_limits<double>::min()) {
+    char* const end =
+        std::to_chars(out, out + kLongestChannelValueText, value, std::chars_format::fixed).ptr;
+    if (SignificantDigits(std::string_view(out, static_cast<std::size_t>(end - out))) <=
+        kSignificantDigits) {
+      return end;
+    }
+  }
+  return WriteRounded(value, out);
 }
 
 double AppendChannelValueText(std::string& out, double value) {
   char text[kLongestChannelValueText];
-  double spelled = 0.0;
-  const char* const end = WriteChannelValueText(value, text, spelled);
+  const char* const end = WriteChannelValueText(value, text);
   out.append(text, static_cast<std::size_t>(end - text));
-  return spelled;
+  return SpelledChannelValue(value);
 }
 
 std::string ChannelValueText(double value) {
   std::string text;
   AppendChannelValueText(text, value);
   return text;
+}
+
+double SpelledChannelValue(double value) {
+  if (value == 0.0 || !std::isfinite(value)) return 0.0;
+  if (int64_t sixteenths = 0; IsShortDecimal(value, sixteenths)) return value;
+  char text[kLongestChannelValueText];
+  const char* const end = WriteChannelValueText(value, text);
+  return NumericTextValue(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 }  // namespace kanbelogen

@@ -116,8 +116,7 @@ TEST(ChannelValueText, AgreesWithCorrectRoundingAndSpellsTheNumberItReturns) {
   }
 }
 
-// Whole numbers and sixteenths are what homes such as 90 or 80.5 give; they are written from their
-// whole part and their fraction.
+// Whole numbers and sixteenths are what homes such as 90 or 80.5 give.
 TEST(ChannelValueText, WritesSixteenthsAsCorrectlyRoundedDecimals) {
   for (double whole : {0.0, 1.0, 9.0, 99.0, 100.0, 220.0, 999.0, 1000.0, 123456.0, 999999.0}) {
     for (int sixteenths = 0; sixteenths < 16; ++sixteenths) {
@@ -130,15 +129,6 @@ TEST(ChannelValueText, WritesSixteenthsAsCorrectlyRoundedDecimals) {
         EXPECT_EQ(spelled, value) << value;
       }
     }
-  }
-}
-
-TEST(IsShortDecimal, TakesZeroWholeNumbersAndSixteenthsBelowAMillion) {
-  for (double value : {0.0, 90.0, -90.0, 90.5, 0.0625, 219.9375, -999999.9375, 999999.0}) {
-    EXPECT_TRUE(IsShortDecimal(value)) << value;
-  }
-  for (double value : {90.1, 0.03125, 1e6, -1e6, 1.0 / 3, 1e300, HUGE_VAL, std::nan("")}) {
-    EXPECT_FALSE(IsShortDecimal(value)) << value;
   }
 }
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "conversion/calibration.h"
+#include "result/result.h"
 
 namespace kanbelogen {
 
-/// The two ways a motion is converted: wired sends the servo and digital frames alone, wireless
-/// puts a 13-byte header frame before every frame for the radio link.
+/// The two ways a converted motion is sent: wired sends the servo and digital frames alone,
+/// wireless puts a 13-byte header frame before every frame for the radio link. The conversion
+/// does not depend on it; the sketch writers and the playback take it.
 enum class ConversionMode { kWired, kWireless };
 
 /// One row of the servo data table Datas, written for one pose line; the values the row shows are
@@ -30,7 +32,7 @@ struct DigitalFrame {
   std::array<int16_t, kDigitalOutputCount> states{};
 };
 
-/// One step of the playback statements, in script order.
+/// One step of the playback, in script order: what the sketch sends and how long it then waits.
 struct PlaybackStep {
   enum class Kind {
     kPose,     ///< optional header, Serial.write(Datas[number],26); delay(delay);
@@ -43,67 +45,67 @@ struct PlaybackStep {
   int16_t delay = 0;      ///< pose delay, wait value, or 1 for a digital step
 };
 
-/// Why a conversion stopped: the offending line and the exact message box text.
-struct ConversionFailure {
+/// Why a conversion stopped.
+enum class ConversionProblem {
+  /// A malformed pose or digital field, or an S, W, channel or offset value beyond 16 bits.
+  kMalformedLine,
+  /// The script reaches line index 32767, the first a script may not hold, before an end line;
+  /// nothing of it is converted.
+  kTooManyLines,
+};
+
+/// A stopped conversion: its kind, the exact message box text ("不適切な文字列を検出", the line
+/// index, "行目 ", CR LF and the whole line), shown in a box titled "エラー", and the line, which
+/// the window selects.
+struct ConversionFailure : Failure<ConversionProblem> {
   int16_t lineIndex = 0;
   std::string lineText;
-  /// "不適切な文字列を検出" + index + "行目 " + CR LF + the line.
-  std::string message;
 };
 
-/// What a conversion keeps besides its result text.
-enum class ConversionParts {
-  kTextAndTables,  ///< the frames and the playback steps too, for the previews and sketches
-  kTextOnly,       ///< the text alone, for a caller that only writes it out
+/// A pose field whose offset text is not numeric (5+x, 5+1x, 5+): no error, but it sets its
+/// channel to 0 whatever the sign and the home position, which is seldom what was meant.
+struct ZeroingField {
+  int16_t lineIndex = 0;
+  std::string text;  ///< the field as the line holds it
+  int channel = 0;
+  bool operator==(const ZeroingField&) const = default;
 };
 
-/// Everything one conversion gives: the result text and, for a conversion that ran to its end,
-/// the tables and the playback it wrote.
+/// What one conversion gives: the motion as data, from which the sketch writers write every text
+/// and the playback its bytes.
 struct ConversionResult {
-  /// The mode the script was converted in.
-  ConversionMode mode = ConversionMode::kWired;
-  /// The whole result text (every append begins with CR LF; may be empty).
-  std::string resultText;
-  /// The rows of Datas and DGDatas and the playback steps; filled only for a conversion that ran
-  /// to its end (no failure, at least one pose line) and kept its tables.
+  /// The characters of line 0 after its leading ";"; nothing when line 0 is no title line.
+  std::optional<std::string> title;
+  /// The pose lines and digital lines before the first end line; 0 both for a script too long
+  /// (kTooManyLines). Without a pose line nothing is converted, but a wireless sketch of digital
+  /// lines alone still shows its header block.
+  int16_t poseLineCount = 0;
+  int16_t digitalLineCount = 0;
+  /// The rows of Datas and DGDatas, the playback steps and the zeroing fields; filled only for a
+  /// conversion that ran to its end (no failure, at least one pose line).
   std::vector<ServoFrame> servoFrames;
   std::vector<DigitalFrame> digitalFrames;
   std::vector<PlaybackStep> playback;
+  std::vector<ZeroingField> zeroingFields;
   /// Per channel, whether its direction is "-", which inverts its output values.
   std::array<bool, kChannelCount> invertedChannels{};
-  /// Set when a malformed or out-of-range line stopped the conversion; the message is shown in a
-  /// box titled "エラー". The result text then holds what was appended before the line.
+  /// Set when a malformed or out-of-range line, or a script too long, stopped the conversion.
   std::optional<ConversionFailure> failure;
-};
-
-/// Takes a conversion's result text piece by piece once nothing can stop the conversion, so that
-/// a caller that writes the text out need not hold all of it.
-class ResultTextSink {
- public:
-  virtual ~ResultTextSink() = default;
-  /// Takes the next piece of the text, which ends between two statements (never inside a
-  /// character); the view is valid only during the call.
-  virtual void Take(std::string_view piece) = 0;
 };
 
 /// The output value a servo row shows for a channel holding `value`: where the channel is inverted
 /// and the value is not 0, 221 minus the value; otherwise the value itself.
-double ChannelOutputValue(double value, bool inverted);
+inline double ChannelOutputValue(double value, bool inverted) {
+  return inverted && value != 0.0 ? 221.0 - value : value;
+}
 
 /// The output values of channels 0 to 19 that the row of `frame` shows, each exactly the number
 /// its text (ChannelValueText) spells.
 std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
                                                const ServoFrame& frame);
 
-/// Converts a motion script (UTF-8, lines separated by CR LF) with the given calibration in the
-/// given mode. Never throws for any input; linear in the script's size. The text and the failure
-/// are the same whichever parts are kept. With a sink, a conversion that has written its tables
-/// may hand it the text so far and then the playback block in pieces; those pieces followed by
-/// the result's text are the text a conversion without a sink gives. A failed conversion never
-/// calls the sink.
-ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration,
-                               ConversionMode mode,
-                               ConversionParts parts = ConversionParts::kTextAndTables,
-                               ResultTextSink* sink = nullptr);
+/// Converts a motion script (UTF-8, lines separated by CR LF) with the given calibration. Never
+/// throws for any input; linear in the script's size.
+ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration);
 
 }  // namespace kanbelogen

@@ -75,8 +75,7 @@ TEST(CheckScriptLine, AgreesWithTheConversionOnEveryLine) {
     if (c.index >= kLineLimit || c.kind == LineKind::kTitle) continue;
     SCOPED_TRACE(testing::PrintToString(std::string(c.line)));
     const std::string script = "0+1\r\n" + std::string(c.line) + "\r\nE";
-    const ConversionResult result =
-        ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired);
+    const ConversionResult result = ConvertMotion(script, RobotCalibration{});
     const LineCheck check = CheckScriptLine(c.line, 1);
     if (check.message) {
       ASSERT_TRUE(result.failure.has_value());
@@ -91,7 +90,7 @@ TEST(CheckScriptLine, AgreesWithTheConversionAtTheLineLimit) {
   std::string script;
   for (std::size_t index = 0; index < kLineLimit; ++index) script += "\r\n";
   script += "0+20\r\nE";
-  const ConversionResult result = ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired);
+  const ConversionResult result = ConvertMotion(script, RobotCalibration{});
   ASSERT_TRUE(result.failure.has_value());
   EXPECT_EQ(result.failure->message, CheckScriptLine("0+20", kLineLimit).message);
 }

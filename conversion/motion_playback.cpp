@@ -44,10 +44,8 @@ bool AppendFrame(const ConversionResult& result, FrameSource source, std::vector
   return false;
 }
 
-MotionPlayback Refused(std::string message) {
-  MotionPlayback playback;
-  playback.refusal = std::move(message);
-  return playback;
+PlaybackResult Refused(PlaybackProblem problem, std::string message) {
+  return Failure<PlaybackProblem>{problem, std::move(message)};
 }
 
 std::string NegativeWaitMessage(const PlaybackStep& step) {
@@ -70,13 +68,15 @@ uint8_t SketchByte(double value) {
   return static_cast<uint8_t>(whole);
 }
 
-MotionPlayback BuildMotionPlayback(const ConversionResult& result, ConversionMode mode) {
-  if (result.failure) return Refused("変換できなかったモーションは再生できません。");
+PlaybackResult BuildMotionPlayback(const ConversionResult& result, ConversionMode mode) {
+  if (result.failure) {
+    return Refused(PlaybackProblem::kNotConverted, "変換できなかったモーションは再生できません。");
+  }
   if (result.playback.empty() || result.servoFrames.empty()) {
-    return Refused("再生するポーズ行がありません。");
+    return Refused(PlaybackProblem::kNothingToPlay, "再生するポーズ行がありません。");
   }
   for (const PlaybackStep& step : result.playback) {
-    if (step.delay < 0) return Refused(NegativeWaitMessage(step));
+    if (step.delay < 0) return Refused(PlaybackProblem::kNegativeWait, NegativeWaitMessage(step));
   }
   MotionPlayback playback;
   int64_t now = 0;
@@ -85,7 +85,8 @@ MotionPlayback BuildMotionPlayback(const ConversionResult& result, ConversionMod
     for (const FrameSource& source : sending.Frames()) {
       const std::size_t offset = playback.bytes.size();
       if (!AppendFrame(result, source, playback.bytes)) {
-        return Refused("変換結果にないフレームを送ろうとしました。");
+        return Refused(PlaybackProblem::kMissingFrame,
+                       "変換結果にないフレームを送ろうとしました。");
       }
       playback.frames.push_back({source, stepIndex, offset, playback.bytes.size() - offset, now});
     }

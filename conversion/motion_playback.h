@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "conversion/conversion.h"
 #include "conversion/step_sending.h"
+#include "result/result.h"
 
 namespace kanbelogen {
 
@@ -27,18 +27,26 @@ struct MotionPlayback {
   std::vector<uint8_t> bytes;
   std::vector<PlayedFrame> frames;
   int64_t totalMs = 0;  ///< when the last delay ends
-  /// Why the motion cannot be played; frames and bytes are then empty.
-  std::optional<std::string> refusal;
 };
+
+/// Why a converted motion cannot be played.
+enum class PlaybackProblem {
+  kNotConverted,   ///< the conversion stopped at a line
+  kNothingToPlay,  ///< no pose line
+  kNegativeWait,   ///< a wait the sketch would take as about 49.7 days
+  kMissingFrame,   ///< a step sends a row the conversion does not hold
+};
+
+using PlaybackResult = Result<MotionPlayback, PlaybackProblem>;
 
 /// The byte the sketch stores for a table value, as the compiler makes it from the value's text:
 /// a whole number modulo 256 (-5 gives 251, 300 gives 44), a fraction cut towards zero (120.5
 /// gives 120) and held to 0 to 255 (-2.5 gives 0, 300.5 gives 255).
 uint8_t SketchByte(double value);
 
-/// The playback of result, converted in mode. Refused, with a Japanese message naming the line,
-/// when a wait is negative (the sketch would wait about 49.7 days), and when result did not run
-/// to its end or has nothing to play.
-MotionPlayback BuildMotionPlayback(const ConversionResult& result, ConversionMode mode);
+/// The playback of result in mode. Refused, with a Japanese message naming the line, when a wait
+/// is negative (the sketch would wait about 49.7 days), and when result did not run to its end or
+/// has nothing to play.
+PlaybackResult BuildMotionPlayback(const ConversionResult& result, ConversionMode mode);
 
 }  // namespace kanbelogen

@@ -46,7 +46,6 @@ struct ExpectedFrame {
 };
 
 void ExpectFrames(const MotionPlayback& playback, const std::vector<ExpectedFrame>& expected) {
-  ASSERT_FALSE(playback.refusal) << *playback.refusal;
   ASSERT_EQ(playback.frames.size(), expected.size());
   std::vector<uint8_t> allBytes;
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -70,14 +69,16 @@ TEST(BuildMotionPlayback, SendsTheExampleFramesAtTheSketchsTimes) {
   const std::vector<uint8_t> pose1 = ServoRow(11, {95, 100, 140, 110});
   const std::vector<uint8_t> pose2 = ServoRow(4, {95, 92, 140, 110});
   const std::vector<uint8_t> digital0{253, 8, 7, 1, 0, 0, 0, 254};
-  const ConversionResult wired = ConvertMotion(kExample, ExampleRobot(), ConversionMode::kWired);
-  const MotionPlayback playback = BuildMotionPlayback(wired, ConversionMode::kWired);
+  const ConversionResult wired = ConvertMotion(kExample, ExampleRobot());
+  const PlaybackResult built = BuildMotionPlayback(wired, ConversionMode::kWired);
+  ASSERT_TRUE(built) << built.failure().message;
+  const MotionPlayback& playback = *built;
   ExpectFrames(playback, {{0, pose0}, {762, pose1}, {1287, digital0}, {1288, pose2}});
   EXPECT_EQ(playback.totalMs, 1288 + 15 * 5 * 8);
 
-  const ConversionResult wireless =
-      ConvertMotion(kExample, ExampleRobot(), ConversionMode::kWireless);
-  const MotionPlayback radio = BuildMotionPlayback(wireless, ConversionMode::kWireless);
+  const PlaybackResult builtRadio = BuildMotionPlayback(wired, ConversionMode::kWireless);
+  ASSERT_TRUE(builtRadio) << builtRadio.failure().message;
+  const MotionPlayback& radio = *builtRadio;
   ExpectFrames(radio, {{0, Header(39, 0)},
                        {0, pose0},
                        {762, Header(39, 1)},
@@ -94,9 +95,10 @@ TEST(BuildMotionPlayback, SendsTheExampleFramesAtTheSketchsTimes) {
 // Five poses and three digital lines in between: each series counts only its own frames.
 TEST(BuildMotionPlayback, RunsEachHeaderSeriesOnItsOwn) {
   const std::string script = Join({"0+1", "D0=1", "1+1", "2+1", "D1=1", "3+1", "D2=1", "4+1"});
-  const ConversionResult result = ConvertMotion(script, ExampleRobot(), ConversionMode::kWireless);
-  const MotionPlayback playback = BuildMotionPlayback(result, ConversionMode::kWireless);
-  ASSERT_FALSE(playback.refusal);
+  const ConversionResult result = ConvertMotion(script, ExampleRobot());
+  const PlaybackResult built = BuildMotionPlayback(result, ConversionMode::kWireless);
+  ASSERT_TRUE(built);
+  const MotionPlayback& playback = *built;
   std::vector<int> headerNumbers;
   for (const PlayedFrame& frame : playback.frames) {
     if (frame.source.array == FrameArray::kHeader) {
@@ -110,11 +112,12 @@ TEST(BuildMotionPlayback, RunsEachHeaderSeriesOnItsOwn) {
 TEST(BuildMotionPlayback, StartsEachFrameWhenTheTimingModelStartsItsStep) {
   const std::string script =
       Join({"W300", "0+10", "S2", "1+50", "D3=1", "W32767", "W1", "1+50", "D3=0", "2-3"});
+  const ConversionResult result = ConvertMotion(script, ExampleRobot());
+  const MotionPreview preview = BuildMotionPreview(result);
   for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
-    const ConversionResult result = ConvertMotion(script, ExampleRobot(), mode);
-    const MotionPreview preview = BuildMotionPreview(result);
-    const MotionPlayback playback = BuildMotionPlayback(result, mode);
-    ASSERT_FALSE(playback.refusal);
+    const PlaybackResult built = BuildMotionPlayback(result, mode);
+    ASSERT_TRUE(built);
+    const MotionPlayback& playback = *built;
     for (const PlayedFrame& frame : playback.frames) {
       ASSERT_LT(frame.stepIndex, preview.steps.size());
       EXPECT_EQ(frame.startMs, preview.steps[frame.stepIndex].startMs);
@@ -127,28 +130,28 @@ TEST(BuildMotionPlayback, StartsEachFrameWhenTheTimingModelStartsItsStep) {
 TEST(BuildMotionPlayback, RefusesWhatCannotBePlayed) {
   struct Case {
     std::string script;
+    PlaybackProblem problem;
     std::string message;
   };
   const std::vector<Case> cases = {
-      {Join({"0+10", "W-5", "1+1"}),
+      {Join({"0+10", "W-5", "1+1"}), PlaybackProblem::kNegativeWait,
        "1行目の待ち時間 -5 ms は負の数のため再生できません (Arduino "
        "では約49.7日の待ちになります)。"},
-      {Join({"0+10", "1+1", "w2,W-32768"}),
+      {Join({"0+10", "1+1", "w2,W-32768"}), PlaybackProblem::kNegativeWait,
        "2行目の待ち時間 -32768 ms は負の数のため再生できません (Arduino では約49.7日の待ちになり"
        "ます)。"},
-      {Join({"D0=1", "D1=1"}), "再生するポーズ行がありません。"},
-      {"", "再生するポーズ行がありません。"},
-      {Join({"0+10", "1+x5,2"}), "変換できなかったモーションは再生できません。"},
+      {Join({"D0=1", "D1=1"}), PlaybackProblem::kNothingToPlay, "再生するポーズ行がありません。"},
+      {"", PlaybackProblem::kNothingToPlay, "再生するポーズ行がありません。"},
+      {Join({"0+10", "1+x5,2"}), PlaybackProblem::kNotConverted,
+       "変換できなかったモーションは再生できません。"},
   };
   for (const Case& c : cases) {
     for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
       SCOPED_TRACE(c.script);
-      const MotionPlayback playback =
-          BuildMotionPlayback(ConvertMotion(c.script, ExampleRobot(), mode), mode);
-      ASSERT_TRUE(playback.refusal);
-      EXPECT_EQ(*playback.refusal, c.message);
-      EXPECT_TRUE(playback.frames.empty());
-      EXPECT_TRUE(playback.bytes.empty());
+      const PlaybackResult built =
+          BuildMotionPlayback(ConvertMotion(c.script, ExampleRobot()), mode);
+      ASSERT_FALSE(built);
+      EXPECT_EQ(built.failure(), (Failure<PlaybackProblem>{c.problem, c.message}));
     }
   }
 }
@@ -174,9 +177,10 @@ TEST(BuildMotionPlayback, SendsRowValuesThatDoNotFitAByteAsTheSketchStoresThem) 
   robot.home[4] = "80.5";
   robot.direction[4] = "-";
   const std::string script = Join({"S-100", "0+-115,4+20"});
-  const MotionPlayback playback = BuildMotionPlayback(
-      ConvertMotion(script, robot, ConversionMode::kWired), ConversionMode::kWired);
-  ASSERT_FALSE(playback.refusal);
+  const PlaybackResult built =
+      BuildMotionPlayback(ConvertMotion(script, robot), ConversionMode::kWired);
+  ASSERT_TRUE(built);
+  const MotionPlayback& playback = *built;
   // Channel 0: 110 - 115 = -5; channel 4: 221 - 100.5 = 120.5; S-100 gives the code -13.
   ASSERT_EQ(playback.bytes.size(), 26u);
   EXPECT_EQ(playback.bytes[5], 251);

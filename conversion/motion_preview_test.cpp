@@ -32,9 +32,8 @@ RobotCalibration Calibration(const std::vector<std::string>& homes) {
   return calibration;
 }
 
-MotionPreview PreviewOf(const std::string& script, const RobotCalibration& calibration,
-                        ConversionMode mode = ConversionMode::kWired) {
-  const ConversionResult result = ConvertMotion(script, calibration, mode);
+MotionPreview PreviewOf(const std::string& script, const RobotCalibration& calibration) {
+  const ConversionResult result = ConvertMotion(script, calibration);
   EXPECT_FALSE(result.failure.has_value()) << script;
   return BuildMotionPreview(result);
 }
@@ -69,24 +68,21 @@ const char kWaveScript[] =
     ";wave\r\nS20\r\n0+10,1-20\r\nW500\r\n0-15,2+40\r\nD0=1\r\nS1\r\n1-28\r\nE\r\n0+0";
 
 TEST(MotionPreviewTest, TimingExampleGivesTheSketchTimeLine) {
-  for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
-    SCOPED_TRACE(mode == ConversionMode::kWireless ? "wireless" : "wired");
-    const MotionPreview preview = PreviewOf(kWaveScript, Calibration({"110", "120", "100"}), mode);
-    ExpectSteps(preview, {
-                             {Kind::kPose, 2, 0, 0, 262, 11, 70},
-                             {Kind::kTimer, 3, 0, 262, 500},
-                             {Kind::kPose, 4, 1, 762, 525, 11, 140},
-                             {Kind::kDigital, 5, 0, 1287, 1},
-                             {Kind::kPose, 7, 2, 1288, 600, 4, 8},
-                         });
-    EXPECT_EQ(preview.totalMs, 1888);
-    ASSERT_EQ(preview.poseValues.size(), 3u);
-    ExpectPose(preview, 0, {120, 100, 0});
-    ExpectPose(preview, 1, {95, 100, 140});
-    ExpectPose(preview, 2, {95, 92, 140});
-    ASSERT_EQ(preview.digitalStates.size(), 1u);
-    EXPECT_EQ(preview.digitalStates[0], (std::array<int16_t, kDigitalOutputCount>{1, 0, 0, 0}));
-  }
+  const MotionPreview preview = PreviewOf(kWaveScript, Calibration({"110", "120", "100"}));
+  ExpectSteps(preview, {
+                           {Kind::kPose, 2, 0, 0, 262, 11, 70},
+                           {Kind::kTimer, 3, 0, 262, 500},
+                           {Kind::kPose, 4, 1, 762, 525, 11, 140},
+                           {Kind::kDigital, 5, 0, 1287, 1},
+                           {Kind::kPose, 7, 2, 1288, 600, 4, 8},
+                       });
+  EXPECT_EQ(preview.totalMs, 1888);
+  ASSERT_EQ(preview.poseValues.size(), 3u);
+  ExpectPose(preview, 0, {120, 100, 0});
+  ExpectPose(preview, 1, {95, 100, 140});
+  ExpectPose(preview, 2, {95, 92, 140});
+  ASSERT_EQ(preview.digitalStates.size(), 1u);
+  EXPECT_EQ(preview.digitalStates[0], (std::array<int16_t, kDigitalOutputCount>{1, 0, 0, 0}));
 }
 
 TEST(MotionPreviewTest, TimerWaitsAndDigitalLinesTakeTheirTime) {
@@ -153,14 +149,11 @@ TEST(MotionPreviewTest, ConversionsThatDidNotRunToTheirEndGiveAnEmptyPreview) {
       "0+20\r\nD4=1\r\n",  // malformed digital field
   };
   for (const std::string& script : scripts) {
-    for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
-      const MotionPreview preview =
-          BuildMotionPreview(ConvertMotion(script, Calibration({}), mode));
-      EXPECT_TRUE(preview.steps.empty()) << script;
-      EXPECT_TRUE(preview.poseValues.empty()) << script;
-      EXPECT_TRUE(preview.digitalStates.empty()) << script;
-      EXPECT_EQ(preview.totalMs, 0) << script;
-    }
+    const MotionPreview preview = BuildMotionPreview(ConvertMotion(script, Calibration({})));
+    EXPECT_TRUE(preview.steps.empty()) << script;
+    EXPECT_TRUE(preview.poseValues.empty()) << script;
+    EXPECT_TRUE(preview.digitalStates.empty()) << script;
+    EXPECT_EQ(preview.totalMs, 0) << script;
   }
 }
 

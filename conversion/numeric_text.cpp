@@ -17,20 +17,11 @@ bool IsDigit(char c) {
 }
 
 /// Whole numbers of at most this many digits convert exactly without the general reader.
-constexpr std::size_t kExactDigits = 15;
+constexpr int kExactDigits = 15;
 
-std::size_t SkipDigits(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsDigit(text[at])) ++at;
-  return at;
-}
-
-/// The value of an unsigned decimal number (digits, point, fraction digits) already checked.
-double UnsignedValue(std::string_view number) {
-  if (number.size() <= kExactDigits && number.find('.') == std::string_view::npos) {
-    int64_t whole = 0;
-    for (char c : number) whole = whole * 10 + (c - '0');
-    return static_cast<double>(whole);
-  }
+/// The value of an unsigned decimal number (digits, point, fraction digits) already checked,
+/// which is not a whole number of at most kExactDigits digits.
+double GeneralValue(std::string_view number) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
                                             std::chars_format::fixed);
@@ -44,30 +35,68 @@ double UnsignedValue(std::string_view number) {
   return value;
 }
 
+/// A text read as a decimal number, in one scan.
+struct ScannedNumber {
+  bool numeric = false;
+  bool negative = false;
+  /// True when the number is a whole number of at most kExactDigits digits, which `whole` holds.
+  bool plainWhole = false;
+  int64_t whole = 0;
+  std::string_view unsignedText;  ///< the digits, point and fraction digits
+};
+
+ScannedNumber ScanNumber(std::string_view text) {
+  ScannedNumber number;
+  std::size_t at = 0;
+  std::size_t end = text.size();
+  while (at < end && IsBlank(text[at])) ++at;
+  while (end > at && IsBlank(text[end - 1])) --end;
+  if (at < end && (text[at] == '+' || text[at] == '-')) number.negative = text[at++] == '-';
+  const std::size_t start = at;
+  // The whole digits, counted and added up, then an optional point and fraction digits.
+  int wholeDigits = 0;
+  for (; at < end && IsDigit(text[at]); ++at, ++wholeDigits) {
+    if (wholeDigits < kExactDigits) number.whole = number.whole * 10 + (text[at] - '0');
+  }
+  bool point = false;
+  int fractionDigits = 0;
+  if (at < end && text[at] == '.') {
+    point = true;
+    for (++at; at < end && IsDigit(text[at]); ++at) ++fractionDigits;
+  }
+  number.numeric = wholeDigits + fractionDigits > 0 && at == end;
+  number.plainWhole = !point && wholeDigits <= kExactDigits;
+  number.unsignedText = text.substr(start, end - start);
+  return number;
+}
+
+double ValueOf(const ScannedNumber& number) {
+  const double magnitude =
+      number.plainWhole ? static_cast<double>(number.whole) : GeneralValue(number.unsignedText);
+  return number.negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
-std::optional<double> ParseNumericText(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size() && IsBlank(text[begin])) ++begin;
-  std::size_t end = text.size();
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  std::string_view body = text.substr(begin, end - begin);
-  bool negative = false;
-  if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-    negative = body.front() == '-';
-    body.remove_prefix(1);
+bool ReadNumericText(std::string_view text, double& value) {
+  const ScannedNumber number = ScanNumber(text);
+  if (!number.numeric) return false;
+  value = ValueOf(number);
+  return true;
+}
+
+RoundedNumber RoundNumericText(std::string_view text) {
+  using Read = RoundedNumber::Read;
+  const ScannedNumber number = ScanNumber(text);
+  if (!number.numeric) return {Read::kNotNumeric, 0};
+  if (number.plainWhole) {
+    const int64_t whole = number.negative ? -number.whole : number.whole;
+    if (whole < -32768 || whole > 32767) return {Read::kOutOfRange, 0};
+    return {Read::kRead, static_cast<int16_t>(whole)};
   }
-  const std::size_t wholeEnd = SkipDigits(body, 0);
-  std::size_t numberEnd = wholeEnd;
-  bool hasDigits = wholeEnd > 0;
-  if (numberEnd < body.size() && body[numberEnd] == '.') {
-    const std::size_t fractionEnd = SkipDigits(body, numberEnd + 1);
-    hasDigits = hasDigits || fractionEnd > numberEnd + 1;
-    numberEnd = fractionEnd;
-  }
-  if (!hasDigits || numberEnd != body.size()) return std::nullopt;
-  const double value = UnsignedValue(body);
-  return negative ? -value : value;
+  const std::optional<int16_t> rounded = RoundToInt16(ValueOf(number));
+  if (!rounded) return {Read::kOutOfRange, 0};
+  return {Read::kRead, *rounded};
 }
 
 bool IsNumericText(std::string_view text) {
@@ -76,17 +105,6 @@ bool IsNumericText(std::string_view text) {
 
 double NumericTextValue(std::string_view text) {
   return ParseNumericText(text).value_or(0.0);
-}
-
-std::optional<int16_t> RoundToInt16(double value) {
-  if (value >= -32768.0 && value <= 32767.0) {
-    const auto whole = static_cast<int16_t>(value);
-    if (whole == value) return whole;
-  }
-  // nearbyint rounds in the default mode, to nearest with halves to even.
-  const double rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
-  return static_cast<int16_t>(rounded);
 }
 
 }  // namespace kanbelogen

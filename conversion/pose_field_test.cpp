@@ -106,8 +106,9 @@ TEST(ReadPoseFields, ReadsEveryFieldInOrderUntilAMalformedOne) {
   };
   for (const auto& [line, fields] : wellFormed) {
     std::vector<PoseField> read;
-    EXPECT_TRUE(ReadPoseFields(line, [&](const PoseField& field) { read.push_back(field); }))
-        << line;
+    EXPECT_TRUE(ReadPoseFields(line, [&](const PoseField& field, std::string_view) {
+      read.push_back(field);
+    })) << line;
     ASSERT_EQ(read.size(), fields.size()) << line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       PoseField expected;
@@ -124,13 +125,12 @@ TEST(ReadPoseFields, ReadsEveryFieldInOrderUntilAMalformedOne) {
   };
   for (const auto& [line, readBefore] : malformed) {
     std::size_t read = 0;
-    EXPECT_FALSE(ReadPoseFields(line, [&](const PoseField&) { ++read; })) << line;
+    EXPECT_FALSE(ReadPoseFields(line, [&](const PoseField&, std::string_view) { ++read; })) << line;
     EXPECT_EQ(read, readBefore) << line;
   }
 }
 
-// Fields with room after them in their line are read by a scan that does not look for the line's
-// end; each must read as it does alone.
+// A field read among others in its line reads as it does alone.
 TEST(ReadPoseFields, AFieldFollowedByMoreReadsAsItDoesAlone) {
   const std::string_view fields[] = {"0+0",   "19+32767", "19+32768", "20+1",     "5-00001",
                                      "007+5", "1+123456", "1+12345",  "12+3x",    "1+2+3",
@@ -143,8 +143,8 @@ TEST(ReadPoseFields, AFieldFollowedByMoreReadsAsItDoesAlone) {
                                  "0+0," + std::string(alone) + ",1+1,2+2,3+3"};
     for (const std::string& line : lines) {
       std::vector<PoseField> read;
-      const bool lineWellFormed =
-          ReadPoseFields(line, [&](const PoseField& field) { read.push_back(field); });
+      const bool lineWellFormed = ReadPoseFields(
+          line, [&](const PoseField& field, std::string_view) { read.push_back(field); });
       EXPECT_EQ(lineWellFormed, wellFormed) << line;
       if (!wellFormed) continue;
       ASSERT_EQ(read.size(), 5u) << line;

@@ -116,8 +116,7 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   const RobotCalibration calibration = DrawCalibration(input);
   const std::string title = input.ConsumeRandomLengthString(200);
   const std::string script = input.ConsumeRemainingBytesAsString();
-  const MotionPreview preview =
-      BuildMotionPreview(ConvertMotion(script, calibration, ConversionMode::kWired));
+  const MotionPreview preview = BuildMotionPreview(ConvertMotion(script, calibration));
   const PreviewChartModel model = BuildPreviewChartModel(preview);
   const QString chartTitle = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 

@@ -1,7 +1,8 @@
-// Fuzzes the conversion with arbitrary script text in both modes and a calibration drawn from the
-// input's last bytes, and checks what every conversion must leave: a failure that names an
-// existing line with its exact text, or data tables with one row per pose and digital line,
-// pose delays from 0 to 32767, and the same result in both modes apart from the wireless headers.
+// Fuzzes the conversion with arbitrary script text and a calibration drawn from the input's last
+// bytes, and checks what every conversion must leave, and the window's text of it in both modes:
+// a failure that names an existing line with its exact text, or data tables with one row per pose
+// and digital line, pose delays from 0 to 32767, and the same text in both modes apart from the
+// wireless headers.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -16,6 +17,8 @@
 #include "conversion/numeric_text.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/utf8_validity.h"
+#include "sketch/sketch_writer.h"
+#include "sketch/window_conversion_for_test.h"
 
 namespace kanbelogen::fuzz {
 namespace {
@@ -161,7 +164,7 @@ std::string TitleComment(const std::vector<std::string_view>& lines) {
   return "\r\n//" + std::string(lines.front().substr(1)) + "\r\n";
 }
 
-void CheckFailure(const ConversionResult& result, const std::vector<std::string_view>& lines,
+void CheckFailure(const WindowConversion& result, const std::vector<std::string_view>& lines,
                   const ScriptCounts& counts) {
   const ConversionFailure& failure = *result.failure;
   Check(failure.lineIndex >= 0 && static_cast<std::size_t>(failure.lineIndex) < lines.size(),
@@ -185,7 +188,7 @@ void CheckFailure(const ConversionResult& result, const std::vector<std::string_
         "only pose, digital and command lines are malformed");
 }
 
-void CheckDelays(const ConversionResult& result) {
+void CheckDelays(const WindowConversion& result) {
   for (const PlaybackStep& step : result.playback) {
     switch (step.kind) {
       case PlaybackStep::Kind::kPose:
@@ -215,7 +218,7 @@ void CheckDelays(const ConversionResult& result) {
 }
 
 /// body is the result text after the header block and the title comment.
-void CheckCompleted(const ConversionResult& result, std::string_view body,
+void CheckCompleted(const WindowConversion& result, std::string_view body,
                     const ScriptCounts& counts) {
   const std::size_t poses = static_cast<std::size_t>(counts.poses);
   const std::size_t digitals = static_cast<std::size_t>(counts.digitals);
@@ -275,7 +278,7 @@ std::string ExpectedPrefix(const std::vector<std::string_view>& lines, bool wire
   return prefix + TitleComment(lines);
 }
 
-void CheckOneMode(const ConversionResult& result, const std::vector<std::string_view>& lines,
+void CheckOneMode(const WindowConversion& result, const std::vector<std::string_view>& lines,
                   const ScriptCounts& counts, bool wireless) {
   if (result.failure) {
     CheckFailure(result, lines, counts);
@@ -310,22 +313,8 @@ std::string WithoutWirelessHeaders(std::string_view wireless) {
   return rest;
 }
 
-void CheckModesAgree(const ConversionResult& wired, const ConversionResult& wireless,
+void CheckModesAgree(const WindowConversion& wired, const WindowConversion& wireless,
                      const ScriptCounts& counts) {
-  Check(wired.failure.has_value() == wireless.failure.has_value(),
-        "both modes fail or neither does");
-  if (wired.failure) {
-    Check(wired.failure->lineIndex == wireless.failure->lineIndex,
-          "both modes fail at the same line");
-  }
-  Check(wired.servoFrames.size() == wireless.servoFrames.size(),
-        "both modes write the same frames");
-  for (std::size_t k = 0; k < wired.servoFrames.size(); ++k) {
-    const ServoFrame& a = wired.servoFrames[k];
-    const ServoFrame& b = wireless.servoFrames[k];
-    Check(a.speedCode == b.speedCode && a.channelValues == b.channelValues,
-          "both modes write the same frames");
-  }
   if (wired.resultText.empty() && (counts.tooLong || counts.poses + counts.digitals == 0)) return;
   if (counts.poses < 1) return;  // the header alone; checked per mode
   Check(WithoutWirelessHeaders(wireless.resultText) == wired.resultText,
@@ -333,7 +322,7 @@ void CheckModesAgree(const ConversionResult& wired, const ConversionResult& wire
 }
 
 /// A conversion stopped by a malformed line keeps exactly what it appended before the line.
-void CheckLeftAfterFailure(const ConversionResult& result,
+void CheckLeftAfterFailure(const WindowConversion& result,
                            const std::vector<std::string_view>& lines, const ScriptCounts& counts,
                            bool wireless) {
   if (!result.failure || counts.tooLong) return;
@@ -350,8 +339,9 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   const std::vector<std::string_view> lines = SplitLines(script, kCrLf);
   const ScriptCounts counts = CountScript(lines);
 
-  const ConversionResult wired = ConvertMotion(script, calibration, ConversionMode::kWired);
-  const ConversionResult wireless = ConvertMotion(script, calibration, ConversionMode::kWireless);
+  const ConversionResult converted = ConvertMotion(script, calibration);
+  const WindowConversion wired{converted, WriteResultText(converted, ConversionMode::kWired)};
+  const WindowConversion wireless{converted, WriteResultText(converted, ConversionMode::kWireless)};
   CheckOneMode(wired, lines, counts, false);
   CheckOneMode(wireless, lines, counts, true);
   CheckLeftAfterFailure(wired, lines, counts, false);

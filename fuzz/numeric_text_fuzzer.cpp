@@ -1,8 +1,9 @@
 // Fuzzes the numeric-text test and the field readers, and checks: a text is numeric exactly when
 // it has the form blanks, sign, digits with an optional point and fraction, blanks; its value is
-// the decimal number it spells, as the C library reads it; the speed and wait readers take their
-// line's last S or W field and map its value by their rules; a pose field is read at its sign and
-// sets a value within its bounds; a digital field depends on its first four characters only.
+// the decimal number it spells, as the C library reads it, and read rounded into 16 bits it is
+// that value rounded; the speed and wait readers take their line's last S or W field and map its
+// value by their rules; a pose field is read at its sign and sets a value within its bounds; a
+// digital field depends on its first four characters only.
 
 #include <cfloat>
 #include <cmath>
@@ -84,23 +85,25 @@ std::optional<PoseField> ReadPose(std::string_view field) {
   return result;
 }
 
-bool SamePoseField(const PoseField& a, const PoseField& b) {
-  return a.channel == b.channel && a.plus == b.plus && a.offsetNumeric == b.offsetNumeric &&
-         (!a.offsetNumeric || a.offset == b.offset);
-}
-
-/// The one-scan reader of the common form agrees with the full reader wherever it answers.
-void CheckPlainPoseField(std::string_view field, const std::optional<PoseField>& read) {
-  PoseField plain;
-  bool wellFormed = false;
-  if (!ReadPlainPoseField(field, plain, wellFormed)) return;
-  Check(wellFormed == read.has_value(), "the one-scan pose reader judges a field as the full one");
-  if (read) Check(SamePoseField(plain, *read), "the one-scan pose reader reads the same field");
+/// Reading a text rounded into 16 bits, as the pose fields are read, agrees with its value
+/// rounded: the number, out of range, or not numeric.
+void CheckRoundedNumericText(std::string_view text) {
+  using Read = RoundedNumber::Read;
+  const RoundedNumber read = ReadRoundedNumericText(text);
+  Check(read.read == RoundNumericText(text).read && read.value == RoundNumericText(text).value,
+        "the short form is read as the general reader reads it");
+  if (!IsNumericText(text)) {
+    Check(read.read == Read::kNotNumeric, "a text that is not numeric is not read as a number");
+    return;
+  }
+  const std::optional<int16_t> rounded = Rounded(NumericTextValue(text));
+  Check(read.read == (rounded ? Read::kRead : Read::kOutOfRange),
+        "a numeric text is read when its rounded value is 16-bit");
+  if (rounded) Check(read.value == *rounded, "the number read is the value rounded");
 }
 
 void CheckPoseField(std::string_view field) {
   const std::optional<PoseField> read = ReadPose(field);
-  CheckPlainPoseField(field, read);
   const std::size_t plus = field.find('+');
   const std::size_t sign = plus != std::string_view::npos ? plus : field.find('-');
   if (sign == std::string_view::npos) {
@@ -239,6 +242,7 @@ void CheckWaitTime(std::string_view line) {
 
 void FuzzOne(std::string_view text) {
   CheckNumericText(text);
+  CheckRoundedNumericText(text);
   CheckPoseField(text);
   CheckDigitalField(text);
   CheckSpeedCode(text);

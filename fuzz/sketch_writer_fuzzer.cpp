@@ -167,11 +167,12 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   const RobotCalibration calibration = DrawCalibration(input);
   const std::string script = input.ConsumeRemainingBytesAsString();
 
-  const ConversionResult result = ConvertMotion(script, calibration, mode);
+  const ConversionResult result = ConvertMotion(script, calibration);
   if (result.failure || result.playback.empty()) return;  // the writer's precondition
-  const std::optional<std::string_view> title = ScriptTitle(script);
-  const std::string window = WriteSketchText(result, title, mode, SketchOptions{});
-  Check(window == result.resultText, "with every option off the text is the window's text");
+  const std::optional<std::string_view> title = result.title;
+  const std::string window = WriteSketchText(result, mode, SketchOptions{});
+  Check(window == WriteResultText(result, mode),
+        "with every option off the text is the window's text");
   const Played plain = PlayedBy(Generated(window, title), "");
   Check(plain.delays.size() == result.playback.size(), "one delay for each playback step");
   for (std::size_t i = 0; i < plain.delays.size(); ++i) {
@@ -184,7 +185,7 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
     options.flash = (combination & 2) != 0;
     if ((combination & 4) != 0) options.prefix = prefix;
     if (options.sketch) options.baud = baud;
-    const std::string written = WriteSketchText(result, title, mode, options);
+    const std::string written = WriteSketchText(result, mode, options);
     CheckFrame(written, options);
     const std::string text = Generated(written, title);
     const Played played = PlayedBy(text, options.prefix);

@@ -38,7 +38,6 @@ class SerialPlay {
       : playback_(playback), request_(request), stop_(stopRequested), progress_(progress) {}
 
   PlayOutcome Run() {
-    if (playback_.refusal) return PlayOutcome{PlayOutcome::Ending::kFailed, 0, *playback_.refusal};
     if (auto problem = Open()) return Failed(*problem);
     const Clock::time_point start = Clock::now() + milliseconds(request_.startDelayMs);
     const std::vector<PlayedFrame>& frames = playback_.frames;

@@ -13,7 +13,6 @@ namespace kanbelogen {
 /// error builds up; the play ends when the last delay has run out. stopRequested is read between
 /// steps and while waiting: a step whose writing has begun is completed, and nothing is written
 /// after it. Bytes the port receives are read and dropped. progress is called after each step.
-/// A refused playback fails with its refusal, without opening the port.
 /// REQUIRES: a Qt application object exists; the thread is a QThread or the main thread.
 PlayOutcome PlayOnSerialPort(const MotionPlayback& playback, const PlayRequest& request,
                              const std::atomic<bool>& stopRequested, const PlayProgress& progress);

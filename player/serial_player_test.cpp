@@ -35,7 +35,9 @@ std::string StepMotion(int steps, int waitMs) {
 }
 
 MotionPlayback PlaybackOf(const std::string& script, ConversionMode mode) {
-  return BuildMotionPlayback(ConvertMotion(script, RobotCalibration{}, mode), mode);
+  PlaybackResult built = BuildMotionPlayback(ConvertMotion(script, RobotCalibration{}), mode);
+  EXPECT_TRUE(built.ok()) << (built ? "" : built.failure().message);
+  return built ? std::move(built).value() : MotionPlayback{};
 }
 
 /// Calls stop once the peer has received the first step and then stopAfter has passed.
@@ -106,7 +108,7 @@ std::size_t FrameStartingAt(const MotionPlayback& playback, std::size_t offset) 
 // step ends, and nothing follows the stop.
 TEST(SerialPlayer, StopInMidMotionLeavesNoPartialFrame) {
   const MotionPlayback playback = PlaybackOf(StepMotion(40, 25), ConversionMode::kWireless);
-  ASSERT_FALSE(playback.refusal);
+  ASSERT_FALSE(playback.frames.empty());
   for (const NamedWay& way : kWays) {
     for (int stopMs : {150, 156, 157, 183, 200}) {
       SCOPED_TRACE(std::string(way.name) + ", stop after " + std::to_string(stopMs) + " ms");
@@ -193,16 +195,6 @@ TEST(SerialPlayer, TellsWhyAPortCannotBeUsed) {
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_EQ(outcome.framesSent, 0u);
   }
-  EXPECT_TRUE(peer.Bytes().empty());
-}
-
-TEST(SerialPlayer, PlaysARefusedPlaybackNowhere) {
-  const MotionPlayback playback = PlaybackOf("0+10\r\nW-1\r\n", ConversionMode::kWired);
-  ASSERT_TRUE(playback.refusal);
-  RecordingPeer peer;
-  const PlayOutcome outcome = PlayInWindowsWay(playback, peer, {});
-  EXPECT_EQ(outcome.ending, Ending::kFailed);
-  EXPECT_EQ(outcome.message, *playback.refusal);
   EXPECT_TRUE(peer.Bytes().empty());
 }
 

@@ -93,7 +93,7 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
   portRefresh_.start(kRefreshMs);
 }
 
-void PlayControls::SetMotion(MotionPlayback wired, MotionPlayback wireless, ConversionMode mode) {
+void PlayControls::SetMotion(PlaybackResult wired, PlaybackResult wireless, ConversionMode mode) {
   wired_ = std::move(wired);
   wireless_ = std::move(wireless);
   modes_->setCurrentIndex(mode == ConversionMode::kWireless ? 1 : 0);
@@ -115,17 +115,18 @@ void PlayControls::RefreshPorts() {
   ShowInEditableList(*ports_, typed);
 }
 
-const MotionPlayback& PlayControls::ChosenPlayback() const {
+const PlaybackResult& PlayControls::ChosenPlayback() const {
   return modes_->currentIndex() == 1 ? wireless_ : wired_;
 }
 
 void PlayControls::Play() {
   if (player_.IsPlaying()) return;
-  const MotionPlayback& playback = ChosenPlayback();
-  if (playback.refusal) {
-    status_->setText(QString::fromStdString(*playback.refusal));
+  const PlaybackResult& chosen = ChosenPlayback();
+  if (!chosen) {
+    status_->setText(QString::fromStdString(chosen.failure().message));
     return;
   }
+  const MotionPlayback& playback = *chosen;
   const QString port = ports_->currentText().trimmed();
   if (port.isEmpty()) {
     status_->setText(QStringLiteral("ポートを選んでください。"));

@@ -29,7 +29,7 @@ class PlayControls : public QWidget {
 
   /// The motion to play: its playback in each mode, and the mode it was converted in, which
   /// becomes the chosen mode. A running play goes on with the motion it started with.
-  void SetMotion(MotionPlayback wired, MotionPlayback wireless, ConversionMode mode);
+  void SetMotion(PlaybackResult wired, PlaybackResult wireless, ConversionMode mode);
   /// Lists the serial ports the system has now; the port chosen or typed stays.
   void RefreshPorts();
 
@@ -53,7 +53,7 @@ class PlayControls : public QWidget {
   void OnFinished();
   void MovePlayhead();
   void SetPlaying(bool playing);
-  const MotionPlayback& ChosenPlayback() const;
+  const PlaybackResult& ChosenPlayback() const;
 
   QSettings& settings_;
   QComboBox* ports_ = nullptr;
@@ -65,8 +65,8 @@ class PlayControls : public QWidget {
   QTimer portRefresh_;
   QTimer playhead_;
   QElapsedTimer sinceStart_;
-  MotionPlayback wired_;
-  MotionPlayback wireless_;
+  PlaybackResult wired_ = MotionPlayback{};
+  PlaybackResult wireless_ = MotionPlayback{};
   /// What the running play sends: its frame count and length.
   std::size_t playingFrames_ = 0;
   int64_t playingMs_ = 0;

@@ -36,7 +36,7 @@ class PlayControlsTest : public testing::Test {
         controls_(std::make_unique<PlayControls>(settings_)) {}
 
   void SetMotion(const std::string& script, ConversionMode mode) {
-    const ConversionResult result = ConvertMotion(script, RobotCalibration{}, mode);
+    const ConversionResult result = ConvertMotion(script, RobotCalibration{});
     wired_ = BuildMotionPlayback(result, ConversionMode::kWired);
     wireless_ = BuildMotionPlayback(result, ConversionMode::kWireless);
     controls_->SetMotion(wired_, wireless_, mode);
@@ -55,8 +55,8 @@ class PlayControlsTest : public testing::Test {
   QTemporaryDir settingsFolder_;
   QSettings settings_;
   std::unique_ptr<PlayControls> controls_;
-  MotionPlayback wired_;
-  MotionPlayback wireless_;
+  PlaybackResult wired_ = MotionPlayback{};
+  PlaybackResult wireless_ = MotionPlayback{};
 };
 
 // The mode starts as the conversion's; the play sends that mode's bytes, moves the playhead
@@ -75,7 +75,7 @@ TEST_F(PlayControlsTest, PlaysTheChosenModeAndRemembersThePort) {
     EXPECT_FALSE(controls_->playButton()->isEnabled());
     EXPECT_TRUE(controls_->stopButton()->isEnabled());
     WaitForTheEnd();
-    const MotionPlayback& sent = wireless ? wireless_ : wired_;
+    const MotionPlayback& sent = *(wireless ? wireless_ : wired_);
     QTRY_COMPARE(peer.Bytes().size(), sent.bytes.size());
     EXPECT_EQ(peer.Bytes(), sent.bytes);
     const QString seconds = QString::number(static_cast<double>(sent.totalMs) / 1000.0, 'f', 3);
@@ -132,8 +132,8 @@ TEST_F(PlayControlsTest, StopSendsTheStepUnderWayAndNothingAfterIt) {
   const std::vector<uint8_t> received = peer.Bytes();
   const std::size_t steps = received.size() / 39;
   EXPECT_EQ(received.size() % 39, 0u) << "a step was cut: " << received.size() << " bytes";
-  EXPECT_LT(received.size(), wireless_.bytes.size());
-  EXPECT_TRUE(std::equal(received.begin(), received.end(), wireless_.bytes.begin()));
+  EXPECT_LT(received.size(), wireless_->bytes.size());
+  EXPECT_TRUE(std::equal(received.begin(), received.end(), wireless_->bytes.begin()));
   EXPECT_EQ(Status(),
             QStringLiteral("再生を止めました (%1/120 フレームを送りました)").arg(steps * 2));
 }

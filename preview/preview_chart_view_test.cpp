@@ -16,9 +16,9 @@ namespace {
 TEST(PreviewChartViewPlayhead, HighlightsThePoseWhoseFrameWentOutLast) {
   const std::string script = "0+10\r\nW31\r\n0+11\r\nW38\r\n0+10\r\nW38\r\n";
   PreviewChartView chart;
-  chart.SetModel(BuildPreviewChartModel(BuildMotionPreview(
-                     ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired))),
-                 QStringLiteral("playhead"));
+  chart.SetModel(
+      BuildPreviewChartModel(BuildMotionPreview(ConvertMotion(script, RobotCalibration{}))),
+      QStringLiteral("playhead"));
   EXPECT_EQ(chart.PlayingPose(), std::nullopt);
   const struct {
     double seconds;
@@ -39,9 +39,9 @@ TEST(PreviewChartViewPlayhead, KeepsThePlayheadInSight) {
     script += "0+" + std::to_string(10 + pose % 2) + "\r\nW100\r\n";
   PreviewChartView chart;
   chart.resize(800, 400);
-  chart.SetModel(BuildPreviewChartModel(BuildMotionPreview(
-                     ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired))),
-                 QStringLiteral("long"));
+  chart.SetModel(
+      BuildPreviewChartModel(BuildMotionPreview(ConvertMotion(script, RobotCalibration{}))),
+      QStringLiteral("long"));
   chart.ShowSpan(0.0, 1.0);
   chart.SetPlayhead(0.5);
   EXPECT_DOUBLE_EQ(chart.shownSpan().startSeconds, 0.0);

@@ -53,7 +53,7 @@ void PreviewLauncher::AddToContextMenuOf(QPlainTextEdit& box) {
 }
 
 void PreviewLauncher::Remember(std::string_view script, const ConversionResult& result,
-                               const QString& title) {
+                               ConversionMode mode, const QString& title) {
   lastScript_ = std::string(script);
   MotionPreview preview = BuildMotionPreview(result);
   if (preview.steps.empty()) {
@@ -65,11 +65,12 @@ void PreviewLauncher::Remember(std::string_view script, const ConversionResult& 
   lastOutcome_ = PreviewFreshness::kCurrent;
   preview_ = std::move(preview);
   playable_ = result;
+  playableMode_ = mode;
   title_ = title;
   shownScript_ = lastScript_;
   if (window_) {
     window_->ShowPreview(preview_, title_);
-    window_->SetPlayableMotion(playable_);
+    window_->SetPlayableMotion(playable_, playableMode_);
   }
   UpdateFreshness();
 }
@@ -143,7 +144,7 @@ void PreviewLauncher::Open() {
     window_->setAttribute(Qt::WA_DeleteOnClose);
     window_->setAttribute(Qt::WA_QuitOnClose, false);
     window_->ShowPreview(preview_, title_);
-    window_->SetPlayableMotion(playable_);
+    window_->SetPlayableMotion(playable_, playableMode_);
     PlaceBesideOwner(*window_);
   }
   UpdateFreshness();

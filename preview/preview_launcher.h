@@ -46,10 +46,11 @@ class PreviewLauncher : public QObject {
   /// Gives box a context menu of its standard edit entries followed by the command.
   void AddToContextMenuOf(QPlainTextEdit& box);
 
-  /// Keeps the conversion of script when it ran to its end and plays something (an open preview
-  /// then shows it at once); any other conversion leaves the last such one in place, and the
-  /// preview says so while the motion box holds script.
-  void Remember(std::string_view script, const ConversionResult& result, const QString& title);
+  /// Keeps the conversion of script, made for mode, when it ran to its end and plays something
+  /// (an open preview then shows it at once); any other conversion leaves the last such one in
+  /// place, and the preview says so while the motion box holds script.
+  void Remember(std::string_view script, const ConversionResult& result, ConversionMode mode,
+                const QString& title);
 
   /// Follows the motion box: whenever box's text changes, an open preview says whether it still
   /// shows the motion in it. readScript gives the box's text as a conversion reads it.
@@ -84,8 +85,9 @@ class PreviewLauncher : public QObject {
   QAction* action_ = nullptr;
   QPointer<PreviewWindow> window_;
   MotionPreview preview_;
-  /// The conversion that preview_ shows, which the window's 再生 plays.
+  /// The conversion that preview_ shows, which the window's 再生 plays, and its mode.
   ConversionResult playable_;
+  ConversionMode playableMode_ = ConversionMode::kWired;
   QString title_;
   /// The script of the conversion shown; none before the first.
   std::optional<std::string> shownScript_;

@@ -35,7 +35,7 @@ class PreviewLauncherTest : public ::testing::Test {
  protected:
   /// Converts script as the main window would and hands the launcher the result.
   void Remember(const char* script, const QString& title) {
-    launcher_.Remember(script, ConvertMotion(script, WaveCalibration(), ConversionMode::kWired),
+    launcher_.Remember(script, ConvertMotion(script, WaveCalibration()), ConversionMode::kWired,
                        title);
   }
 
@@ -136,18 +136,16 @@ TEST_F(PreviewLauncherTest, AnOpenWindowFollowsTheNextSuccessfulConversion) {
 
 // 再生 plays the conversion shown, in its mode until the user chooses another.
 TEST_F(PreviewLauncherTest, ThePlayTakesTheModeOfTheConversionShown) {
-  launcher_.Remember(kWaveScript,
-                     ConvertMotion(kWaveScript, WaveCalibration(), ConversionMode::kWireless),
-                     QStringLiteral("wave"));
+  launcher_.Remember(kWaveScript, ConvertMotion(kWaveScript, WaveCalibration()),
+                     ConversionMode::kWireless, QStringLiteral("wave"));
   launcher_.Open();
   const QComboBox* mode = launcher_.window()->playControls()->modeList();
   EXPECT_EQ(mode->currentText(), QStringLiteral("無線"));
   Remember(kWaveScript, QStringLiteral("wave"));
   EXPECT_EQ(mode->currentText(), QStringLiteral("有線"));
   // A conversion that plays nothing leaves the motion shown, and its mode, in place.
-  launcher_.Remember("W100\r\n",
-                     ConvertMotion("W100\r\n", WaveCalibration(), ConversionMode::kWireless),
-                     QStringLiteral("no pose"));
+  launcher_.Remember("W100\r\n", ConvertMotion("W100\r\n", WaveCalibration()),
+                     ConversionMode::kWireless, QStringLiteral("no pose"));
   EXPECT_EQ(mode->currentText(), QStringLiteral("有線"));
 }
 
@@ -177,7 +175,7 @@ TEST_F(PreviewLauncherTest, SaysWhenItShowsAnOlderMotionThanTheMotionBox) {
   });
   const auto convertBox = [&](const QString& title) {
     const std::string script = box.toPlainText().replace("\n", "\r\n").toStdString();
-    launcher_.Remember(script, ConvertMotion(script, WaveCalibration(), ConversionMode::kWired),
+    launcher_.Remember(script, ConvertMotion(script, WaveCalibration()), ConversionMode::kWired,
                        title);
   };
   box.setPlainText(QString::fromUtf8(kWaveScript).replace("\r\n", "\n"));

@@ -36,7 +36,7 @@ inline PreviewStep Step(PlaybackStep::Kind kind, int number, int64_t startMs, in
 }
 
 inline MotionPreview WavePreview() {
-  return BuildMotionPreview(ConvertMotion(kWaveScript, WaveCalibration(), ConversionMode::kWired));
+  return BuildMotionPreview(ConvertMotion(kWaveScript, WaveCalibration()));
 }
 
 /// True when some pixel of image lies within tolerance of color in every component.

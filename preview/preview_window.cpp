@@ -231,9 +231,9 @@ void PreviewWindow::OnScrollBarMoved(int startMs) {
 
 PreviewWindow::~PreviewWindow() = default;
 
-void PreviewWindow::SetPlayableMotion(const ConversionResult& result) {
+void PreviewWindow::SetPlayableMotion(const ConversionResult& result, ConversionMode mode) {
   play_->SetMotion(BuildMotionPlayback(result, ConversionMode::kWired),
-                   BuildMotionPlayback(result, ConversionMode::kWireless), result.mode);
+                   BuildMotionPlayback(result, ConversionMode::kWireless), mode);
 }
 
 void PreviewWindow::ShowPreview(const MotionPreview& preview, const QString& title) {

@@ -48,8 +48,8 @@ class PreviewWindow : public QWidget {
   void ShowPreview(const MotionPreview& preview, const QString& title);
   /// Says, above the chart, whether it shows the motion of the motion box.
   void SetFreshness(PreviewFreshness freshness);
-  /// The motion that 再生 plays: result's playback in either mode, its own mode chosen.
-  void SetPlayableMotion(const ConversionResult& result);
+  /// The motion that 再生 plays: result's playback in either mode, mode chosen.
+  void SetPlayableMotion(const ConversionResult& result, ConversionMode mode);
 
   PreviewChartView* chart() const { return chart_; }
   QListWidget* channelList() const { return channels_; }

@@ -451,12 +451,10 @@ TEST_F(FolderIntakeOnDiskTest, TheExampleFolderTakesInAndEveryMotionConverts) {
   for (const MotionEntry& motion : intake.motions) {
     const MotionFileText loaded = ReadMotionFile(RealFileSystem(), motion.path);
     EXPECT_FALSE(loaded.error.has_value()) << motion.name;
-    for (const ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
-      const ConversionResult result = ConvertMotion(loaded.text, intake.calibration, mode);
-      EXPECT_FALSE(result.failure.has_value()) << motion.name << ": " << result.failure->message;
-      EXPECT_FALSE(result.servoFrames.empty()) << motion.name;
-      EXPECT_FALSE(result.playback.empty()) << motion.name;
-    }
+    const ConversionResult result = ConvertMotion(loaded.text, intake.calibration);
+    EXPECT_FALSE(result.failure.has_value()) << motion.name << ": " << result.failure->message;
+    EXPECT_FALSE(result.servoFrames.empty()) << motion.name;
+    EXPECT_FALSE(result.playback.empty()) << motion.name;
   }
   EXPECT_TRUE(ReadMotionFile(RealFileSystem(), intake.motions[0].path)
                   .text.starts_with(";おじぎ（挨拶）\r\n"));

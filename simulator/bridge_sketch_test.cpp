@@ -67,10 +67,10 @@ TEST_F(BridgeSketchTest, PassesThePlayedBytesOnToTheController) {
   ASSERT_TRUE(chip->TakeUartOutput().empty());
 
   const std::string script = ";wave\r\nS20\r\n0+10,1-20\r\nW500\r\n0-15,2+40\r\nD0=1\r\n1-28\r\n";
-  std::vector<uint8_t> sent =
-      BuildMotionPlayback(ConvertMotion(script, RobotCalibration{}, ConversionMode::kWireless),
-                          ConversionMode::kWireless)
-          .bytes;
+  const PlaybackResult playback =
+      BuildMotionPlayback(ConvertMotion(script, RobotCalibration{}), ConversionMode::kWireless);
+  ASSERT_TRUE(playback);
+  std::vector<uint8_t> sent = playback->bytes;
   ASSERT_FALSE(sent.empty());
   for (int value = 0; value < 256; ++value) sent.push_back(static_cast<uint8_t>(value));
   chip->SendToUart(sent);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,16 +8,36 @@
 
 namespace kanbelogen {
 
-/// The title of a motion script: the characters of line 0 after its leading ";", or nothing when
-/// line 0 does not begin with ";".
-std::optional<std::string_view> ScriptTitle(std::string_view script);
+/// The window's result text of a conversion in mode (UTF-8, CR LF): after a CR LF, in wireless
+/// mode the header block, then the title comment, the data tables and, after an empty line, the
+/// playback statements. What a stopped conversion leaves is the header block (wireless) and the
+/// title comment; a script without a pose line gives the header block alone in wireless mode,
+/// and nothing in wired mode; a script without a pose or digital line, or too long, gives nothing.
+std::string WriteResultText(const ConversionResult& result, ConversionMode mode);
 
 /// Writes a converted motion as sketch text from its frames and playback steps. With all options
 /// off the text equals the window's result text; the options change only array names, storage,
 /// the sending statements and the frame around them, never the bytes sent or the delays.
-/// REQUIRES: result ran to its end (no failure, at least one pose line), converted in mode;
-/// options.sketch implies options.baud.
-std::string WriteSketchText(const ConversionResult& result, std::optional<std::string_view> title,
-                            ConversionMode mode, const SketchOptions& options);
+/// REQUIRES: result ran to its end (no failure, at least one pose line); options.sketch implies
+/// options.baud.
+std::string WriteSketchText(const ConversionResult& result, ConversionMode mode,
+                            const SketchOptions& options);
+
+// The pieces of a sketch text, for a sketch that holds one motion or several: each motion's
+// arrays under a prefix of its own (options.prefix) at file scope, and its statements in a
+// function. REQUIRES: as for WriteSketchText.
+
+/// Appends one motion's declarations at file scope, as the window's text begins them: in wireless
+/// mode CR LF and the header arrays, the title comment, then CR LF, the data tables Datas and
+/// DGDatas (ending with "} ;" and no line end) and, with options.flash, the flash sender. Every
+/// name begins with options.prefix.
+void AppendMotionDeclarations(std::string& text, const ConversionResult& result,
+                              ConversionMode mode, const SketchOptions& options);
+
+/// Appends one motion's playback statements, each preceded by indent and followed by CR LF: the
+/// frames each step sends (through options.serialPort, or the flash sender), then its delay.
+void AppendPlaybackStatements(std::string& text, const ConversionResult& result,
+                              ConversionMode mode, const SketchOptions& options,
+                              std::string_view indent);
 
 }  // namespace kanbelogen

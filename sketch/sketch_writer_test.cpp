@@ -56,13 +56,15 @@ struct Converted {
   std::string script;
   ConversionMode mode;
   ConversionResult result;
+  std::string window;  ///< the window's result text
 };
 
 std::vector<Converted> AllConversions() {
   std::vector<Converted> all;
   for (const std::string& script : Scripts()) {
     for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
-      all.push_back({script, mode, ConvertMotion(script, WaveRobot(), mode)});
+      const ConversionResult result = ConvertMotion(script, WaveRobot());
+      all.push_back({script, mode, result, WriteResultText(result, mode)});
     }
   }
   return all;
@@ -74,7 +76,7 @@ TEST(WriteSketchText, WithoutOptionsEqualsTheWindowsText) {
                  std::to_string(static_cast<int>(c.mode)));
     ASSERT_FALSE(c.result.failure);
     ASSERT_FALSE(c.result.servoFrames.empty());
-    EXPECT_EQ(WriteSketchText(c.result, ScriptTitle(c.script), c.mode, {}), c.result.resultText);
+    EXPECT_EQ(WriteSketchText(c.result, c.mode, {}), c.window);
   }
 }
 
@@ -84,14 +86,13 @@ TEST(WriteSketchText, PrefixRenamesEveryArrayAndNothingElse) {
   for (const Converted& c : AllConversions()) {
     SCOPED_TRACE(testing::PrintToString(c.script) + " mode " +
                  std::to_string(static_cast<int>(c.mode)));
-    const std::string text = WriteSketchText(c.result, ScriptTitle(c.script), c.mode, options);
-    EXPECT_EQ(ReplaceAll(text, "walk_", ""), c.result.resultText);
+    const std::string text = WriteSketchText(c.result, c.mode, options);
+    EXPECT_EQ(ReplaceAll(text, "walk_", ""), c.window);
     // Each array is named once where it is declared and once per statement that sends it.
-    const std::size_t sends = Count(c.result.resultText, "Serial.write(");
+    const std::size_t sends = Count(c.window, "Serial.write(");
     const std::size_t declarations = c.mode == ConversionMode::kWireless ? 8 : 2;
     EXPECT_EQ(Count(text, "walk_"), sends + declarations);
-    EXPECT_EQ(Count(text, "walk_Datas["),
-              Count(c.result.resultText, "Datas[") - Count(c.result.resultText, "DGDatas["));
+    EXPECT_EQ(Count(text, "walk_Datas["), Count(c.window, "Datas[") - Count(c.window, "DGDatas["));
   }
 }
 
@@ -109,7 +110,7 @@ TEST(WriteSketchText, FlashKeepsTablesInProgramMemoryAndSendsThemByteByByte) {
   for (const Converted& c : AllConversions()) {
     SCOPED_TRACE(testing::PrintToString(c.script) + " mode " +
                  std::to_string(static_cast<int>(c.mode)));
-    const std::string text = WriteSketchText(c.result, ScriptTitle(c.script), c.mode, options);
+    const std::string text = WriteSketchText(c.result, c.mode, options);
     const std::size_t arrays = c.mode == ConversionMode::kWireless ? 8 : 2;
     EXPECT_EQ(Count(text, "const byte p"), arrays);
     EXPECT_EQ(Count(text, " PROGMEM"), arrays);
@@ -119,7 +120,7 @@ TEST(WriteSketchText, FlashKeepsTablesInProgramMemoryAndSendsThemByteByByte) {
     plain = ReplaceAll(plain, "pSendFromFlash(p", "Serial.write(");
     plain = ReplaceAll(plain, "const byte p", "byte ");
     plain = ReplaceAll(plain, " PROGMEM", "");
-    EXPECT_EQ(plain, c.result.resultText);
+    EXPECT_EQ(plain, c.window);
   }
 }
 
@@ -130,7 +131,7 @@ TEST(WriteSketchText, SketchPutsDeclarationsSetupAndLoopInPlace) {
   for (const Converted& c : AllConversions()) {
     SCOPED_TRACE(testing::PrintToString(c.script) + " mode " +
                  std::to_string(static_cast<int>(c.mode)));
-    const std::string& window = c.result.resultText;
+    const std::string& window = c.window;
     const std::size_t split = window.rfind("\r\n\r\n");
     ASSERT_NE(split, std::string::npos);
     const std::string declarations = window.substr(2, split - 2);
@@ -142,7 +143,7 @@ TEST(WriteSketchText, SketchPutsDeclarationsSetupAndLoopInPlace) {
       at = end;
     }
     EXPECT_EQ(
-        WriteSketchText(c.result, ScriptTitle(c.script), c.mode, options),
+        WriteSketchText(c.result, c.mode, options),
         declarations +
             "\r\n\r\nvoid setup() {\r\n  Serial.begin(115200);\r\n}\r\n\r\nvoid loop() {\r\n" +
             loop + "}\r\n");
@@ -161,8 +162,8 @@ TEST(WriteSketchText, TheSerialPortNamesEverySendAndTheBeginAndNothingElse) {
       SketchOptions serial2 = serial;
       serial2.serialPort = "Serial2";
       EXPECT_TRUE(serial2.ChangesText());
-      const std::string plain = WriteSketchText(c.result, ScriptTitle(c.script), c.mode, serial);
-      const std::string other = WriteSketchText(c.result, ScriptTitle(c.script), c.mode, serial2);
+      const std::string plain = WriteSketchText(c.result, c.mode, serial);
+      const std::string other = WriteSketchText(c.result, c.mode, serial2);
       EXPECT_EQ(Count(other, "Serial.write("), 0u);
       EXPECT_EQ(Count(other, "Serial2.write("), Count(plain, "Serial.write("));
       EXPECT_EQ(Count(other, "Serial2.begin(9600);"), 1u);
@@ -180,20 +181,6 @@ TEST(SketchOptions, IdentifiersAndSerialPortNames) {
     EXPECT_TRUE(IsSerialPortName(name)) << name;
   for (std::string_view name : {"", "serial", "Serial0", "Serial4", "SerialUSB", "Serial1 "}) {
     EXPECT_FALSE(IsSerialPortName(name)) << name;
-  }
-}
-
-TEST(ScriptTitle, OnlyASemicolonAtTheStartOfLineZero) {
-  struct Case {
-    std::string script;
-    std::optional<std::string_view> title;
-  };
-  const Case cases[] = {
-      {";Wave\r\n0+1\r\n", "Wave"}, {";\r\n", ""},   {";a;b", "a;b"}, {";あいう\r\n", "あいう"},
-      {"0+1\r\n;x\r\n", {}},        {" ;x\r\n", {}}, {"", {}},        {";x\ny\r\n", "x\ny"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ScriptTitle(c.script), c.title) << testing::PrintToString(c.script);
   }
 }
 

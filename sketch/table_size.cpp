@@ -1,22 +1,14 @@
 #include "sketch/table_size.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
-#include <string_view>
-
-#include "conversion/channel_value_text.h"
 
 namespace kanbelogen {
 namespace {
 
-bool IsByteText(std::string_view text) {
-  if (text.empty() || text.size() > 3) return false;
-  if (!std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) return false;
-  return std::stoi(std::string(text)) <= 255;
-}
-
-bool IsByte(int value) {
-  return value >= 0 && value <= 255;
+bool IsByte(double value) {
+  return value >= 0 && value <= 255 && value == std::trunc(value);
 }
 
 }  // namespace
@@ -25,8 +17,9 @@ std::size_t TableBytes(const ConversionResult& result, ConversionMode mode) {
   constexpr std::size_t kServoRowBytes = 27;
   constexpr std::size_t kDigitalRowBytes = 9;
   constexpr std::size_t kHeaderBytes = 6 * 14;
-  // The header block is written whenever a wireless conversion writes anything at all.
-  const bool headers = mode == ConversionMode::kWireless && !result.resultText.empty();
+  // The header block is written whenever the script has a pose or a digital line.
+  const bool headers =
+      mode == ConversionMode::kWireless && result.poseLineCount + result.digitalLineCount > 0;
   return result.servoFrames.size() * kServoRowBytes +
          result.digitalFrames.size() * kDigitalRowBytes + (headers ? kHeaderBytes : 0);
 }
@@ -34,8 +27,8 @@ std::size_t TableBytes(const ConversionResult& result, ConversionMode mode) {
 bool TableValuesFitBytes(const ConversionResult& result) {
   for (const ServoFrame& frame : result.servoFrames) {
     if (!IsByte(frame.speedCode)) return false;
-    const auto fitsByte = [](double value) { return IsByteText(ChannelValueText(value)); };
-    if (!std::ranges::all_of(OutputValues(result, frame), fitsByte)) return false;
+    // The output values are the numbers their texts spell: a whole one is written as digits.
+    if (!std::ranges::all_of(OutputValues(result, frame), IsByte)) return false;
   }
   for (const DigitalFrame& frame : result.digitalFrames) {
     if (!std::ranges::all_of(frame.states, [](int16_t state) { return IsByte(state); })) {

@@ -27,13 +27,8 @@ TEST(TableBytes, CountsRowsAndTheWirelessHeaders) {
       {";nothing\r\n", 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(
-        TableBytes(ConvertMotion(c.script, {}, ConversionMode::kWired), ConversionMode::kWired),
-        c.wired)
-        << c.script;
-    EXPECT_EQ(TableBytes(ConvertMotion(c.script, {}, ConversionMode::kWireless),
-                         ConversionMode::kWireless),
-              c.wireless)
+    EXPECT_EQ(TableBytes(ConvertMotion(c.script, {}), ConversionMode::kWired), c.wired) << c.script;
+    EXPECT_EQ(TableBytes(ConvertMotion(c.script, {}), ConversionMode::kWireless), c.wireless)
         << c.script;
   }
 }
@@ -55,7 +50,7 @@ TEST(TableValuesFitBytes, OnlyWholeNumbersFrom0To255) {
       {"S-30\r\n0+20\r\n", Robot("90", "+"), true},   // speed code 1
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TableValuesFitBytes(ConvertMotion(c.script, c.robot, ConversionMode::kWired)), c.fits)
+    EXPECT_EQ(TableValuesFitBytes(ConvertMotion(c.script, c.robot)), c.fits)
         << c.script << " home " << c.robot.home[0].value_or("unfilled");
   }
 }

@@ -25,6 +25,7 @@
 #include "robot/folder_intake.h"
 #include "robot/motion_loading.h"
 #include "robot/motion_saving.h"
+#include "sketch/sketch_writer.h"
 #include "ui/choice_list.h"
 #include "ui/command_button.h"
 #include "ui/drop_target_label.h"
@@ -300,10 +301,10 @@ void MainWindow::ShowMessage(const std::string& text, const std::string& title) 
 
 void MainWindow::Convert(ConversionMode mode) {
   const std::string script = MotionText();
-  const ConversionResult result = ConvertMotion(script, calibration_, mode);
-  preview_->Remember(script, result, PreviewTitle(script, motionList_->currentText()));
+  const ConversionResult result = ConvertMotion(script, calibration_);
+  preview_->Remember(script, result, mode, PreviewTitle(script, motionList_->currentText()));
   sketch_->Remember(script, calibration_, mode, result, motionList_->currentText());
-  SetResultText(result.resultText);
+  SetResultText(WriteResultText(result, mode));
   if (!result.failure) return;
   ShowMessage(result.failure->message, kErrorTitle);
   SelectMotionLine(result.failure->lineIndex);

@@ -20,6 +20,7 @@
 #include "conversion/conversion.h"
 #include "robot/code_page.h"
 #include "robot/fake_file_system.h"
+#include "sketch/sketch_writer.h"
 #include "ui/choice_list.h"
 #include "ui/main_window.h"
 #include "ui/motion_box.h"
@@ -441,7 +442,8 @@ TEST_F(MainWindowEditsTest, CtrlOTakesTheChosenFolderInAsADropDoes) {
   EXPECT_EQ(chooser.asked()[0].start, "/robot");
   EXPECT_EQ(window->MotionText(), "0+40\r\n");
   window->SetMotionText("0+10\r\n");
-  EXPECT_EQ(Converted(), ConvertMotion("0+10\r\n", kOtherRobot, ConversionMode::kWired).resultText);
+  EXPECT_EQ(Converted(),
+            WriteResultText(ConvertMotion("0+10\r\n", kOtherRobot), ConversionMode::kWired));
   // Cancelled, the chooser changes nothing.
   Keys(Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(chooser.asked().size(), 2u);

@@ -22,6 +22,7 @@
 #include "robot/fake_file_system.h"
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
+#include "sketch/sketch_writer.h"
 #include "ui/choice_list.h"
 #include "ui/drop_target_label.h"
 #include "ui/main_window.h"
@@ -166,7 +167,7 @@ class MainWindowIntakeTest : public ::testing::Test {
   }
   // What ConvertEveryChannel shows with calibration.
   static std::string EveryChannelWith(const RobotCalibration& calibration) {
-    return ConvertMotion(kEveryChannel, calibration, ConversionMode::kWired).resultText;
+    return WriteResultText(ConvertMotion(kEveryChannel, calibration), ConversionMode::kWired);
   }
 
   ChoiceList* motionList() const {
@@ -217,9 +218,11 @@ TEST_F(MainWindowIntakeTest, ConversionsUseTheCalibrationTakenIn) {
   const fs::path robot = Folder("robot", {{"wave.msf", script}, {"robot.ini", Ini()}});
   Drop({robot});
   window_->Convert(ConversionMode::kWired);
-  const std::string expected = ConvertMotion(script, Robot(), ConversionMode::kWired).resultText;
+  const std::string expected =
+      WriteResultText(ConvertMotion(script, Robot()), ConversionMode::kWired);
   EXPECT_EQ(window_->ResultText(), expected);
-  EXPECT_NE(expected, ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired).resultText);
+  EXPECT_NE(expected,
+            WriteResultText(ConvertMotion(script, RobotCalibration{}), ConversionMode::kWired));
 }
 
 TEST_F(MainWindowIntakeTest, NoIniFileShowsItsMessageAndLeavesTheBoxes) {

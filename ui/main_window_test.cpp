@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "robot/fake_file_system.h"
+#include "sketch/sketch_writer.h"
 #include "ui/choice_list.h"
 #include "ui/robot_folder_for_test.h"
 #include "ui/scripted_message_service.h"
@@ -368,8 +369,8 @@ TEST_F(MainWindowTest, OpensWithEverythingEmpty) {
   window.SetMotionText(Joined(kWorkedExampleLines));
   Click("wiredConvertButton");
   EXPECT_EQ(window.ResultText(),
-            ConvertMotion(Joined(kWorkedExampleLines), RobotCalibration{}, ConversionMode::kWired)
-                .resultText);
+            WriteResultText(ConvertMotion(Joined(kWorkedExampleLines), RobotCalibration{}),
+                            ConversionMode::kWired));
 }
 
 TEST_F(MainWindowTest, TheMotionListHasTheFocusAtStartAndTabWalksTheFocusOrder) {
@@ -423,17 +424,16 @@ TEST_F(MainWindowTest, AConversionUsesTheEditsOfTheMotionBox) {
   window.SetMotionText("0+20\r\nE");
   Click("wiredConvertButton");
   const std::string before = window.ResultText();
-  EXPECT_EQ(
-      before,
-      ConvertMotion("0+20\r\nE", WorkedExampleCalibration(), ConversionMode::kWired).resultText);
+  EXPECT_EQ(before, WriteResultText(ConvertMotion("0+20\r\nE", WorkedExampleCalibration()),
+                                    ConversionMode::kWired));
   QTextCursor cursor(Box("motionBox")->document());
   cursor.setPosition(2);
   cursor.deleteChar();
   cursor.insertText("5");  // 0+50
   Click("wiredConvertButton");
-  EXPECT_EQ(
-      window.ResultText(),
-      ConvertMotion("0+50\r\nE", WorkedExampleCalibration(), ConversionMode::kWired).resultText);
+  EXPECT_EQ(window.ResultText(),
+            WriteResultText(ConvertMotion("0+50\r\nE", WorkedExampleCalibration()),
+                            ConversionMode::kWired));
   EXPECT_NE(window.ResultText(), before);
 }
 
@@ -657,10 +657,10 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         EnterCase{"wiredConvertButton",
                   [](MainWindowTest& t) {
-                    return t.window.ResultText() == ConvertMotion(Joined(kWorkedExampleLines),
-                                                                  RobotCalibration{},
-                                                                  ConversionMode::kWired)
-                                                        .resultText;
+                    return t.window.ResultText() ==
+                           WriteResultText(
+                               ConvertMotion(Joined(kWorkedExampleLines), RobotCalibration{}),
+                               ConversionMode::kWired);
                   }},
         EnterCase{"exitButton", [](MainWindowTest& t) { return !t.window.isVisible(); }}),
     [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.button); });

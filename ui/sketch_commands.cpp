@@ -136,7 +136,7 @@ std::optional<SketchCommands::Prepared> SketchCommands::Prepare(
   setup.purpose = upload ? SketchDialogPurpose::kUpload : SketchDialogPurpose::kSave;
   setup.mode = motion.mode;
   setup.tableBytes = [motion](ConversionMode mode) {
-    return TableBytes(ConvertMotion(motion.script, motion.calibration, mode), mode);
+    return TableBytes(ConvertMotion(motion.script, motion.calibration), mode);
   };
   const std::string coreFolder = ArduinoAvrFolder();
   Prepared prepared;
@@ -157,11 +157,9 @@ std::optional<SketchCommands::Prepared> SketchCommands::Prepare(
     prepared.choices = dialog.Choices();
   } while (confirm && !confirm(prepared.choices));
   RememberTaken(prepared.choices, robotFolder);
-  const ConversionResult result =
-      ConvertMotion(motion.script, motion.calibration, prepared.choices.mode);
+  const ConversionResult result = ConvertMotion(motion.script, motion.calibration);
   if (result.failure || result.servoFrames.empty()) return std::nullopt;
-  prepared.text = WriteSketchText(result, ScriptTitle(motion.script), prepared.choices.mode,
-                                  prepared.choices.options);
+  prepared.text = WriteSketchText(result, prepared.choices.mode, prepared.choices.options);
   prepared.valuesFitBytes = TableValuesFitBytes(result);
   return prepared;
 }

@@ -11,6 +11,7 @@
 
 #include "conversion/channel_value_text.h"
 #include "conversion/conversion.h"
+#include "sketch/window_conversion_for_test.h"
 
 namespace kanbelogen {
 namespace {
@@ -67,7 +68,7 @@ class TooManyLines : public ::testing::TestWithParam<LongScriptCase> {};
 TEST_P(TooManyLines, StopsAtLine32767WithTheMessageAndAnEmptyResult) {
   const std::string script = ScriptOf(GetParam().lines, PoseLine);
   for (ConversionMode mode : {ConversionMode::kWired, ConversionMode::kWireless}) {
-    const ConversionResult result = ConvertMotion(script, RobotCalibration{}, mode);
+    const WindowConversion result = ConvertInMode(script, RobotCalibration{}, mode);
     ASSERT_TRUE(result.failure) << "mode " << static_cast<int>(mode);
     EXPECT_EQ(result.failure->lineIndex, 32767);
     EXPECT_EQ(result.failure->lineText, PoseLine(32767));
@@ -85,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TooManyLines,
 // 32,767 pose lines are the most a script may hold: every one becomes a Datas row and a frame.
 TEST(HostileScript, The32767LineScriptConvertsWhole) {
   const std::string script = ScriptOf(32767, PoseLine);
-  const ConversionResult result =
-      ConvertMotion(script, RobotCalibration{}, ConversionMode::kWireless);
+  const WindowConversion result =
+      ConvertInMode(script, RobotCalibration{}, ConversionMode::kWireless);
   ASSERT_FALSE(result.failure) << result.failure->message.substr(0, 80);
   EXPECT_EQ(Count(result.resultText, "byte Datas[32767][27] = {\r\n"), 1u);
   EXPECT_EQ(Count(result.resultText, "byte DGDatas[0][9] = {\r\n"), 1u);
@@ -104,7 +105,7 @@ TEST(HostileScript, AnEndLineEndsA40000LineScript) {
     if (index == 3) return std::string("E");
     return index < 3 ? PoseLine(index) : std::string("0+20,5");
   });
-  const ConversionResult result = ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired);
+  const WindowConversion result = ConvertInMode(script, RobotCalibration{}, ConversionMode::kWired);
   ASSERT_FALSE(result.failure);
   EXPECT_EQ(Count(result.resultText, "byte Datas[3][27] = {\r\n"), 1u);
   EXPECT_EQ(result.playback.size(), 3u);
@@ -116,7 +117,7 @@ TEST(HostileScript, AnEndLineEndsA40000LineScript) {
 TEST(HostileScript, A10MegabyteTitleBecomesOneCommentLine) {
   const std::string title(kTenMegabytes, 'x');
   const std::string script = ";" + title + "\r\n0+20\r\nE";
-  const ConversionResult result = ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired);
+  const WindowConversion result = ConvertInMode(script, RobotCalibration{}, ConversionMode::kWired);
   ASSERT_FALSE(result.failure);
   EXPECT_TRUE(
       result.resultText.starts_with("\r\n//" + title + "\r\n\r\n//制御用 データコード\r\n"));
@@ -128,7 +129,7 @@ TEST(HostileScript, A10MegabytePoseLineIsOnePose) {
   std::string line;
   while (line.size() < kTenMegabytes) line += "0+1,";
   line += "0+7";
-  const ConversionResult result = ConvertMotion(line, RobotCalibration{}, ConversionMode::kWired);
+  const WindowConversion result = ConvertInMode(line, RobotCalibration{}, ConversionMode::kWired);
   ASSERT_FALSE(result.failure);
   ASSERT_EQ(result.servoFrames.size(), 1u);
   EXPECT_EQ(ChannelValueText(OutputValues(result, result.servoFrames[0])[0]), "7");
@@ -139,7 +140,7 @@ TEST(HostileScript, A10MegabytePoseLineIsOnePose) {
 // whole line, and the result text stays empty (wired, no title).
 TEST(HostileScript, A10MegabyteMalformedLineIsNamedWhole) {
   const std::string line = "1" + std::string(kTenMegabytes, '9');
-  const ConversionResult result = ConvertMotion(line, RobotCalibration{}, ConversionMode::kWired);
+  const WindowConversion result = ConvertInMode(line, RobotCalibration{}, ConversionMode::kWired);
   ASSERT_TRUE(result.failure);
   EXPECT_EQ(result.failure->lineIndex, 0);
   EXPECT_EQ(result.failure->message.size(), MalformedMessage(0, line).size());
@@ -161,7 +162,7 @@ class OddCharacters : public ::testing::TestWithParam<OddLineCase> {};
 TEST_P(OddCharacters, AreOrdinaryCharactersOfTheirLine) {
   const OddLineCase& c = GetParam();
   const std::string script = "0+5\r\n" + c.line + "\r\nE";
-  const ConversionResult result = ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired);
+  const WindowConversion result = ConvertInMode(script, RobotCalibration{}, ConversionMode::kWired);
   if (c.malformed) {
     ASSERT_TRUE(result.failure);
     EXPECT_EQ(result.failure->lineIndex, 1);
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostileScript, BrokenUtf8TitleIsCarriedAsIs) {
   const std::string title("\xE3\x81\xFF\xC0\xAF\x00 end", 10);
   const std::string script = ";" + title + "\r\n0+1";
-  const ConversionResult result = ConvertMotion(script, RobotCalibration{}, ConversionMode::kWired);
+  const WindowConversion result = ConvertInMode(script, RobotCalibration{}, ConversionMode::kWired);
   ASSERT_FALSE(result.failure);
   EXPECT_TRUE(result.resultText.starts_with("\r\n//" + title + "\r\n"));
 }
@@ -226,7 +227,7 @@ TEST(HostileScript, AHomePositionBeyondDoubleStaysAPlainNumber) {
     calibration.direction[channel] = channel % 2 ? "-" : "+";
   }
   const std::string script = "0-5,1-5\r\n0+5,1+5\r\n0-1\r\nE";
-  const ConversionResult result = ConvertMotion(script, calibration, ConversionMode::kWired);
+  const WindowConversion result = ConvertInMode(script, calibration, ConversionMode::kWired);
   ASSERT_FALSE(result.failure);
   ASSERT_EQ(result.servoFrames.size(), 3u);
   for (const ServoFrame& frame : result.servoFrames) {

@@ -1,35 +1,35 @@
-#include "conversion/loop_code.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "conversion/crlf_text_for_test.h"
+#include "conversion/playback_steps.h"
 #include "conversion/script_lines.h"
+#include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 namespace {
 
-class MakeLoopCodeTest : public ::testing::Test {
+class PlaybackStatementsTest : public ::testing::Test {
  protected:
-  /// The statements MakeLoopCode appends for `script` after a text that ends like the data
-  /// tables; also keeps the steps it returns.
+  /// The playback statements of `script` with the pose delays delays_, as the window's text
+  /// writes them after its tables.
   std::string Run(std::string_view script, ConversionMode mode) {
     const std::vector<std::string_view> lines = SplitScriptLines(script);
-    std::string result = "...} ;";
-    steps_ = MakeLoopCode(lines, mode, delays_, result);
-    EXPECT_EQ(result.substr(0, 10), "...} ;\r\n\r\n");
-    return result.substr(10);
+    ConversionResult result;
+    result.playback = ListPlaybackSteps(lines, delays_);
+    std::string text = "...} ;\r\n\r\n";
+    AppendPlaybackStatements(text, result, mode, SketchOptions{}, "");
+    EXPECT_EQ(text.substr(0, 10), "...} ;\r\n\r\n");
+    return text.substr(10);
   }
 
   std::vector<int16_t> delays_;
-  std::vector<PlaybackStep> steps_;
 };
 
-TEST_F(MakeLoopCodeTest, PlaysTheExampleScriptWithItsPoseDelays) {
+TEST_F(PlaybackStatementsTest, PlaysTheExampleScriptWithItsPoseDelays) {
   delays_ = {262, 525, 600};
   const std::string script =
       Join({";wave", "S20", "0+10,1-20", "W500", "0-15,2+40", "D0=1", "S1", "1-28", "E", "0+0"});
@@ -61,7 +61,7 @@ TEST_F(MakeLoopCodeTest, PlaysTheExampleScriptWithItsPoseDelays) {
                                                     }));
 }
 
-TEST_F(MakeLoopCodeTest, WirelessHeadersRunZeroThenOddOrEvenPerSeries) {
+TEST_F(PlaybackStatementsTest, WirelessHeadersRunZeroThenOddOrEvenPerSeries) {
   delays_ = {131, 0, 0, 0, 0};
   const std::string script = Join({"0+0", "D0=1", "0+0", "0+0", "D0=1", "D0=1", "0+0", "0+0"});
   EXPECT_EQ(Run(script, ConversionMode::kWireless),
@@ -77,7 +77,7 @@ TEST_F(MakeLoopCodeTest, WirelessHeadersRunZeroThenOddOrEvenPerSeries) {
             }));
 }
 
-TEST_F(MakeLoopCodeTest, CommandLinesWriteTheirNonZeroWaits) {
+TEST_F(PlaybackStatementsTest, CommandLinesWriteTheirNonZeroWaits) {
   delays_ = {131};
   const std::string script = Join({"W100", "S10", "W0", "w-5", "Wx", "W40000", "S5,W7", "0+0"});
   EXPECT_EQ(Run(script, ConversionMode::kWired), Statements({
@@ -91,7 +91,7 @@ TEST_F(MakeLoopCodeTest, CommandLinesWriteTheirNonZeroWaits) {
                                                  }));
 }
 
-TEST_F(MakeLoopCodeTest, OtherLinesWriteNothingAndTheEndLineStopsInEitherCase) {
+TEST_F(PlaybackStatementsTest, OtherLinesWriteNothingAndTheEndLineStopsInEitherCase) {
   delays_ = {1050, 0};
   const std::string script = Join({";title", "", " 0+0", ";not a title", "x", "d1=1", "0+0", "s1",
                                    "9+0", "e", "0+0", "D0=1", "W5"});
@@ -105,36 +105,8 @@ TEST_F(MakeLoopCodeTest, OtherLinesWriteNothingAndTheEndLineStopsInEitherCase) {
                                                  }));
 }
 
-TEST_F(MakeLoopCodeTest, AScriptWithoutPlayableLinesAppendsTheTwoLineEndsAlone) {
+TEST_F(PlaybackStatementsTest, AScriptWithoutPlayableLinesWritesNoStatement) {
   EXPECT_EQ(Run(Join({";only a title", "E"}), ConversionMode::kWireless), "");
-}
-
-TEST_F(MakeLoopCodeTest, AMissingPoseDelayCountsAsZero) {
-  delays_ = {40};
-  EXPECT_EQ(Run(Join({"0+1", "0+2"}), ConversionMode::kWired), Statements({
-                                                                   "Serial.write(Datas[0],26);",
-                                                                   "delay(40);",
-                                                                   "Serial.write(Datas[1],26);",
-                                                                   "delay(0);",
-                                                               }));
-}
-
-TEST_F(MakeLoopCodeTest, ReturnsEachStatementGroup) {
-  delays_ = {131, 40};
-  Run(Join({"0+1", "W9", "S5", "D0=1", "0+2", "E", "0+3"}), ConversionMode::kWireless);
-  using Kind = PlaybackStep::Kind;
-  const std::vector<std::tuple<Kind, int16_t, int16_t, int16_t>> expected = {
-      {Kind::kPose, 0, 0, 131},
-      {Kind::kTimer, 1, 0, 9},
-      {Kind::kDigital, 3, 0, 1},
-      {Kind::kPose, 4, 1, 40},
-  };
-  ASSERT_EQ(steps_.size(), expected.size());
-  for (std::size_t i = 0; i < steps_.size(); ++i) {
-    EXPECT_EQ(std::tuple(steps_[i].kind, steps_[i].lineIndex, steps_[i].number, steps_[i].delay),
-              expected[i])
-        << "step " << i;
-  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #   make fuzz   fuzzes every target for FUZZ_SECONDS with a new seed (not part of the tests)
 #   make docs   writes the help texts of docs/command-line.md anew from the built program
 #   make test-windows  cross-builds for Windows and runs its tests under Wine (part of make test)
+#   make windows  builds Qt and avrdude for Windows from Debian's sources (cached), the window
+#                 program, the installer and the ZIP, and runs their tests under Wine (not part
+#                 of make test: the first Qt build takes 10 minutes on 4 cores)
 
 # Every Debian package the build, the tests and the program need. Add new ones here only.
 DEPS := \
@@ -27,10 +30,15 @@ WINDOWS_DEPS := \
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest \
   wine wine64 locales
 
+# What make windows needs besides: NSIS for the installer, flex and bison for avrdude, dpkg-dev
+# for Debian's sources, and Xvfb, xdotool and ImageMagick to see the window under Wine.
+WINDOWS_QT_DEPS := nsis flex bison dpkg-dev xvfb xauth xdotool imagemagick fonts-noto-cjk
+
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
 WINDOWS_BUILD ?= build-windows-cross
+WINDOWS_QT_BUILD ?= build-windows
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 # make test fuzzes each target for FUZZ_RUNS inputs from FUZZ_SEED, so that a commit always gives
 # the same result; make fuzz fuzzes each for FUZZ_SECONDS from a seed of the clock's.
@@ -47,7 +55,7 @@ MAIN_OPTIONS := -DKANBELOGEN_BUILD_BENCH=ON -DKANBELOGEN_HARDEN=ON
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-windows configure build run test test-unit test-asan fuzz-configure test-fuzz fuzz test-windows bench docs format clean
+.PHONY: deps deps-windows configure build run test test-unit test-asan fuzz-configure test-fuzz fuzz test-windows windows bench docs format clean
 
 # Installs the packages of the list $(1) that are missing, with sudo when not root.
 define install_missing
@@ -104,6 +112,21 @@ test-windows: build deps-windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 
+# Windows with the window: Qt (qt6-base, qt6-serialport) and avrdude cross-built from Debian's
+# sources into ~/.cache/kanbelogen (cross-builds/), then the programs, the installer and the ZIP
+# (build-windows/packages/), and their tests under Wine: the window's tests, the window on Xvfb,
+# the installer, and the board side in a Wine prefix without Z:.
+windows: build deps-windows
+	$(call install_missing,$(WINDOWS_QT_DEPS))
+	qt=$$(JOBS=$(JOBS) cross-builds/qt.sh) && avrdude=$$(JOBS=$(JOBS) cross-builds/avrdude.sh) && \
+	cmake --preset windows-cross -B $(WINDOWS_QT_BUILD) -DKANBELOGEN_BUILD_UI=ON \
+	  -DKANBELOGEN_CHART_SVG=OFF -DKANBELOGEN_WINDOWS_QT=$$qt -DKANBELOGEN_WINDOWS_AVRDUDE=$$avrdude \
+	  -DKANBELOGEN_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/app/kanbelogen \
+	  -DKANBELOGEN_NATIVE_BUILD=$(CURDIR)/$(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_QT_BUILD) -j $(JOBS)
+	cmake --build $(WINDOWS_QT_BUILD) --target windows_packages
+	ctest --test-dir $(WINDOWS_QT_BUILD) --output-on-failure -j $(JOBS)
+
 test: test-unit test-asan test-fuzz test-windows
 
 bench: configure
@@ -118,4 +141,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WINDOWS_QT_BUILD)

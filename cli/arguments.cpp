@@ -4,6 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/chart_formats.h"
+#include "cli/usage_platform.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -116,7 +119,8 @@ constexpr std::string_view kBoardsUsage =
     "\n"
     "  --json         JSON の配列で書き出す (スクリプト向け)\n"
     "\n"
-    "  コアのフォルダ: /usr/share/arduino/hardware/arduino/avr (Debian の arduino-core-avr)。\n"
+    "  コアのフォルダ: Arduino IDE のコア (~/.arduino15、macOS では ~/Library/Arduino15) か\n"
+    "  /usr/share/arduino/hardware/arduino/avr (Debian の arduino-core-avr) の新しいほう。\n"
     "  環境変数 KANBELOGEN_ARDUINO_AVR で別のフォルダを指定できます。\n"
     "\n"
     "終了ステータス: 0 成功、1 コアが見つからない、2 使い方の誤り\n";
@@ -639,14 +643,28 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
   return UnknownSubcommand(first);
 }
 
-std::string UsageText(Subcommand topic) {
+namespace {
+
+/// The timing usage without --svg, for a build that cannot write SVG charts.
+std::string WithoutSvgCharts(std::string text) {
+  for (const std::string_view part :
+       {std::string_view(" [--svg OUT]"),
+        std::string_view("  --svg OUT      タイミングのグラフを SVG 形式で OUT に書き出す\n")}) {
+    const std::size_t at = text.find(part);
+    if (at != std::string::npos) text.erase(at, part.size());
+  }
+  return text;
+}
+
+std::string UsageTextAsWritten(Subcommand topic) {
   switch (topic) {
     case Subcommand::kConvert:
       return std::string(kConvertUsage);
     case Subcommand::kCheck:
       return std::string(kCheckUsage);
     case Subcommand::kTiming:
-      return std::string(kTimingUsage);
+      return CanWriteSvgCharts() ? std::string(kTimingUsage)
+                                 : WithoutSvgCharts(std::string(kTimingUsage));
     case Subcommand::kUpload:
       return std::string(kUploadUsage);
     case Subcommand::kBoards:
@@ -657,6 +675,12 @@ std::string UsageText(Subcommand topic) {
       break;
   }
   return std::string(kProgramUsage);
+}
+
+}  // namespace
+
+std::string UsageText(Subcommand topic) {
+  return UsageForThisSystem(UsageTextAsWritten(topic));
 }
 
 }  // namespace kanbelogen

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/chart_formats.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -252,6 +254,16 @@ TEST(ParseArguments, TimingChartsInOrder) {
   EXPECT_EQ(timing.file, "walk.msf");
 }
 
+// A build whose window program cannot write SVG charts (Qt without Svg) does not offer them.
+TEST(UsageText, OffersSvgChartsOnlyWhereTheBuildWritesThem) {
+  const std::string timing = UsageText(Subcommand::kTiming);
+  EXPECT_EQ(timing.find("--svg") != std::string::npos, CanWriteSvgCharts()) << timing;
+  EXPECT_NE(timing.find(CanWriteSvgCharts() ? "[--svg OUT] [--png OUT] FILE|-\n"
+                                            : "--no-robot] [--png OUT] FILE|-\n"),
+            std::string::npos)
+      << timing;
+}
+
 TEST(ParseArguments, HelpAndVersion) {
   struct Case {
     Arguments arguments;
@@ -456,12 +468,12 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
       {Subcommand::kCheck,
        {"--board ID", "--fqbn ID", "uno, nano, mega", "--flash", "kanbelogen boards"}},
       {Subcommand::kUpload,
-       {"--board ID", "--fqbn ID", "--port PORT", "-p PORT", "--baud N", "--serial PORT", "avrdude",
-        "dialout"}},
+       {"--board ID", "--fqbn ID", "--port PORT", "-p PORT", "--baud N", "--serial PORT",
+        "avrdude"}},
       {Subcommand::kBoards,
        {"boards.txt", "--json", "arduino:avr:nano", "nano:cpu=atmega168",
         "KANBELOGEN_ARDUINO_AVR"}},
-      {Subcommand::kTiming, {"--svg OUT", "--png OUT", "--robot DIR"}},
+      {Subcommand::kTiming, {"--png OUT", "--robot DIR"}},
       {Subcommand::kPlay,
        {"--port PORT", "-p PORT", "--baud N", "--wireless", "--robot DIR", "--no-robot",
         "--start-delay MS", "Ctrl+C"}},

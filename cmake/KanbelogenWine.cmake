@@ -36,6 +36,18 @@ set(KANBELOGEN_WINE_ENVIRONMENT
   "LOCPATH=${KANBELOGEN_WINE_LOCALES}"
   "LC_ALL=${KANBELOGEN_WINE_LOCALE}")
 
+# With the Qt built for Windows (cross-builds/qt.sh), the programs load its libraries and
+# plugins, and MinGW's runtime, from a folder of the build (packaging/windows). Wine keeps the
+# QT_ variables of Linux from its programs and gives them WINEQT_ ones as QT_ ones instead.
+if(KANBELOGEN_WINDOWS_QT)
+  set(KANBELOGEN_WINDOWS_RUNTIME "${PROJECT_BINARY_DIR}/windows-runtime")
+  list(APPEND KANBELOGEN_WINE_ENVIRONMENT "WINEPATH=Z:${KANBELOGEN_WINDOWS_RUNTIME}/bin"
+    "WINEQT_PLUGIN_PATH=Z:${KANBELOGEN_WINDOWS_RUNTIME}/plugins"
+    # Qt's offscreen platform, which the window tests run on, reads its fonts from a folder on
+    # Windows: Debian's Japanese gothic fonts (fonts-noto-cjk) are that folder's.
+    "WINEQT_QPA_FONTDIR=Z:/usr/share/fonts/opentype/noto")
+endif()
+
 # CTest runs each Windows program through this, and so do the tests' scripts (EMULATOR).
 set(CMAKE_CROSSCOMPILING_EMULATOR
   "${CMAKE_COMMAND};-E;env;${KANBELOGEN_WINE_ENVIRONMENT};${KANBELOGEN_WINE}")

@@ -3,7 +3,7 @@
 #
 # MODE=start: compiles the locale LOCALE into LOCALES unless it is there, starts the prefix's
 #   wineserver (ending one that an earlier run left), creates or updates the prefix (wineboot),
-#   selects the null graphics driver and, given ARDUINO_CORE, links that core into the prefix
+#   selects the null graphics driver, makes the user's Temp folder and, given ARDUINO_CORE, links that core into the prefix
 #   user's %LOCALAPPDATA%\Arduino15 as the Arduino IDE installs its core (under the version of
 #   its platform.txt); returns once the prefix is ready. The wineserver stays while programs come and go, and ends
 #   by itself a minute after the last one.
@@ -64,6 +64,13 @@ if(MODE STREQUAL "start")
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "choosing the null graphics driver failed (${status})")
   endif()
+  # Wine points TEMP at the user's Temp folder without making it.
+  file(GLOB user_folders LIST_DIRECTORIES true "${PREFIX}/drive_c/users/*")
+  foreach(user IN LISTS user_folders)
+    if(IS_DIRECTORY "${user}" AND NOT user MATCHES "/Public$")
+      file(MAKE_DIRECTORY "${user}/Temp")
+    endif()
+  endforeach()
   if(ARDUINO_CORE AND EXISTS "${ARDUINO_CORE}/platform.txt")
     file(STRINGS "${ARDUINO_CORE}/platform.txt" version REGEX "^version=" LIMIT_COUNT 1)
     string(REGEX REPLACE "^version=" "" version "${version}")

@@ -6,12 +6,14 @@
 #
 #   qt.sh [CACHE_ROOT]     (default: $XDG_CACHE_HOME/kanbelogen or ~/.cache/kanbelogen)
 #
-# Prints the installed Qt's folder on its last line. Built: Core, Gui, Widgets, Test, the
+# Prints the installed Qt's folder on standard output. Built: Core, Gui, Widgets, Test, the
 # Windows platform plugin, the offscreen platform plugin for the tests, and Serial Port. Left
 # out: everything else qtbase holds (network, SQL, D-Bus, printing, XML, concurrency), the tablet
 # events (Debian's source leaves out the header they need) and Qt Svg, whose source Debian does
 # not serve for this version.
 set -eu
+# Progress goes to standard error; standard output gets the folder alone.
+exec 3>&1 1>&2
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_root=$(cd "$here/.." && pwd)
@@ -28,7 +30,7 @@ prefix="$root/windows-qt/$key"
 
 if [ -f "$prefix/.complete" ]; then
   echo "Qt for Windows is cached: $prefix" >&2
-  echo "$prefix"
+  echo "$prefix" >&3
   exit 0
 fi
 
@@ -78,8 +80,15 @@ build_module qtbase "$(unpacked qt6-base)" \
   -DFEATURE_system_zlib=OFF
 build_module qtserialport "$(unpacked qt6-serialport)" -DKANBELOGEN_WINDOWS_QT="$prefix"
 
+# The licences the libraries come under, shipped with them.
+mkdir -p "$prefix/LICENSES"
+cp "$(unpacked qt6-base)"/LICENSES/*.txt "$prefix/LICENSES/"
+cp "$(unpacked qt6-base)/debian/copyright" "$prefix/LICENSES/debian-copyright-qt6-base.txt"
+cp "$(unpacked qt6-serialport)/debian/copyright" \
+  "$prefix/LICENSES/debian-copyright-qt6-serialport.txt"
+
 cat "$prefix"/.built-* > "$prefix/.complete"
 echo "$(du -sh "$prefix" | cut -f1) installed" >> "$prefix/.complete"
 rm -rf "$work"
 cat "$prefix/.complete" >&2
-echo "$prefix"
+echo "$prefix" >&3

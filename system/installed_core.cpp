@@ -90,13 +90,9 @@ std::optional<std::pair<uint64_t, int64_t>> SizeAndTime(const std::filesystem::p
 
 /// The file that PATH finds for program (one that may be run), or empty.
 std::string FindOnPath(const std::string& program) {
-#ifdef _WIN32
-  constexpr char kSeparator = ';';
-  const std::string name = program + ".exe";
-#else
-  constexpr char kSeparator = ':';
-  const std::string& name = program;
-#endif
+  const bool windows = ThisSystem() == HostSystem::kWindows;
+  const char kSeparator = windows ? ';' : ':';
+  const std::string name = windows ? program + ".exe" : program;
   const std::string path = Environment("PATH");
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -270,9 +266,7 @@ std::string CompilerIdentity(const std::string& compilerFolder) {
 
 std::string CoreCacheFolder() {
   std::string base = Environment("XDG_CACHE_HOME");
-#ifdef _WIN32
-  if (base.empty()) base = Environment("LOCALAPPDATA");
-#endif
+  if (base.empty() && ThisSystem() == HostSystem::kWindows) base = Environment("LOCALAPPDATA");
   if (base.empty()) {
     const std::string home = Environment("HOME");
     std::error_code error;

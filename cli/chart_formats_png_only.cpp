@@ -1,0 +1,9 @@
+#include "cli/chart_formats.h"
+
+namespace kanbelogen {
+
+bool CanWriteSvgCharts() {
+  return false;
+}
+
+}  // namespace kanbelogen

@@ -1,0 +1,9 @@
+#include "preview/chart_drawing_platform.h"
+
+namespace kanbelogen {
+
+const char* ChartDrawingPlatform() {
+  return "offscreen";
+}
+
+}  // namespace kanbelogen

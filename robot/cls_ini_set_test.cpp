@@ -616,6 +616,28 @@ TEST_F(IniSetTest, KeyWriteAndKeyDeleteKeepTheFilesHardLinks) {
   EXPECT_TRUE(events_.empty());
 }
 
+// A hard-linked file is written in place; where the device refuses every cut of the file, a
+// write that makes it longer still succeeds, and a delete, which would shorten it, reports the
+// failure and leaves exactly the old bytes in both names.
+TEST_F(IniSetTest, AHardLinkedFileThatCannotBeCutGetsNoStrayBytes) {
+  fs::create_hard_link(robotIni_, folder_ / "backup.ini");
+  auto files = MakeRealFileSystem([](ReplaceStep step) -> std::optional<FileError> {
+    if (step == ReplaceStep::kCutToSize) return DeviceIoError();
+    return std::nullopt;
+  });
+  auto iniSet = MakeIniSet(*files);
+  iniSet->gstrIniFileName = "robot.ini";
+  iniSet->KeyWrite("HomePosition", "M0", "80.25");
+  const std::string written = Replaced(EncodeFileText(RobotIniText(), TextEncoding::kShiftJis),
+                                       "M0=80\r\n", "M0=80.25\r\n");
+  EXPECT_EQ(Slurp(folder_ / "backup.ini"), written);
+  EXPECT_TRUE(events_.empty());
+  iniSet->KeyDelete("HomePosition", "M1");
+  EXPECT_EQ(events_, std::vector<std::string>{"57 , デバイス I/O エラーです。"});
+  EXPECT_EQ(Slurp(folder_ / "backup.ini"), written);
+  EXPECT_EQ(Slurp(robotIni_), written);
+}
+
 // A writer that waits too long for the lock gives up and reports it; the file is unchanged.
 TEST(IniSetOnTheFake, ALockThatCannotBeTakenIsReported) {
   FakeFileSystem files;

@@ -90,14 +90,39 @@ std::optional<std::string> ReadWhole(platform::Descriptor fd) {
   }
 }
 
+// Cuts the file at fd to size when it is longer. A file is only ever cut, never extended by a
+// cut: the writes themselves give it its length, so that a system that cannot cut (a failing
+// device) still takes every write that does not shrink the file, and the old content of a failed
+// write goes back whole.
+std::optional<FileError> CutTo(platform::Descriptor fd, std::uint64_t size,
+                               const ReplaceInterruption& interruption) {
+  const std::optional<platform::FileInfo> info = platform::Inspect(fd);
+  if (!info) return LastFileError();
+  if (info->size <= size) return std::nullopt;
+  if (auto error = Interrupted(interruption, ReplaceStep::kCutToSize)) return error;
+  if (!platform::Truncate(fd, size)) return LastFileError();
+  return std::nullopt;
+}
+
 std::optional<FileError> WriteFromStart(platform::Descriptor fd, std::string_view bytes,
                                         const ReplaceInterruption& interruption) {
   if (!platform::SeekTo(fd, 0)) return LastFileError();
   if (auto error = WriteInSteps(fd, bytes, interruption)) return error;
-  if (!platform::Truncate(fd, bytes.size())) return LastFileError();
+  if (auto error = CutTo(fd, bytes.size(), interruption)) return error;
   if (auto error = Interrupted(interruption, ReplaceStep::kFlushToDisk)) return error;
   if (!platform::Sync(fd)) return LastFileError();
   return std::nullopt;
+}
+
+// Puts old back as the whole content of fd after a failed write, as far as the system lets it:
+// the old bytes go back over the new ones, and the file is cut to their length only when the
+// failed write made it longer.
+void PutBack(platform::Descriptor fd, std::string_view old,
+             const ReplaceInterruption& interruption) {
+  if (!platform::SeekTo(fd, 0)) return;
+  if (WriteAll(fd, old)) return;
+  if (CutTo(fd, old.size(), interruption)) return;
+  platform::Sync(fd);
 }
 
 }  // namespace
@@ -227,7 +252,7 @@ std::optional<FileError> OverwriteInPlace(platform::Descriptor fd, std::string_v
   if (!old) return LastFileError();
   if (!platform::ReserveSpace(fd, bytes.size())) return DiskFullError();
   const std::optional<FileError> error = WriteFromStart(fd, bytes, interruption);
-  if (error) WriteFromStart(fd, *old, ReplaceInterruption());
+  if (error) PutBack(fd, *old, interruption);
   return error;
 }
 

@@ -50,9 +50,11 @@ struct RenameOutcome {
 RenameOutcome ReplaceByRename(const std::filesystem::path& target, std::string_view bytes,
                               const Keeping& keeping, const ReplaceInterruption& interruption);
 
-/// Overwrites the regular file open at fd with bytes, truncates it to their length and flushes
-/// it to the disk. Room for the new content is reserved first; when a later step fails, the old
-/// content is written back.
+/// Overwrites the regular file open at fd with bytes, cuts it to their length when it was longer
+/// and flushes it to the disk. Room for the new content is reserved first; when a later step
+/// fails, the old content is written back, and the file cut to its old length if the write made
+/// it longer: a write that needs no cut succeeds where the file cannot be cut, and one that fails
+/// leaves exactly the old content.
 std::optional<FileError> OverwriteInPlace(file_platform::Descriptor fd, std::string_view bytes,
                                           const ReplaceInterruption& interruption);
 

@@ -131,18 +131,20 @@ FileSystem& RealFileSystem();
 /// Temporary files of a write older than this are taken for leftovers of a killed writer.
 inline constexpr std::chrono::seconds kStaleTemporaryAge{60};
 
-/// The steps of the machine's ReplaceFile, in their order.
+/// The steps of the machine's ReplaceFile, in their order, and the cut of a write in place.
 enum class ReplaceStep {
-  kCreateTemporary,  ///< create the temporary file beside the target
-  kWriteContent,     ///< write the content (consulted when half of it is written)
-  kFlushToDisk,      ///< flush the temporary file to the disk
-  kCloseTemporary,   ///< close the temporary file
-  kRenameOverTarget  ///< rename the temporary file over the target
+  kCreateTemporary,   ///< create the temporary file beside the target
+  kWriteContent,      ///< write the content (consulted when half of it is written)
+  kFlushToDisk,       ///< flush the temporary file to the disk
+  kCloseTemporary,    ///< close the temporary file
+  kRenameOverTarget,  ///< rename the temporary file over the target
+  kCutToSize          ///< cut a file written in place to its length (only where it must shrink)
 };
 
 /// Consulted before each step of ReplaceFile and LockedFile::Write; an error it returns stops
 /// the replacement as if that step had failed (the temporary file is removed and the target left
-/// as it was). A write in place consults kWriteContent and kFlushToDisk.
+/// as it was). A write in place consults kWriteContent, kCutToSize and kFlushToDisk, and
+/// kCutToSize again when it puts the old content back.
 using ReplaceInterruption = std::function<std::optional<FileError>(ReplaceStep step)>;
 
 /// A machine file system whose writes consult interruption, so that tests can break off a

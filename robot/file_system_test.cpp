@@ -460,6 +460,25 @@ TEST_F(FileSystemTest, AFailedWriteInPlaceLeavesTheOldContent) {
   }
 }
 
+// A file that cannot be cut (the device fails every truncation) takes every write in place that
+// does not shrink it; one that would shrink it fails and leaves exactly the old content.
+TEST_F(FileSystemTest, AWriteInPlaceThatCannotCutTheFileLeavesNoStrayBytes) {
+  fs::create_hard_link(root_ / "robot.ini", root_ / "hard.ini");
+  const std::string original = Slurp(root_ / "robot.ini");
+  auto files = MakeRealFileSystem([](ReplaceStep step) -> std::optional<FileError> {
+    if (step == ReplaceStep::kCutToSize) return DeviceIoError();
+    return std::nullopt;
+  });
+  const std::string longer = original + "M1=45\r\n";
+  EXPECT_FALSE(WriteLocked(*files, At("robot.ini"), longer).has_value());
+  EXPECT_EQ(Slurp(root_ / "hard.ini"), longer);
+  const std::optional<FileError> error = WriteLocked(*files, At("robot.ini"), original);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->number, 57);
+  EXPECT_EQ(Slurp(root_ / "hard.ini"), longer);
+  EXPECT_EQ(Slurp(root_ / "robot.ini"), longer);
+}
+
 // A folder that refuses new files (simulated: the superuser ignores modes) is no obstacle when
 // the file itself may be written: the lock's write overwrites it in place.
 TEST_F(FileSystemTest, ALockedWriteGoesInPlaceWhenTheFolderRefusesNewFiles) {

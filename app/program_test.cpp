@@ -495,11 +495,13 @@ TEST_F(ProgramTest, AFolderOrMotionFileStartsTheWindowProgram) {
   fs::create_directory(scratch_ / "convert");
   WriteAll(scratch_ / "convert" / "robot.ini", WaveIni());
   WriteAll(scratch_ / "convert" / "wave.msf", kWave);
+  // A name of Shift-JIS bytes, as a Japanese archive holds it, is a file like any other.
+  const std::string shiftJisName = "convert/\x82\xA8\x82\xB6\x82\xAC.msf";
+  WriteAll(scratch_ / shiftJisName, kWave);
   const std::vector<std::string> windowArguments[] = {
-      {KANBELOGEN_EXAMPLES},
-      {std::string(KANBELOGEN_EXAMPLES) + "/walk.msf"},
-      {"./convert"},
-      {"convert/wave.msf", "convert"},
+      {KANBELOGEN_EXAMPLES}, {std::string(KANBELOGEN_EXAMPLES) + "/walk.msf"},
+      {"./convert"},         {"convert/wave.msf", "convert"},
+      {shiftJisName},
   };
   for (const std::vector<std::string>& arguments : windowArguments) {
     SCOPED_TRACE(arguments.front());

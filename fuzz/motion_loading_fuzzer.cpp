@@ -1,7 +1,8 @@
 // Fuzzes ReadMotionFile on arbitrary file contents, some reads failing part way, and checks: the
 // loaded text is UTF-8 of at most 256 lines, each ended by CR LF and no other line break; UTF-8
 // files load exactly their first lines; a failed read keeps the whole lines read before it and
-// gives the read's failure; a file read to its end gives none.
+// gives the read's failure; a file read to its end gives none; loading for editing gives the same
+// text and failure, and knows the lines after the loaded ones once it read the file without one.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -124,6 +125,13 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   } else {
     CheckCompleteLoad(bytes, loaded);
   }
+  const LoadedMotion forEditing = LoadMotionFile(fileSystem, kMotionPath);
+  Check(forEditing.text == loaded.text, "loading for editing gives the same text");
+  Check(forEditing.failure.has_value() == loaded.error.has_value() &&
+            (!loaded.error || forEditing.failure->message == LoadFailureMessage(*loaded.error)),
+        "loading for editing fails as reading does");
+  Check(fail == forEditing.origin.restUnknown.has_value(),
+        "the rest is known when the file was read without a failure");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Fuzzes saving a motion over arbitrary file contents: the loaded text unedited or replaced by
-// any text, in the file's own encoding or as UTF-8. Checks: a character the encoding cannot hold
-// stops the save with nothing composed and is named on its line; otherwise the file starts with
-// the text in the encoding, every line ended by CR LF, and decodes back to it; the lines after the
-// loaded ones follow unchanged in the file's own encoding, and with the same text when turned to
-// UTF-8; an unedited save loads back to the same text whenever the file reads back in the same
-// encoding.
+// any text, in the file's own encoding or as UTF-8. Checks: loading keeps the lines after the
+// loaded ones; a character the encoding cannot hold stops the save with nothing composed and is
+// named on its line; otherwise the file starts with the text in the encoding, every line ended by
+// CR LF, and decodes back to it; the lines after the loaded ones follow unchanged in the file's
+// own encoding, and with the same text when turned to UTF-8; the save writes exactly that, and a
+// second save from its origin writes it again; an unedited save loads back to the same text
+// whenever the file reads back in the same encoding.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -52,13 +53,16 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
 
   FakeFileSystem fileSystem;
   fileSystem.AddFile(kMotionPath, bytes);
-  const MotionFileText loaded = ReadMotionFile(fileSystem, kMotionPath);
-  if (loaded.error) return;
+  const LoadedMotion loaded = LoadMotionFile(fileSystem, kMotionPath);
+  if (loaded.failure) return;
+  const MotionOrigin& origin = loaded.origin;
   const std::string& text = edit ? edited : loaded.text;
-  const TextEncoding encoding = asUtf8 ? TextEncoding::kUtf8 : loaded.encoding;
-  const ComposedMotionFile composed = ComposeMotionFile(text, bytes, encoding);
+  const TextEncoding encoding = asUtf8 ? TextEncoding::kUtf8 : origin.encoding;
+  const ComposedMotionFile composed =
+      ComposeMotionFile(text, origin.rest, origin.encoding, encoding);
   const std::string lines = WithCrLfLineEnds(text);
   const std::string_view rest = std::string_view(bytes).substr(FindLoadedLines(bytes, true).end);
+  Check(origin.rest == rest, "loading keeps the lines after the loaded ones byte for byte");
 
   if (composed.unencodable) {
     Check(composed.bytes.empty(), "nothing is composed around a character the encoding lacks");
@@ -79,18 +83,27 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   if (encoding == TextEncoding::kUtf8WithBom) written.remove_prefix(kByteOrderMark.size());
   Check(DecodeBytes(written, encoding) == lines, "the text decodes back from its encoding");
   const std::string_view after = std::string_view(composed.bytes).substr(head.size());
-  if (IsUtf8(encoding) == IsUtf8(loaded.encoding)) {
+  Check(after == composed.rest, "the rest composed is what the file ends with");
+  if (IsUtf8(encoding) == IsUtf8(origin.encoding)) {
     Check(after == rest, "the lines after the loaded ones are kept byte for byte");
   } else {
-    Check(DecodeBytes(after, encoding) == DecodeBytes(rest, loaded.encoding),
+    Check(DecodeBytes(after, encoding) == DecodeBytes(rest, origin.encoding),
           "the lines after the loaded ones keep their text in the new encoding");
   }
 
+  MotionSaveChoices choices;
+  choices.encoding = encoding;
+  const auto saved = SaveMotion(fileSystem, origin, kMotionPath, text, choices);
+  Check(saved.ok(), "a file that is as it was loaded is saved");
+  Check(fileSystem.FileContent(kMotionPath) == composed.bytes, "the save writes what is composed");
+  // A second save of the same text starts from the first one's origin and writes the same bytes.
+  Check(SaveMotion(fileSystem, *saved, kMotionPath, text, choices).ok() &&
+            fileSystem.FileContent(kMotionPath) == composed.bytes,
+        "saving again writes the same file");
+
   if (edit || asUtf8) return;
-  FakeFileSystem saved;
-  saved.AddFile(kMotionPath, composed.bytes);
-  const MotionFileText again = ReadMotionFile(saved, kMotionPath);
-  if (IsUtf8(again.encoding) != IsUtf8(encoding)) return;  // the bytes read as another encoding
+  const LoadedMotion again = LoadMotionFile(fileSystem, kMotionPath);
+  if (IsUtf8(again.origin.encoding) != IsUtf8(encoding)) return;  // the bytes read otherwise
   Check(again.text == loaded.text, "an unedited save loads back to the same text");
 }
 

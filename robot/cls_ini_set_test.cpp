@@ -46,6 +46,9 @@ class FailingReads final : public FileSystem {
   std::optional<PathStatus> Status(const std::string& path) override {
     return machine_.Status(path);
   }
+  std::optional<std::string> WriteTarget(const std::string& path) override {
+    return machine_.WriteTarget(path);
+  }
   std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
     return machine_.ReplaceFile(path, bytes);
   }

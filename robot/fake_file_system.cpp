@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "robot/file_path.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -79,6 +81,10 @@ void FakeFileSystem::AddOther(const std::string& path) {
   AddNode(path, EntryType::kOther);
 }
 
+void FakeFileSystem::RemoveFile(const std::string& path) {
+  RemoveNode(Normalized(path));
+}
+
 FakeFileSystem::Node& FakeFileSystem::AddNode(const std::string& rawPath, EntryType type) {
   const std::string path = Normalized(rawPath);
   if (path.empty() || path == "/") return nodes_["/"];
@@ -118,6 +124,10 @@ void FakeFileSystem::FailReplacing(const std::string& path, FileError error) {
 
 void FakeFileSystem::FailLocking(const std::string& path, FileError error) {
   lockFailures_[Normalized(path)] = std::move(error);
+}
+
+void FakeFileSystem::MakeReadOnly(const std::string& path) {
+  nodes_.at(Normalized(path)).readOnly = true;
 }
 
 std::optional<std::string> FakeFileSystem::FileContent(const std::string& path) const {
@@ -182,6 +192,7 @@ FileBytes FakeFileSystem::ReadFile(const std::string& rawPath, std::size_t maxBy
   if (failure != readFailures_.end() && failure->second.afterBytes < maxBytes) {
     result.bytes = node->bytes.substr(0, failure->second.afterBytes);
     result.error = failure->second.error;
+    result.identity = FileIdentity{0, node->identity};
     return result;
   }
   result.bytes = node->bytes.substr(0, maxBytes);
@@ -193,7 +204,11 @@ FileBytes FakeFileSystem::ReadFile(const std::string& rawPath, std::size_t maxBy
 std::optional<PathStatus> FakeFileSystem::Status(const std::string& path) {
   const Node* node = Find(path);
   if (node == nullptr) return std::nullopt;
-  return PathStatus{node->type, FileIdentity{0, node->identity}};
+  return PathStatus{node->type, FileIdentity{0, node->identity}, !node->readOnly};
+}
+
+std::optional<std::string> FakeFileSystem::WriteTarget(const std::string& path) {
+  return NormalPath(path);
 }
 
 std::optional<FileError> FakeFileSystem::ReplaceFile(const std::string& rawPath,
@@ -228,6 +243,8 @@ FileLocking FakeFileSystem::LockFile(const std::string& rawPath, WhenMissing whe
     locking.error = PathNotFoundError();
   } else if (existing == nullptr && whenMissing == WhenMissing::kFail) {
     locking.error = FileNotFoundError();
+  } else if (existing != nullptr && existing->readOnly) {
+    locking.error = PermissionDeniedError();
   }
   if (locking.error) return locking;
   const bool created = existing == nullptr;

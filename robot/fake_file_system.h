@@ -27,6 +27,8 @@ class FakeFileSystem final : public FileSystem {
   void AddFile(const std::string& path, std::string bytes);
   /// Adds an entry that is neither a regular file nor a folder (a FIFO, a socket, a device).
   void AddOther(const std::string& path);
+  /// Removes the file at path, as another program deletes it.
+  void RemoveFile(const std::string& path);
 
   /// ListFolder(path) gives the entries and error: a folder that cannot be (wholly) listed.
   void FailListing(const std::string& path, FileError error);
@@ -37,6 +39,10 @@ class FakeFileSystem final : public FileSystem {
   void FailReplacing(const std::string& path, FileError error);
   /// LockFile(path) fails with error, as when another writer holds the lock for too long.
   void FailLocking(const std::string& path, FileError error);
+  /// Makes the file at path read-only: Status says it may not be written and LockFile refuses it
+  /// (PermissionDeniedError()), as the machine refuses to open it for writing; ReplaceFile renames
+  /// a new file over it, as the machine does in a folder that may be written.
+  void MakeReadOnly(const std::string& path);
 
   /// The bytes of the regular file at path; std::nullopt when there is none.
   std::optional<std::string> FileContent(const std::string& path) const;
@@ -50,6 +56,8 @@ class FakeFileSystem final : public FileSystem {
   FolderListing ListFolder(const std::string& path) override;
   FileBytes ReadFile(const std::string& path, std::size_t maxBytes) override;
   std::optional<PathStatus> Status(const std::string& path) override;
+  /// The fake has no symbolic links: path itself, "." and ".." resolved.
+  std::optional<std::string> WriteTarget(const std::string& path) override;
   std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override;
   /// One process holds the fake, so the lock excludes nobody; reads and writes through it meet
   /// the failures injected for its path.
@@ -61,6 +69,7 @@ class FakeFileSystem final : public FileSystem {
   struct Node {
     EntryType type = EntryType::kOther;
     std::uint64_t identity = 0;  ///< a new one for each node and each replacement
+    bool readOnly = false;
     std::string bytes;
     std::vector<std::string> children;  ///< names, in the order of adding (folders only)
   };

@@ -58,6 +58,11 @@ std::optional<FileInfo> Inspect(Descriptor fd);
 /// nothing is there.
 std::optional<FileInfo> InspectPath(const std::filesystem::path& path);
 
+/// True when the file at path, of which info tells, may be written by this process: its
+/// permissions let someone write it (the read-only attribute on Windows is not set), and the
+/// system lets this process write it.
+bool MayWrite(const std::filesystem::path& path, const FileInfo& info);
+
 /// The outcome of one attempt to lock a file.
 enum class LockAttempt { kLocked, kHeldByAnother, kFailed };
 /// Tries once to take an exclusive advisory lock on the open file fd, without waiting. The lock

@@ -161,6 +161,13 @@ std::optional<FileInfo> InspectPath(const std::filesystem::path& path) {
   return InfoOf(status);
 }
 
+bool MayWrite(const std::filesystem::path& path, const FileInfo& info) {
+  // The superuser passes every access test; a file without any write permission was made
+  // read-only on purpose, and stays so for the superuser too.
+  if ((info.mode & 0222) == 0) return false;
+  return ::access(path.c_str(), W_OK) == 0;
+}
+
 LockAttempt TryLockExclusive(Descriptor fd) {
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockAttempt::kLocked;

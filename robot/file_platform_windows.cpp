@@ -175,6 +175,11 @@ std::optional<FileInfo> InspectPath(const std::filesystem::path& path) {
   return info;
 }
 
+bool MayWrite(const std::filesystem::path& path, const FileInfo&) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
 LockAttempt TryLockExclusive(Descriptor fd) {
   const HANDLE handle = HandleOf(fd);
   if (handle == INVALID_HANDLE_VALUE) return LockAttempt::kFailed;

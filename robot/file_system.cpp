@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "robot/code_page.h"
+#include "robot/file_path.h"
 #include "robot/file_platform.h"
 #include "robot/file_replacement.h"
 
@@ -72,12 +72,6 @@ EntryType TypeOf(const platform::FileInfo& info) {
   return EntryType::kOther;
 }
 
-// File names that are not UTF-8 come from Japanese archives and tools: show them as Shift-JIS.
-std::string DisplayName(const std::string& rawName) {
-  if (IsValidUtf8(rawName)) return rawName;
-  return DecodeBytes(rawName, TextEncoding::kShiftJis);
-}
-
 // One read of at most size bytes, repeated when a signal interrupts it; the count, or -1.
 long long ReadOnce(Descriptor fd, char* buffer, std::size_t size) {
   long long count = 0;
@@ -134,7 +128,7 @@ FileBytes ReadOpenFile(Descriptor fd, std::size_t maxBytes) {
 
 // The file that writing to path writes (see file_replacement::FollowLinks), or the failure for
 // a loop of links.
-std::optional<fs::path> WriteTarget(const fs::path& path, std::optional<FileError>& error) {
+std::optional<fs::path> TargetOfWrite(const fs::path& path, std::optional<FileError>& error) {
   std::optional<fs::path> target = file_replacement::FollowLinks(path);
   if (!target) error = FileErrorFromErrno(ELOOP);
   return target;
@@ -264,9 +258,21 @@ class MachineFileSystem final : public FileSystem {
   std::optional<PathStatus> Status(const std::string& path) override {
     if (path.empty()) return std::nullopt;
     try {
-      const std::optional<platform::FileInfo> info = platform::InspectPath(ToPath(path));
+      const fs::path at = ToPath(path);
+      const std::optional<platform::FileInfo> info = platform::InspectPath(at);
       if (!info) return std::nullopt;
-      return PathStatus{TypeOf(*info), info->identity};
+      return PathStatus{TypeOf(*info), info->identity, platform::MayWrite(at, *info)};
+    } catch (...) {
+      return std::nullopt;
+    }
+  }
+
+  std::optional<std::string> WriteTarget(const std::string& path) override {
+    if (path.empty()) return path;
+    try {
+      const std::optional<fs::path> target = file_replacement::FollowLinks(ToPath(path));
+      if (!target) return std::nullopt;
+      return NormalPath(FromPath(*target));
     } catch (...) {
       return std::nullopt;
     }
@@ -276,7 +282,7 @@ class MachineFileSystem final : public FileSystem {
     if (path.empty()) return PathNotFoundError();
     try {
       std::optional<FileError> error;
-      const std::optional<fs::path> target = WriteTarget(ToPath(path), error);
+      const std::optional<fs::path> target = TargetOfWrite(ToPath(path), error);
       if (!target) return error;
       file_replacement::RemoveStaleTemporaries(*target);
       file_replacement::Keeping keeping;
@@ -295,7 +301,7 @@ class MachineFileSystem final : public FileSystem {
     }
     try {
       std::optional<FileError> error;
-      const std::optional<fs::path> target = WriteTarget(ToPath(path), error);
+      const std::optional<fs::path> target = TargetOfWrite(ToPath(path), error);
       if (!target) {
         locking.error = error;
         return locking;
@@ -317,7 +323,7 @@ class MachineFileSystem final : public FileSystem {
     fs::directory_iterator entry(folder, code);
     for (; !code && entry != fs::directory_iterator(); entry.increment(code)) {
       const std::string rawName = FromPath(entry->path().filename());
-      listing.entries.push_back({DisplayName(rawName), FromPath(entry->path()), TypeOf(*entry)});
+      listing.entries.push_back({ShownName(rawName), FromPath(entry->path()), TypeOf(*entry)});
     }
     if (code) listing.error = FileErrorFromErrorCode(code);
   }

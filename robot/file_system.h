@@ -42,6 +42,10 @@ struct FileIdentity {
 struct PathStatus {
   EntryType type = EntryType::kOther;
   FileIdentity identity;
+  /// False when the file may not be written: its permissions let no one write it (a file the
+  /// user made read-only, which even the superuser leaves alone here), or the system refuses
+  /// this process (another user's file, a read-only file system).
+  bool writable = true;
 };
 
 /// The bytes read from a file. On a failure part way, bytes holds what was read before it.
@@ -100,6 +104,10 @@ class FileSystem {
   /// What path names, symbolic links followed; std::nullopt when nothing is there (a missing
   /// path, a symbolic link whose target does not exist, a loop of links, an empty path).
   virtual std::optional<PathStatus> Status(const std::string& path) = 0;
+  /// The path of the file that writing to path writes, "." and ".." resolved: path itself, or for
+  /// a symbolic link the file its chain of links names, whether that exists or not.
+  /// std::nullopt for a loop of links.
+  virtual std::optional<std::string> WriteTarget(const std::string& path) = 0;
   /// Replaces the file at path with bytes so that it always holds either the old or the new
   /// content: writes a temporary file in the same folder, flushes it and renames it over path.
   /// Only a regular file or a new name is written: a folder, FIFO, socket or device is refused
@@ -112,7 +120,8 @@ class FileSystem {
 };
 
 /// The file system of the machine, through the C++ standard library and the system's calls.
-/// Names that are not UTF-8 are shown decoded as Shift-JIS.
+/// Names that are not UTF-8 are shown decoded as Shift-JIS (ShownName), and their paths keep
+/// their bytes.
 ///
 /// Writing follows symbolic links: the file the link names is written (created, when the link
 /// is dangling) and the link stays. ReplaceFile gives the new file the old one's mode. Both

@@ -245,6 +245,9 @@ class VanishingFileSystem final : public FileSystem {
     return real_.ReadFile(path, maxBytes);
   }
   std::optional<PathStatus> Status(const std::string& path) override { return real_.Status(path); }
+  std::optional<std::string> WriteTarget(const std::string& path) override {
+    return real_.WriteTarget(path);
+  }
   std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
     return real_.ReplaceFile(path, bytes);
   }

@@ -75,26 +75,91 @@ std::string LoadFailureMessage(const FileError& error) {
   return "下記のエラーが発生しました。" + std::string(kLineEnd) + error.description;
 }
 
-MotionFileText ReadMotionFile(FileSystem& fileSystem, const std::string& path) {
+namespace {
+
+// The text of a motion file's first bytes (at most kMotionByteLimit of them); truncated when the
+// file holds more, error when reading stopped at them.
+MotionFileText TextOfStart(std::string_view bytes, bool truncated,
+                           const std::optional<FileError>& error) {
   MotionFileText result;
-  if (!fileSystem.IsRegularFile(path)) return result;
-  const FileBytes file = fileSystem.ReadFile(path, kMotionByteLimit);
-  const bool complete = !file.error && !file.truncated;
-  const LoadedLines span = FindLoadedLines(file.bytes, complete);
-  result.encoding = MotionFileEncoding(file.bytes);
-  result.text =
-      WithCrLfLineEnds(DecodeFileText(std::string_view(file.bytes).substr(0, span.end)).text);
-  result.linesLeftOut = span.count == kMotionLineLimit && !file.error &&
-                        (span.end < file.bytes.size() || file.truncated);
+  const bool complete = !error && !truncated;
+  const LoadedLines span = FindLoadedLines(bytes, complete);
+  result.encoding = MotionFileEncoding(bytes);
+  result.text = WithCrLfLineEnds(DecodeFileText(bytes.substr(0, span.end)).text);
+  result.linesLeftOut =
+      span.count == kMotionLineLimit && !error && (span.end < bytes.size() || truncated);
   if (span.count == kMotionLineLimit || complete) return result;
-  result.error = file.error ? *file.error : MotionFileTooLargeError();
+  result.error = error ? *error : MotionFileTooLargeError();
   return result;
+}
+
+// The failure of a load that stopped early, for the window.
+Failure<MotionLoadFailure> LoadFailureOf(const FileError& error) {
+  const bool tooLarge = error.number == MotionFileTooLargeError().number;
+  return {tooLarge ? MotionLoadFailure::kTooLarge : MotionLoadFailure::kUnreadable,
+          LoadFailureMessage(error)};
+}
+
+MotionFileState StateOf(const FileBytes& file, std::string writeTarget) {
+  MotionFileState state;
+  state.writeTarget = std::move(writeTarget);
+  state.existed = true;
+  state.identity = file.identity.value_or(FileIdentity{});
+  state.size = file.bytes.size();
+  state.contentHash = ContentHash(file.bytes);
+  return state;
+}
+
+}  // namespace
+
+MotionFileText ReadMotionFile(FileSystem& fileSystem, const std::string& path) {
+  if (!fileSystem.IsRegularFile(path)) return {};
+  const FileBytes file = fileSystem.ReadFile(path, kMotionByteLimit);
+  return TextOfStart(file.bytes, file.truncated, file.error);
+}
+
+LoadedMotion LoadMotionFile(FileSystem& fileSystem, const std::string& path) {
+  LoadedMotion loaded;
+  loaded.origin.path = path;
+  const std::string writeTarget = fileSystem.WriteTarget(path).value_or(path);
+  if (!fileSystem.IsRegularFile(path)) {
+    loaded.origin.state.writeTarget = writeTarget;
+    return loaded;
+  }
+  const FileBytes file = fileSystem.ReadFile(path, kSavedMotionByteLimit);
+  const std::string_view bytes = file.bytes;
+  // The text comes from the first kMotionByteLimit bytes, as every reader of motion files takes it.
+  const bool pastStart = bytes.size() > kMotionByteLimit;
+  const MotionFileText start =
+      pastStart ? TextOfStart(bytes.substr(0, kMotionByteLimit), true, std::nullopt)
+                : TextOfStart(bytes, file.truncated, file.error);
+  loaded.text = start.text;
+  if (start.error) loaded.failure = LoadFailureOf(*start.error);
+
+  MotionOrigin& origin = loaded.origin;
+  origin.encoding = MotionFileEncoding(bytes);
+  origin.state = StateOf(file, writeTarget);
+  if (file.truncated) {
+    origin.restUnknown = std::string(kRestTooLargeDescription);
+  } else if (loaded.failure || file.error) {
+    origin.restUnknown = std::string(kRestUnreadDescription);
+  } else {
+    origin.rest = std::string(bytes.substr(FindLoadedLines(bytes, true).end));
+  }
+  return loaded;
 }
 
 MotionFileText ReadListedMotion(const std::vector<MotionEntry>& motions, int position,
                                 FileSystem& fileSystem) {
   const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions.size();
   return ReadMotionFile(fileSystem, hasEntry ? motions[position].path : std::string());
+}
+
+LoadedMotion LoadListedMotion(const std::vector<MotionEntry>& motions, int position,
+                              FileSystem& fileSystem) {
+  const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions.size();
+  if (!hasEntry) return {};
+  return LoadMotionFile(fileSystem, motions[position].path);
 }
 
 }  // namespace kanbelogen

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "result/result.h"
 #include "robot/code_page.h"
 #include "robot/file_error.h"
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
+#include "robot/motion_origin.h"
 
 namespace kanbelogen {
 
@@ -17,6 +19,9 @@ namespace kanbelogen {
 inline constexpr int kMotionLineLimit = 256;
 /// The loaded lines of a motion file must lie within its first this many bytes.
 inline constexpr std::size_t kMotionByteLimit = 8 * 1024 * 1024;
+/// At most this many bytes of a motion file are read when it is loaded for editing: the whole
+/// file, for its lines after the loaded ones, which a save writes back.
+inline constexpr std::size_t kSavedMotionByteLimit = std::size_t{64} << 20;
 
 /// What reading a motion file gave: its first lines, and why reading stopped early.
 struct MotionFileText {
@@ -63,10 +68,46 @@ FileError MotionFileTooLargeError();
 /// description.
 std::string LoadFailureMessage(const FileError& error);
 
-/// Reads the motion file at position of the motion list, as choosing that entry loads it. A
-/// position without an entry (after a failed drop the list may show entries without files)
-/// reads as the empty path: the empty text and no error.
+/// Reads the motion file at position of the motion list. A position without an entry (after a
+/// failed drop the list may show entries without files) reads as the empty path: the empty text
+/// and no error.
 MotionFileText ReadListedMotion(const std::vector<MotionEntry>& motions, int position,
                                 FileSystem& fileSystem);
+
+/// Why loading a motion file into the motion box stopped early; the box keeps the lines read.
+enum class MotionLoadFailure {
+  kUnreadable,  ///< a read failed before the 256th line or the file's end
+  kTooLarge,    ///< the first 256 lines run past kMotionByteLimit bytes
+};
+
+/// A motion file loaded for editing: the text for the motion box and what a save needs.
+struct LoadedMotion {
+  /// As ReadMotionFile gives it: the first 256 lines at most, UTF-8, each ended by CR LF.
+  std::string text;
+  /// The file, its encoding, its lines after the loaded ones and its state on the disk.
+  MotionOrigin origin;
+  /// Set when the text stops early; its message is LoadFailureMessage's.
+  std::optional<Failure<MotionLoadFailure>> failure;
+};
+
+/// Why the lines after the loaded ones of a file larger than kSavedMotionByteLimit are unknown.
+inline constexpr std::string_view kRestTooLargeDescription =
+    "元のファイルが64MBを超えているため、257行目からの行を残せません。";
+/// Why they are unknown when the file could not be read to its end.
+inline constexpr std::string_view kRestUnreadDescription =
+    "元のファイルを最後まで読み込めなかったため、読み込めなかった行を残せません。";
+
+/// Loads the motion file at path into the motion box, reading it once and whole (at most
+/// kSavedMotionByteLimit bytes): the text as ReadMotionFile gives it, and its origin: path, the
+/// encoding MotionFileEncoding gives for all of its bytes, the bytes after the loaded lines
+/// (unknown, with the reason, for a file too large or not read to its end), and its state. A
+/// path that names no regular file gives the empty text and the origin of a file that is not
+/// there. Never throws.
+LoadedMotion LoadMotionFile(FileSystem& fileSystem, const std::string& path);
+
+/// Loads the motion file at position of the motion list, as choosing that entry does; a
+/// position without an entry loads the empty path, which is text of no file.
+LoadedMotion LoadListedMotion(const std::vector<MotionEntry>& motions, int position,
+                              FileSystem& fileSystem);
 
 }  // namespace kanbelogen

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,12 +231,6 @@ TEST(ReadListedMotionTest, ReadsTheEntryAtThePositionAndNothingForAPositionWitho
   EXPECT_EQ(fileSystem.ReadCount(""), 0);
 }
 
-}  // namespace
-}  // namespace kanbelogen
-
-namespace kanbelogen {
-namespace {
-
 struct EncodingCase {
   const char* name;
   std::string bytes;
@@ -263,6 +259,96 @@ TEST(MotionFileEncoding, IsTheLoadedLinesEncodingOrElseTheRestsAndShiftJisForAsc
     fileSystem.AddFile(kFile, c.bytes);
     EXPECT_EQ(ReadMotionFile(fileSystem, kFile).encoding, c.encoding) << c.name;
   }
+}
+
+struct EditingCase {
+  const char* name;
+  std::function<void(FakeFileSystem&)> setUp;
+  std::string rest;  // the bytes kept after the loaded lines
+  std::optional<std::string> restUnknown;
+  bool failed;
+};
+
+// Loading for editing reads the file once, gives the text every reader of motion files gives,
+// and keeps the lines after it, the encoding and the state of the file that a save needs.
+TEST(LoadMotionFileTest, GivesTheTextAndKeepsWhatASaveNeeds) {
+  const std::string longStart = NumberedLines(256) + std::string(kMotionByteLimit, 'x') + "\r\n";
+  const EditingCase cases[] = {
+      {"a short file", [](FakeFileSystem& f) { f.AddFile(kFile, "0+1\r\n"); }, "", {}, false},
+      {"300 lines",
+       [](FakeFileSystem& f) { f.AddFile(kFile, NumberedLines(300)); },
+       NumberedLines(300).substr(NumberedLines(256).size()),
+       {},
+       false},
+      {"lines past 8 MB after the loaded ones",
+       [&](FakeFileSystem& f) { f.AddFile(kFile, longStart); },
+       longStart.substr(NumberedLines(256).size()),
+       {},
+       false},
+      {"more than 64 MB",
+       [](FakeFileSystem& f) {
+         f.AddFile(kFile, NumberedLines(300) + std::string(kSavedMotionByteLimit, ' '));
+       },
+       "", std::string(kRestTooLargeDescription), false},
+      {"a read failing before line 256",
+       [](FakeFileSystem& f) {
+         f.AddFile(kFile, NumberedLines(300));
+         f.FailReading(kFile, 30, DeviceIoError());
+       },
+       "", std::string(kRestUnreadDescription), true},
+      {"a read failing after line 256",
+       [](FakeFileSystem& f) {
+         f.AddFile(kFile, NumberedLines(300));
+         f.FailReading(kFile, NumberedLines(280).size(), DeviceIoError());
+       },
+       "", std::string(kRestUnreadDescription), false},
+  };
+  for (const EditingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem files;
+    c.setUp(files);
+    const LoadedMotion loaded = LoadMotionFile(files, kFile);
+    const MotionFileText read = ReadMotionFile(files, kFile);
+    EXPECT_TRUE(loaded.text == read.text);
+    EXPECT_EQ(loaded.failure.has_value(), c.failed);
+    if (read.error) {
+      EXPECT_EQ(loaded.failure->message, LoadFailureMessage(*read.error));
+    }
+    const MotionOrigin& origin = loaded.origin;
+    EXPECT_EQ(origin.path, kFile);
+    EXPECT_TRUE(origin.rest == c.rest);
+    EXPECT_EQ(origin.restUnknown, c.restUnknown);
+    EXPECT_TRUE(origin.state.existed);
+    EXPECT_EQ(origin.state.writeTarget, kFile);
+    EXPECT_EQ(origin.state.identity, files.Status(kFile)->identity);
+  }
+}
+
+TEST(LoadMotionFileTest, TheStateTellsWhetherTheFileHoldsOtherBytes) {
+  FakeFileSystem files;
+  files.AddFile(kFile, NumberedLines(10));
+  const MotionFileState loaded = LoadMotionFile(files, kFile).origin.state;
+  EXPECT_EQ(LoadMotionFile(files, kFile).origin.state, loaded);
+  files.AddFile(kFile, NumberedLines(9) + "line 1X\r\n");
+  const MotionFileState changed = LoadMotionFile(files, kFile).origin.state;
+  EXPECT_EQ(changed.size, loaded.size);
+  EXPECT_NE(changed.contentHash, loaded.contentHash);
+  files.AddFile("/robot/other.msf", NumberedLines(10));
+  EXPECT_NE(LoadMotionFile(files, "/robot/other.msf").origin.state.identity, loaded.identity);
+}
+
+TEST(LoadMotionFileTest, NoFileLoadsAsTextOfAFileThatIsNotThere) {
+  FakeFileSystem files;
+  files.AddFolder("/robot");
+  const LoadedMotion loaded = LoadMotionFile(files, kFile);
+  EXPECT_EQ(loaded.text, "");
+  EXPECT_FALSE(loaded.failure.has_value());
+  EXPECT_EQ(loaded.origin.path, kFile);
+  EXPECT_FALSE(loaded.origin.state.existed);
+  EXPECT_EQ(loaded.origin.encoding, TextEncoding::kShiftJis);
+  EXPECT_EQ(files.ReadCount(kFile), 0);
+  // A list position without an entry is text of no file at all.
+  EXPECT_EQ(LoadListedMotion({{"walk.msf", kFile}}, 1, files).origin, MotionOrigin());
 }
 
 }  // namespace

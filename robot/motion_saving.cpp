@@ -2,36 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 
+#include "robot/file_path.h"
 #include "robot/motion_loading.h"
 #include "robot/output_file.h"
 
 namespace kanbelogen {
 namespace {
-
-/// Why a source file larger than kSavedMotionByteLimit is not saved over.
-constexpr char kSourceTooLargeDescription[] =
-    "元のファイルが64MBを超えているため、257行目からの行を残せません。";
-
-namespace fs = std::filesystem;
-
-fs::path FromUtf8(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-/// path with "." and ".." resolved and without a separator at its end.
-fs::path NormalPath(const std::string& path) {
-  fs::path normal = FromUtf8(path).lexically_normal();
-  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
-  return normal;
-}
 
 bool IsUtf8(TextEncoding encoding) {
   return encoding != TextEncoding::kShiftJis;
@@ -73,71 +51,148 @@ UnencodableCharacter CharacterAt(std::string_view text, std::size_t offset, std:
 
 }  // namespace
 
-ComposedMotionFile ComposeMotionFile(std::string_view text, std::string_view source,
-                                     TextEncoding encoding) {
+ComposedMotionFile ComposeMotionFile(std::string_view text, std::string_view rest,
+                                     TextEncoding restEncoding, TextEncoding encoding) {
   ComposedMotionFile composed;
   const std::string lines = WithCrLfLineEnds(text);
   if (const auto offset = FindUnencodableCharacter(lines, encoding)) {
     composed.unencodable = CharacterAt(lines, *offset, 0);
     return composed;
   }
-  std::string rest(source.substr(FindLoadedLines(source, true).end));
-  const TextEncoding ownEncoding = MotionFileEncoding(source);
-  if (!rest.empty() && IsUtf8(ownEncoding) != IsUtf8(encoding)) {
-    rest = DecodeBytes(rest, ownEncoding);
-    if (const auto offset = FindUnencodableCharacter(rest, encoding)) {
-      composed.unencodable = CharacterAt(rest, *offset, LineEndsBefore(lines, lines.size()));
+  composed.rest = std::string(rest);
+  if (!rest.empty() && IsUtf8(restEncoding) != IsUtf8(encoding)) {
+    const std::string decoded = DecodeBytes(rest, restEncoding);
+    if (const auto offset = FindUnencodableCharacter(decoded, encoding)) {
+      composed.unencodable = CharacterAt(decoded, *offset, LineEndsBefore(lines, lines.size()));
+      composed.rest.clear();
       return composed;
     }
-    rest = EncodeFileText(rest, IsUtf8(encoding) ? TextEncoding::kUtf8 : encoding);
+    composed.rest = EncodeFileText(decoded, IsUtf8(encoding) ? TextEncoding::kUtf8 : encoding);
   }
-  composed.bytes = EncodeFileText(lines, encoding) + rest;
+  composed.bytes = EncodeFileText(lines, encoding) + composed.rest;
   return composed;
 }
 
-MotionSaving SaveMotionFile(FileSystem& fileSystem, const std::string& source,
-                            const std::string& target, std::string_view text,
-                            TextEncoding sourceEncoding, std::optional<TextEncoding> encoding) {
-  MotionSaving saving;
-  std::string sourceBytes;
-  TextEncoding ownEncoding = sourceEncoding;
-  if (!source.empty() && fileSystem.IsRegularFile(source)) {
-    FileBytes read = fileSystem.ReadFile(source, kSavedMotionByteLimit);
-    if (read.error) {
-      saving.failure = std::string(kOutputFailedMessage) + read.error->description;
-      return saving;
+std::string ChangedOnDiskMessage(const std::string& fileName) {
+  return "「" + fileName + "」は他のプログラムで変更されています。";
+}
+
+std::string AnotherFileMessage(const std::string& fileName) {
+  return "「" + fileName + "」は読み込んだときと別のファイルを指しているため、保存しませんでした。";
+}
+
+std::string ReadOnlyMessage(const std::string& fileName) {
+  return "「" + fileName +
+         "」は読み取り専用のため、上書きできません。\r\n名前を付けて保存しますか？";
+}
+
+namespace {
+
+using SaveResult = Result<MotionOrigin, MotionSaveFailure>;
+
+Failure<MotionSaveFailure> Refused(MotionSaveFailure kind, std::string message) {
+  return {kind, std::move(message)};
+}
+
+Failure<MotionSaveFailure> NotWritten(std::string_view reason) {
+  return {MotionSaveFailure::kNotWritten, std::string(kOutputFailedMessage) + std::string(reason)};
+}
+
+// True when the file under the lock holds what origin's state says it held.
+bool StillAsLoaded(const MotionFileState& state, const FileBytes& now) {
+  if (!state.existed || now.truncated || !now.identity) return false;
+  return *now.identity == state.identity && now.bytes.size() == state.size &&
+         ContentHash(now.bytes) == state.contentHash;
+}
+
+// Writes bytes at target under its lock; for a save back to the file it came from, only while it
+// still is what state says (or the user agreed to overwrite it). std::nullopt once written.
+std::optional<Failure<MotionSaveFailure>> WriteLocked(FileSystem& fileSystem,
+                                                      const std::string& target,
+                                                      std::string_view bytes,
+                                                      const MotionFileState* state, bool existed) {
+  FileLocking locking = fileSystem.LockFile(target, WhenMissing::kCreate);
+  if (locking.error) return NotWritten(ReasonText(*locking.error));
+  if (state != nullptr && existed) {
+    const FileBytes now = locking.file->Read(kSavedMotionByteLimit);
+    if (now.error) return NotWritten(ReasonText(*now.error));
+    if (!StillAsLoaded(*state, now)) {
+      return Refused(MotionSaveFailure::kChangedOnDisk,
+                     ChangedOnDiskMessage(ShownFileName(target)));
     }
-    if (read.truncated) {
-      saving.failure = std::string(kOutputFailedMessage) + kSourceTooLargeDescription;
-      return saving;
+  }
+  if (auto error = locking.file->Write(bytes)) return NotWritten(ReasonText(*error));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<MotionOrigin, MotionSaveFailure> SaveMotion(FileSystem& fileSystem,
+                                                   const MotionOrigin& origin,
+                                                   const std::string& target, std::string_view text,
+                                                   const MotionSaveChoices& choices) {
+  try {
+    if (origin.restUnknown) return NotWritten(*origin.restUnknown);
+    const TextEncoding encoding = choices.encoding.value_or(origin.encoding);
+    ComposedMotionFile composed = ComposeMotionFile(text, origin.rest, origin.encoding, encoding);
+    if (composed.unencodable) {
+      return Refused(MotionSaveFailure::kUnencodable,
+                     UnencodableCharacterQuestion(*composed.unencodable, encoding));
     }
-    sourceBytes = std::move(read.bytes);
-    ownEncoding = MotionFileEncoding(sourceBytes);
+    if (auto problem = OutputTargetProblem(fileSystem, target)) {
+      return Failure<MotionSaveFailure>{MotionSaveFailure::kNotWritten, std::move(*problem)};
+    }
+    const std::string name = ShownFileName(target);
+    const std::optional<std::string> writeTarget = fileSystem.WriteTarget(target);
+    const bool backToOrigin = !origin.path.empty() && SamePath(origin.path, target);
+    if (backToOrigin && writeTarget != origin.state.writeTarget) {
+      return Refused(MotionSaveFailure::kAnotherFile, AnotherFileMessage(name));
+    }
+    const std::optional<PathStatus> status = fileSystem.Status(target);
+    if (status && !status->writable) {
+      return Refused(MotionSaveFailure::kReadOnly, ReadOnlyMessage(name));
+    }
+    // A file that another program created where none was is a change too; one it deleted is not
+    // there to lose anything.
+    const bool checked = backToOrigin && !choices.overwriteChanges;
+    if (checked && status && !origin.state.existed) {
+      return Refused(MotionSaveFailure::kChangedOnDisk, ChangedOnDiskMessage(name));
+    }
+    if (auto failure = WriteLocked(fileSystem, target, composed.bytes,
+                                   checked ? &origin.state : nullptr, status.has_value())) {
+      return *failure;
+    }
+
+    MotionOrigin saved;
+    saved.path = target;
+    saved.encoding = encoding;
+    saved.rest = std::move(composed.rest);
+    saved.state.writeTarget = writeTarget.value_or(target);
+    saved.state.existed = true;
+    if (const std::optional<PathStatus> now = fileSystem.Status(target)) {
+      saved.state.identity = now->identity;
+    }
+    saved.state.size = composed.bytes.size();
+    saved.state.contentHash = ContentHash(composed.bytes);
+    return saved;
+  } catch (...) {
+    return NotWritten(DeviceIoError().description);
   }
-  saving.encoding = encoding.value_or(ownEncoding);
-  ComposedMotionFile composed = ComposeMotionFile(text, sourceBytes, saving.encoding);
-  if (composed.unencodable) {
-    saving.unencodable = std::move(composed.unencodable);
-    return saving;
-  }
-  saving.failure = WriteOutputFile(fileSystem, target, composed.bytes);
-  return saving;
 }
 
 SavedMotionListing ListSavedMotion(std::vector<MotionEntry> motions, const std::string& folder,
                                    const std::string& savedPath) {
   SavedMotionListing listing;
-  const fs::path saved = NormalPath(savedPath);
   const auto listed = std::find_if(motions.begin(), motions.end(), [&](const MotionEntry& entry) {
-    return NormalPath(entry.path) == saved;
+    return SamePath(entry.path, savedPath);
   });
   if (listed != motions.end()) {
     listing.position = static_cast<int>(listed - motions.begin());
     listing.motions = std::move(motions);
     return listing;
   }
-  const std::string name = Utf8(saved.filename());
-  if (folder.empty() || saved.parent_path() != NormalPath(folder) || !IsMotionFileName(name)) {
+  const std::string name = ShownFileName(savedPath);
+  if (folder.empty() || !SamePath(FolderOf(savedPath), folder) || !IsMotionFileName(name)) {
     listing.motions = std::move(motions);
     return listing;
   }

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "result/result.h"
 #include "robot/code_page.h"
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
+#include "robot/motion_loading.h"
+#include "robot/motion_origin.h"
 
 namespace kanbelogen {
 
@@ -23,43 +26,69 @@ struct UnencodableCharacter {
 /// A motion file's new content, or the character that keeps it from being written.
 struct ComposedMotionFile {
   std::string bytes;  ///< empty when unencodable is set
+  /// The lines after the text, as bytes ends with them: the rest in the new encoding.
+  std::string rest;
   std::optional<UnencodableCharacter> unencodable;
 };
 
-/// The bytes of a motion file whose loaded lines are replaced by text (the motion box, UTF-8):
-/// text in encoding, every line ended by CR LF, followed by the lines of source (the file's
-/// bytes before saving; empty for a new file) after the first 256, which loading left out. Those
-/// are kept byte for byte when encoding is the file's own (MotionFileEncoding: Shift-JIS, or
-/// UTF-8 with or without a byte-order mark), and otherwise turned from the file's encoding into
+/// The bytes of a motion file that holds text (the motion box, UTF-8) followed by rest, the
+/// file's lines that the box does not hold, in restEncoding: text in encoding, every line ended
+/// by CR LF, then rest, byte for byte when encoding is of restEncoding's kind (Shift-JIS, or
+/// UTF-8 with or without a byte-order mark), and otherwise turned from restEncoding into
 /// encoding. When the result would hold a character that encoding cannot, nothing is composed
 /// and the first such character is named.
-ComposedMotionFile ComposeMotionFile(std::string_view text, std::string_view source,
-                                     TextEncoding encoding);
+ComposedMotionFile ComposeMotionFile(std::string_view text, std::string_view rest,
+                                     TextEncoding restEncoding, TextEncoding encoding);
 
-/// At most this many bytes of a motion file are read when it is saved over: the whole file, for
-/// its lines after the loaded ones.
-inline constexpr std::size_t kSavedMotionByteLimit = std::size_t{64} << 20;
-
-/// What saving a motion gave. When unencodable or failure is set, nothing was written.
-struct MotionSaving {
-  /// The encoding the file was written in, or the one that cannot hold unencodable.
-  TextEncoding encoding = TextEncoding::kShiftJis;
-  std::optional<UnencodableCharacter> unencodable;
-  /// Why the file could not be written, as a message for the user.
-  std::optional<std::string> failure;
-  bool Saved() const { return !unencodable && !failure; }
+/// Why a motion was not saved; the failure's message is what the user is shown or asked.
+enum class MotionSaveFailure {
+  /// A character the encoding cannot hold; the message asks whether to save as UTF-8
+  /// (UnencodableCharacterQuestion).
+  kUnencodable,
+  /// The file is no longer what was loaded or last saved: another program changed, replaced,
+  /// deleted and made anew, or created it; the message says so (ChangedOnDiskMessage).
+  kChangedOnDisk,
+  /// The path now names another file than when it was loaded or last saved (a symbolic link
+  /// swapped in or pointed elsewhere); nothing is written (AnotherFileMessage).
+  kAnotherFile,
+  /// The file may not be written (its permissions, another user's file); nothing is written and
+  /// the message offers another name (ReadOnlyMessage).
+  kReadOnly,
+  /// Any other reason (a folder, a device, a failing disk, lines after the loaded ones that are
+  /// not known); the message says why.
+  kNotWritten,
 };
 
-/// Saves text (the motion box, UTF-8) as the motion file at target through WriteOutputFile, as
-/// ComposeMotionFile composes it. source is the file the text was loaded from (empty for none;
-/// it may be target): its bytes, read whole, give the lines after its loaded ones and, unless
-/// encoding is given, the encoding (MotionFileEncoding). sourceEncoding stands in when there is
-/// no source file any more. A source that cannot be read whole fails, and so does a text with a
-/// character the encoding cannot hold. Never throws.
-MotionSaving SaveMotionFile(FileSystem& fileSystem, const std::string& source,
-                            const std::string& target, std::string_view text,
-                            TextEncoding sourceEncoding,
-                            std::optional<TextEncoding> encoding = std::nullopt);
+/// What the user answered to an earlier attempt of the same save.
+struct MotionSaveChoices {
+  std::optional<TextEncoding> encoding;  ///< save in this encoding instead of the origin's
+  bool overwriteChanges = false;         ///< write over what another program changed
+};
+
+/// Saves text (the motion box, UTF-8) at target: the box's lines and then origin's lines after
+/// its loaded ones (ComposeMotionFile), in origin's encoding unless choices give another.
+///
+/// Saving back to origin's own path first makes sure the file is the one that was loaded or
+/// last saved: the path must still lead to the same file (kAnotherFile otherwise), and the file
+/// must hold what it held then (kChangedOnDisk otherwise, unless choices overwrite changes; a
+/// file deleted since is written anew). A file that may not be written fails with kReadOnly.
+/// The file is written under its lock and replaced as the settings writer replaces a file
+/// (LockedFile::Write): its hard links, owner, group, mode and extended attributes stay.
+///
+/// Returns the origin of the saved file, which the next save starts from; on a failure nothing
+/// was written. Never throws.
+Result<MotionOrigin, MotionSaveFailure> SaveMotion(FileSystem& fileSystem,
+                                                   const MotionOrigin& origin,
+                                                   const std::string& target, std::string_view text,
+                                                   const MotionSaveChoices& choices = {});
+
+/// The message when the file named fileName (as shown) changed since it was loaded or saved.
+std::string ChangedOnDiskMessage(const std::string& fileName);
+/// The message when the path of the file named fileName now names another file.
+std::string AnotherFileMessage(const std::string& fileName);
+/// The message when the file named fileName may not be written; it asks whether to save under
+/// another name.
+std::string ReadOnlyMessage(const std::string& fileName);
 
 /// The motion list after a save, and where the saved file stands in it.
 struct SavedMotionListing {

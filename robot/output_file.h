@@ -21,8 +21,15 @@ inline constexpr std::string_view kOutputIsInputMessage =
 /// The start of the message when writing fails; the failure's description follows.
 inline constexpr std::string_view kOutputFailedMessage = "書き出せませんでした。";
 
+/// Why path cannot take a file the program writes: kOutputIsFolderMessage for a folder,
+/// kOutputIsNoFileMessage for a device, FIFO or socket, kOutputIsInputMessage when it names one of
+/// inputs; std::nullopt for a regular file or a new name.
+std::optional<std::string> OutputTargetProblem(FileSystem& fileSystem, const std::string& path,
+                                               const std::vector<FileIdentity>& inputs = {});
+
 /// Writes bytes as the whole content of the file at path: the one way every command and window
-/// of the program writes a file it produces (a chart, a saved motion, a sketch).
+/// of the program writes a file it produces (a chart, a sketch). A motion the user edits is saved
+/// as the settings writer edits a file (SaveMotion), keeping the file's links and attributes.
 ///
 /// - Writes only a regular file or a new name. A folder, device, FIFO or socket is refused and
 ///   left alone; a symbolic link is followed, and a dangling one gets the file it names.

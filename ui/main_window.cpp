@@ -3,8 +3,6 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -16,12 +14,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "preview/preview_launcher.h"
+#include "robot/file_path.h"
 #include "robot/folder_intake.h"
 #include "robot/motion_loading.h"
 #include "robot/motion_saving.h"
@@ -101,17 +99,12 @@ void Describe(QWidget& control, const QString& name, const QString& description)
   control.setAccessibleDescription(description);
 }
 
-std::filesystem::path FromUtf8(const std::string& text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string FileNameOf(const std::string& path) {
-  const std::u8string name = FromUtf8(path).filename().u8string();
-  return std::string(name.begin(), name.end());
-}
-
-bool SamePath(const std::string& a, const std::string& b) {
-  return FromUtf8(a).lexically_normal() == FromUtf8(b).lexically_normal();
+/// The position of the entry for path in motions; -1 when there is none.
+int PositionOf(const std::vector<MotionEntry>& motions, const std::string& path) {
+  const auto entry = std::find_if(motions.begin(), motions.end(), [&](const MotionEntry& m) {
+    return !path.empty() && SamePath(m.path, path);
+  });
+  return entry == motions.end() ? -1 : static_cast<int>(entry - motions.begin());
 }
 
 }  // namespace
@@ -282,10 +275,7 @@ std::string MainWindow::ResultText() const {
   return ReadTextBox(*resultBox_);
 }
 void MainWindow::SetMotionText(const std::string& text) {
-  SetTextBox(*motionBox_, text);
-  motionBox_->document()->setModified(false);
-  motionFile_.clear();
-  motionEncoding_ = TextEncoding::kShiftJis;
+  ShowLoaded(LoadedMotion{text, MotionOrigin(), std::nullopt});
 }
 void MainWindow::SetResultText(const std::string& text) {
   SetTextBox(*resultBox_, text);
@@ -354,12 +344,12 @@ void MainWindow::Exit() {
   close();
 }
 
-bool MainWindow::MayReplaceMotion() {
-  if (!MotionEdited()) return true;
-  const int answer = messages_.Ask(this, SaveQuestion(FileNameOf(motionFile_)), kSaveQuestionTitle,
-                                   kSaveQuestionAnswers);
-  if (answer == 0) return Save();
-  return answer == 1;
+MainWindow::Replacing MainWindow::AskBeforeReplacing() {
+  if (!MotionEdited()) return Replacing::kAllowed;
+  const int answer = messages_.Ask(this, SaveQuestion(ShownFileName(origin_.path)),
+                                   kSaveQuestionTitle, kSaveQuestionAnswers);
+  if (answer == 0) return Save() ? Replacing::kSavedFirst : Replacing::kCancelled;
+  return answer == 1 ? Replacing::kAllowed : Replacing::kCancelled;
 }
 
 bool MainWindow::MaySessionEnd() {
@@ -377,13 +367,12 @@ void MainWindow::TakeInDroppedFolder(const QStringList& paths) {
 }
 
 void MainWindow::OpenPath(const std::string& path) {
-  const QString absolute =
-      QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
-  const std::string absolutePath = absolute.toStdString();
-  if (fileSystem_.IsRegularFile(absolutePath)) {
-    TakeIn({QFileInfo(absolute).absolutePath().toStdString()}, absolutePath, path);
+  // The command line's bytes as they came: a name that is not UTF-8 still names its file.
+  const std::string absolute = AbsolutePath(path);
+  if (fileSystem_.IsRegularFile(absolute)) {
+    TakeIn({FolderOf(absolute)}, absolute, path);
   } else {
-    TakeIn({absolutePath}, std::string(), path);
+    TakeIn({absolute}, std::string(), path);
   }
 }
 
@@ -399,10 +388,12 @@ void MainWindow::TakeIn(const std::vector<std::string>& paths, const std::string
   activateWindow();
   FolderIntake intake = TakeInRobotFolder(paths, calibration_, fileSystem_);
   const bool loadsMotion = !intake.listKept && !intake.failure && !intake.motions.empty();
-  if (loadsMotion && MotionEdited()) {
-    if (!MayReplaceMotion()) return;
-    // Saved edits may have gone into the folder itself.
-    if (!MotionEdited()) intake = TakeInRobotFolder(paths, calibration_, fileSystem_);
+  const Replacing replacing = loadsMotion ? AskBeforeReplacing() : Replacing::kAllowed;
+  if (replacing == Replacing::kCancelled) return;
+  // The edits saved at the question may have gone into the folder itself.
+  if (replacing == Replacing::kSavedFirst) {
+    intake.motions =
+        ListSavedMotion(std::move(intake.motions), paths.front(), origin_.path).motions;
   }
   calibration_ = std::move(intake.calibration);
   motions_ = std::move(intake.motions);
@@ -412,55 +403,49 @@ void MainWindow::TakeIn(const std::vector<std::string>& paths, const std::string
   for (const MotionEntry& motion : motions_) motionList_->Append(motion.name);
   if (intake.failure) {
     // A path from the command line is named, as the command line names it.
-    ShowMessage(opened.empty() ? intake.failure->message : opened + ": " + intake.failure->message,
-                kErrorTitle);
+    const std::string& message = intake.failure->message;
+    ShowMessage(opened.empty() ? message : ShownName(opened) + ": " + message, kErrorTitle);
     return;
   }
-  const auto chosen = std::find_if(motions_.begin(), motions_.end(), [&](const MotionEntry& m) {
-    return !toChoose.empty() && SamePath(m.path, toChoose);
-  });
-  // Selecting loads the motion file; an empty list selects nothing. The question is asked.
-  askBeforeLoading_ = false;
-  motionList_->Select(chosen == motions_.end() ? 0 : static_cast<int>(chosen - motions_.begin()));
-  askBeforeLoading_ = true;
+  if (motions_.empty()) return;
+  ShowAndLoad(std::max(PositionOf(motions_, toChoose), 0));
 }
 
 void MainWindow::LoadChosenMotion(int position) {
-  if (askBeforeLoading_) {
-    const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions_.size();
-    const std::string chosenPath = hasEntry ? motions_[position].path : std::string();
-    if (!MayReplaceMotion()) {
-      motionList_->Revert();
-      return;
-    }
-    // Saving may have put a new file into the list before the chosen one.
-    const auto chosen = std::find_if(motions_.begin(), motions_.end(),
-                                     [&](const MotionEntry& m) { return m.path == chosenPath; });
-    if (hasEntry && chosen != motions_.end()) {
-      position = static_cast<int>(chosen - motions_.begin());
-      motionList_->ShowPosition(position);
-    }
+  const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions_.size();
+  const std::string chosenPath = hasEntry ? motions_[position].path : std::string();
+  if (!MayReplaceMotion()) {
+    motionList_->Revert();
+    return;
   }
+  // Saving may have put a new file into the list before the chosen one.
+  if (const int now = PositionOf(motions_, chosenPath); hasEntry && now >= 0) position = now;
+  ShowAndLoad(position);
+}
+
+void MainWindow::ShowAndLoad(int position) {
+  motionList_->ShowPosition(position);
   LoadMotionAt(position);
 }
 
 void MainWindow::LoadMotionAt(int position) {
-  const MotionFileText loaded = ReadListedMotion(motions_, position, fileSystem_);
+  ShowLoaded(LoadListedMotion(motions_, position, fileSystem_));
+}
+
+void MainWindow::ShowLoaded(LoadedMotion loaded) {
   SetTextBox(*motionBox_, loaded.text);
+  origin_ = std::move(loaded.origin);
   motionBox_->document()->setModified(false);
-  const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions_.size();
-  motionFile_ = hasEntry ? motions_[position].path : std::string();
-  motionEncoding_ = loaded.encoding;
-  if (loaded.error) ShowMessage(LoadFailureMessage(*loaded.error), std::string(kApplicationTitle));
+  if (loaded.failure) ShowMessage(loaded.failure->message, std::string(kApplicationTitle));
 }
 
 bool MainWindow::Save() {
-  if (motionFile_.empty()) return SaveAs();
-  return SaveTo(motionFile_);
+  if (origin_.path.empty()) return SaveAs();
+  return SaveTo(origin_.path);
 }
 
 bool MainWindow::SaveAs() {
-  const std::string start = motionFile_.empty() ? robotFolder_ : motionFile_;
+  const std::string start = origin_.path.empty() ? robotFolder_ : origin_.path;
   const std::optional<std::string> target =
       files_.ChooseMotionFileToSave(this, kSaveAsTitle, start);
   return target && SaveTo(*target);
@@ -468,30 +453,53 @@ bool MainWindow::SaveAs() {
 
 bool MainWindow::SaveTo(const std::string& target) {
   const std::string text = MotionText();
-  MotionSaving saving = SaveMotionFile(fileSystem_, motionFile_, target, text, motionEncoding_);
-  if (saving.unencodable) {
-    const int answer =
-        messages_.Ask(this, UnencodableCharacterQuestion(*saving.unencodable, saving.encoding),
-                      kEncodingQuestionTitle, kEncodingQuestionAnswers);
-    if (answer != 0) return false;
-    saving = SaveMotionFile(fileSystem_, motionFile_, target, text, motionEncoding_,
-                            TextEncoding::kUtf8);
+  MotionSaveChoices choices;
+  // Each answer settles one question, so that the same question never comes twice.
+  for (;;) {
+    Result<MotionOrigin, MotionSaveFailure> saved =
+        SaveMotion(fileSystem_, origin_, target, text, choices);
+    if (saved) {
+      Saved(std::move(saved).value());
+      return true;
+    }
+    const Failure<MotionSaveFailure>& failure = saved.failure();
+    switch (failure.kind) {
+      case MotionSaveFailure::kUnencodable:
+        if (choices.encoding || messages_.Ask(this, failure.message, kEncodingQuestionTitle,
+                                              kEncodingQuestionAnswers) != 0) {
+          return false;
+        }
+        choices.encoding = TextEncoding::kUtf8;
+        break;
+      case MotionSaveFailure::kChangedOnDisk: {
+        if (choices.overwriteChanges) return false;
+        const int answer =
+            messages_.Ask(this, failure.message, kChangedOnDiskTitle, kChangedOnDiskAnswers);
+        if (answer == 1) ShowLoaded(LoadMotionFile(fileSystem_, origin_.path));
+        if (answer != 0) return false;
+        choices.overwriteChanges = true;
+        break;
+      }
+      case MotionSaveFailure::kReadOnly:
+        return messages_.Ask(this, failure.message, kReadOnlyTitle, kReadOnlyAnswers) == 0 &&
+               SaveAs();
+      default:
+        ShowMessage(failure.message, kErrorTitle);
+        return false;
+    }
   }
-  if (saving.failure) {
-    ShowMessage(*saving.failure, kErrorTitle);
-    return false;
-  }
-  motionFile_ = target;
-  motionEncoding_ = saving.encoding;
+}
+
+void MainWindow::Saved(MotionOrigin origin) {
+  origin_ = std::move(origin);
   motionBox_->document()->setModified(false);
-  SavedMotionListing listing = ListSavedMotion(motions_, robotFolder_, target);
+  SavedMotionListing listing = ListSavedMotion(motions_, robotFolder_, origin_.path);
   if (listing.motions.size() != motions_.size()) {
     motions_ = std::move(listing.motions);
     motionList_->Clear();
     for (const MotionEntry& motion : motions_) motionList_->Append(motion.name);
   }
   motionList_->ShowPosition(listing.position);
-  return true;
 }
 
 }  // namespace kanbelogen

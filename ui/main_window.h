@@ -11,6 +11,8 @@
 #include "robot/code_page.h"
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
+#include "robot/motion_loading.h"
+#include "robot/motion_origin.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -58,6 +60,14 @@ inline const std::vector<std::string> kSaveQuestionAnswers{"保存", "破棄", "
 /// and answers (the text is UnencodableCharacterQuestion's).
 inline constexpr char kEncodingQuestionTitle[] = "文字コード";
 inline const std::vector<std::string> kEncodingQuestionAnswers{"UTF-8で保存", "キャンセル"};
+/// The question when the motion's file changed on the disk since it was loaded or saved: its
+/// title and answers (the text is ChangedOnDiskMessage's).
+inline constexpr char kChangedOnDiskTitle[] = "ファイルの変更";
+inline const std::vector<std::string> kChangedOnDiskAnswers{"上書き", "読み込み直す", "キャンセル"};
+/// The question when the motion's file may not be written: its title and answers (the text is
+/// ReadOnlyMessage's).
+inline constexpr char kReadOnlyTitle[] = "読み取り専用";
+inline const std::vector<std::string> kReadOnlyAnswers{"名前を付けて保存…", "キャンセル"};
 /// The titles of the folder chooser and the save dialog.
 inline constexpr char kOpenFolderTitle[] = "モーションスクリプトのフォルダを開く";
 inline constexpr char kSaveAsTitle[] = "名前を付けて保存";
@@ -100,7 +110,7 @@ class MainWindow : public QWidget {
   /// True when the motion box's text was edited since it was loaded, saved or set.
   bool MotionEdited() const;
   /// The file the motion box's text was loaded from or last saved to; empty for none.
-  const std::string& MotionFile() const { return motionFile_; }
+  const std::string& MotionFile() const { return origin_.path; }
 
   /// The two convert buttons (Ctrl+1 and Ctrl+2): converts the motion box with the current
   /// calibration in mode, sets the result box, and for a malformed line shows its message and
@@ -126,9 +136,11 @@ class MainWindow : public QWidget {
   void OpenPath(const std::string& path);
   /// Ctrl+O and Enter on the drop target: asks for a folder and takes it in as a drop.
   void OpenFolder();
-  /// Ctrl+S: writes the motion box back to its file, in the file's encoding, keeping the file's
-  /// lines after the loaded ones; text from no file is saved as Save As saves it. True when the
-  /// file was written.
+  /// Ctrl+S: writes the motion box back to its file, in the file's encoding, followed by the
+  /// file's lines after the loaded ones as they were when it was loaded (SaveMotion); text from
+  /// no file is saved as Save As saves it. When the file changed on the disk meanwhile, asks
+  /// whether to overwrite it, load it again or cancel; a read-only file offers Save As. True when
+  /// the file was written.
   bool Save();
   /// Ctrl+Shift+S: asks for a file name and saves the motion box there, as the motion box's file
   /// from then on. Saved into the robot folder, the file joins the motion list at its sorted
@@ -149,19 +161,28 @@ class MainWindow : public QWidget {
   void SelectMotionLine(int lineIndex);
   /// Shows a modal box with one OK button and no icon.
   void ShowMessage(const std::string& text, const std::string& title);
-  /// The entry at position of the motion list became selected, by the user or by the program:
-  /// asks about edited text first, then loads the entry's file.
+  /// The user chose the entry at position of the motion list: asks about edited text first, then
+  /// shows and loads the entry's file.
   void LoadChosenMotion(int position);
+  /// Shows position in the motion list and loads its file.
+  void ShowAndLoad(int position);
   /// Gives box a context menu of its standard edit entries, the preview and the sketch commands.
   void AddContextMenu(QPlainTextEdit& box);
   /// Loads the motion file at position of the list into the motion box, without asking, and
   /// shows a failed load's message titled "Kanbelogen".
   void LoadMotionAt(int position);
-  /// Before edited text is replaced: asks whether to save it (true once saved), discard it (true)
-  /// or keep it (false). Unedited text gives true at once.
-  bool MayReplaceMotion();
-  /// Saves the motion box as target; asks about a character the file's encoding cannot hold.
+  /// Puts a loaded motion into the motion box as its unedited text.
+  void ShowLoaded(LoadedMotion loaded);
+  /// What the user let happen to edited text before it is replaced.
+  enum class Replacing { kCancelled, kAllowed, kSavedFirst };
+  /// Before edited text is replaced: asks whether to save it (kSavedFirst once saved), discard it
+  /// (kAllowed) or keep it (kCancelled). Unedited text is allowed at once.
+  Replacing AskBeforeReplacing();
+  bool MayReplaceMotion() { return AskBeforeReplacing() != Replacing::kCancelled; }
+  /// Saves the motion box as target, asking what SaveMotion's failures leave to the user.
   bool SaveTo(const std::string& target);
+  /// After a save: the origin for the next save and the list.
+  void Saved(MotionOrigin origin);
   /// Takes in the robot folder of paths (the first counts) and selects toChoose when the list
   /// holds it, else the first entry. A failure's message names opened, the path from the command
   /// line, when there is one.
@@ -195,11 +216,10 @@ class MainWindow : public QWidget {
   std::string robotFolder_;
   /// The robot calibration that conversions use, as the drops left it.
   RobotCalibration calibration_;
-  /// The file the motion box's text came from, and the encoding it is saved in.
-  std::string motionFile_;
-  TextEncoding motionEncoding_ = TextEncoding::kShiftJis;
-  /// False while the window itself selects a list entry after it has asked.
-  bool askBeforeLoading_ = true;
+  /// The file the motion box's text belongs to: where Ctrl+S writes it, its encoding, its lines
+  /// after the loaded ones and its state on the disk.
+  MotionOrigin origin_;
+
   /// The motion preview: its command in the text boxes' menus and Ctrl+P, and the last
   /// successful conversion it shows.
   PreviewLauncher* preview_ = nullptr;

@@ -48,13 +48,23 @@ const RobotCalibration kOtherRobot = Calibration("50");
 const std::vector<std::pair<std::string, std::string>> kMotions{
     {"a.msf", "0+10\r\n"}, {"b.msf", "0+20\r\n"}, {"c.msf", "0+30\r\n"}};
 
+// The pose line at line of a test motion.
+std::string PoseLine(int line) {
+  return std::to_string(line % 20) + "+" + std::to_string(line % 90) + " ;ポーズ\r\n";
+}
+
 // A motion of count lines in encoding: a title, then pose lines.
 std::string MotionFile(const std::string& title, int count, TextEncoding encoding) {
   std::string text = ";" + title + "\r\n";
-  for (int line = 1; line < count; ++line) {
-    text += std::to_string(line % 20) + "+" + std::to_string(line % 90) + " ;ポーズ\r\n";
-  }
+  for (int line = 1; line < count; ++line) text += PoseLine(line);
   return EncodeFileText(text, encoding);
+}
+
+// The lines past the 256th of a 300-line test motion in Shift-JIS, which loading leaves out.
+std::string TailOf300() {
+  std::string text;
+  for (int line = 256; line < 300; ++line) text += PoseLine(line);
+  return EncodeFileText(text, TextEncoding::kShiftJis);
 }
 
 class MainWindowEditsTest : public testing::Test {
@@ -429,6 +439,154 @@ TEST_F(MainWindowEditsTest, ACancelledSaveAsWritesNothing) {
   EXPECT_EQ(files.FileContent("/robot/a.msf"), "0+10\r\n");
   EXPECT_TRUE(window->MotionEdited());
   EXPECT_EQ(window->MotionFile(), "/robot/a.msf");
+}
+
+// Every save writes the box and then the lines past the 256th as the file held them when it was
+// loaded: a box longer than 256 lines does not take their place, and a shorter one loses none.
+TEST_F(MainWindowEditsTest, ThreeSavesInARowWriteTheBoxAndTheLinesPast256ItWasLoadedWith) {
+  const std::string original = MotionFile("おじぎ", 300, TextEncoding::kShiftJis);
+  const std::string tail = original.substr(original.size() - TailOf300().size());
+  ASSERT_EQ(tail, TailOf300());
+  ChooseNewMotion("long.msf", original);
+  const auto saveAndCompare = [&](const std::string& step, std::size_t boxLines) {
+    Keys(Qt::Key_S, Qt::ControlModifier);
+    std::string box = window->MotionText();
+    if (!box.ends_with("\r\n")) box += "\r\n";
+    ASSERT_EQ(std::count(box.begin(), box.end(), '\n'), static_cast<long>(boxLines)) << step;
+    EXPECT_TRUE(files.FileContent("/robot/long.msf") ==
+                EncodeFileText(box, TextEncoding::kShiftJis) + tail)
+        << step;
+    EXPECT_FALSE(window->MotionEdited()) << step;
+  };
+  for (int line = 0; line < 40; ++line) {
+    TypeAtEnd(QStringLiteral("W1"));
+    Keys(Qt::Key_Return, Qt::NoModifier);
+  }
+  saveAndCompare("296 lines", 296);
+
+  QTextCursor cursor(motionBox()->document()->findBlockByNumber(100));
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  motionBox()->setTextCursor(cursor);
+  Keys(Qt::Key_Delete, Qt::NoModifier);
+  saveAndCompare("100 lines", 100);
+
+  TypeAtEnd(QStringLiteral("E"));
+  saveAndCompare("101 lines", 101);
+  EXPECT_TRUE(Questions().empty());
+}
+
+struct ChangedOnDiskCase {
+  const char* name;
+  int answer;  // 上書き, 読み込み直す, キャンセル
+};
+
+class MainWindowChangedOnDisk : public MainWindowEditsTest,
+                                public testing::WithParamInterface<ChangedOnDiskCase> {};
+
+// Another program rewrote the file after it was loaded: Ctrl+S asks, and merges nothing.
+TEST_P(MainWindowChangedOnDisk, CtrlSAsksAndDoesWhatTheUserAnswers) {
+  const std::string original = MotionFile("おじぎ", 300, TextEncoding::kShiftJis);
+  ChooseNewMotion("long.msf", original);
+  TypeAtEnd(QStringLiteral("S5"));
+  const std::string edited = window->MotionText();
+  const std::string theirs = MotionFile("他のプログラム", 400, TextEncoding::kShiftJis);
+  files.AddFile("/robot/long.msf", theirs);
+  messages.AnswerQuestions({GetParam().answer});
+
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "「long.msf」は他のプログラムで変更されています。");
+  EXPECT_EQ(messages.shown()[0].title, "ファイルの変更");
+  EXPECT_EQ(messages.shown()[0].choices,
+            (std::vector<std::string>{"上書き", "読み込み直す", "キャンセル"}));
+  switch (GetParam().answer) {
+    case 0:
+      EXPECT_TRUE(files.FileContent("/robot/long.msf") ==
+                  EncodeFileText(edited + "\r\n", TextEncoding::kShiftJis) + TailOf300());
+      EXPECT_FALSE(window->MotionEdited());
+      break;
+    case 1: {
+      EXPECT_TRUE(files.FileContent("/robot/long.msf") == theirs);
+      const std::string reloaded = window->MotionText();
+      EXPECT_TRUE(reloaded.starts_with(";他のプログラム\r\n"));
+      EXPECT_EQ(std::count(reloaded.begin(), reloaded.end(), '\n'), 256);
+      EXPECT_FALSE(window->MotionEdited());
+      // The next save keeps their lines past the 256th, without another question.
+      TypeAtEnd(QStringLiteral("E"));
+      Keys(Qt::Key_S, Qt::ControlModifier);
+      EXPECT_EQ(messages.shown().size(), 1u);
+      EXPECT_TRUE(files.FileContent("/robot/long.msf") ==
+                  EncodeFileText(window->MotionText() + "\r\n", TextEncoding::kShiftJis) +
+                      theirs.substr(EncodeFileText(reloaded, TextEncoding::kShiftJis).size()));
+      break;
+    }
+    default:
+      EXPECT_TRUE(files.FileContent("/robot/long.msf") == theirs);
+      EXPECT_EQ(window->MotionText(), edited);
+      EXPECT_TRUE(window->MotionEdited());
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainWindowChangedOnDisk,
+                         testing::Values(ChangedOnDiskCase{"Overwrite", 0},
+                                         ChangedOnDiskCase{"LoadAgain", 1},
+                                         ChangedOnDiskCase{"Cancel", 2}),
+                         [](const testing::TestParamInfo<ChangedOnDiskCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(MainWindowEditsTest, AReadOnlyFileIsLeftAloneAndSaveAsIsOffered) {
+  files.MakeReadOnly("/robot/a.msf");
+  TypeAtEnd(QStringLiteral("S5"));
+  messages.AnswerQuestions({1, 0});  // キャンセル, then 名前を付けて保存…
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text,
+            "「a.msf」は読み取り専用のため、上書きできません。\r\n名前を付けて保存しますか？");
+  EXPECT_EQ(messages.shown()[0].title, "読み取り専用");
+  EXPECT_EQ(messages.shown()[0].choices,
+            (std::vector<std::string>{"名前を付けて保存…", "キャンセル"}));
+  EXPECT_TRUE(chooser.asked().empty());
+  EXPECT_TRUE(window->MotionEdited());
+
+  chooser.Answer({"/robot/a2.msf"});
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(chooser.asked().size(), 1u);
+  EXPECT_EQ(chooser.asked()[0].title, "名前を付けて保存");
+  EXPECT_EQ(files.FileContent("/robot/a2.msf"), "0+10\r\nS5\r\n");
+  EXPECT_EQ(files.FileContent("/robot/a.msf"), "0+10\r\n");
+  EXPECT_EQ(window->MotionFile(), "/robot/a2.msf");
+  EXPECT_FALSE(window->MotionEdited());
+}
+
+// The save at the question before a drop happens before the folder is taken in, which happens
+// once; a file saved into that folder is listed.
+TEST_F(MainWindowEditsTest, SavingAtTheQuestionBeforeADropTakesTheFolderInOnce) {
+  TypeAtEnd(QStringLiteral("S5"));
+  messages.AnswerQuestions({0});
+  int listings = files.ListCount();
+  window->TakeInDroppedFolder({QStringLiteral("/robot")});
+  EXPECT_EQ(files.ListCount(), listings + 1);
+  EXPECT_EQ(files.FileContent("/robot/a.msf"), "0+10\r\nS5\r\n");
+  EXPECT_EQ(window->MotionText(), "0+10\r\nS5\r\n");
+
+  window->SetMotionText("");
+  TypeAtEnd(QStringLiteral(";new"));
+  messages.AnswerQuestions({0});
+  chooser.Answer({"/robot/aa.msf"});
+  listings = files.ListCount();
+  window->TakeInDroppedFolder({QStringLiteral("/robot")});
+  EXPECT_EQ(files.ListCount(), listings + 1);
+  std::vector<std::string> listed;
+  for (int at = 0; at < motionList()->Count(); ++at) {
+    listed.push_back(motionList()->itemText(at).toStdString());
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"a.msf", "aa.msf", "b.msf", "c.msf"}));
+  EXPECT_EQ(motionList()->Position(), 0);
+  EXPECT_EQ(window->MotionText(), "0+10\r\nS5\r\n");
+  motionList()->Select(1);
+  EXPECT_EQ(window->MotionText(), ";new\r\n");
 }
 
 // --- Opening a folder or a file without a drop ------------------------------------------------

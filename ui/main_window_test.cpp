@@ -618,12 +618,15 @@ TEST_F(MainWindowTest, TheMotionListIsAListToChooseFromThatADropFills) {
   EXPECT_EQ(combo->Count(), 3);
   EXPECT_EQ(combo->itemText(2), "wave.msf");
   EXPECT_EQ(combo->Position(), 0);
-  EXPECT_EQ(chosen.count(), 1) << "filling the list selects only the first entry, once";
+  // The window shows the first entry and loads it, once; Chosen is the user's choice alone.
+  EXPECT_EQ(window.MotionText(), "B\r\n");
+  EXPECT_EQ(files.ReadCount("/robot/bow.msf"), 1);
+  EXPECT_EQ(chosen.count(), 0);
   ShowActive();
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_Down);
   EXPECT_EQ(combo->Position(), 1);
-  EXPECT_EQ(chosen.count(), 2);
+  EXPECT_EQ(chosen.count(), 1);
   EXPECT_EQ(window.MotionText(), "W\r\n");
 }
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -114,6 +115,10 @@ std::string SaveQuestion(const std::string& fileName) {
   return "「" + fileName + "」の変更を保存しますか？";
 }
 
+std::string SavedTitle(const std::string& fileName) {
+  return std::string(kWindowTitle) + " - 「" + fileName + "」を保存しました";
+}
+
 MainWindow::MainWindow(MessageService& messages, QWidget* parent)
     : MainWindow(messages, RealFileSystem(), parent) {}
 
@@ -128,7 +133,6 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, FileCho
       fileSystem_(fileSystem),
       files_(files) {
   setObjectName(QStringLiteral("mainWindow"));
-  setWindowTitle(QString::fromUtf8(kWindowTitle));
   setWindowIcon(WindowIcon());
   setFixedSize(kClientWidth, kClientHeight);
   setFont(GothicFont(9));
@@ -143,6 +147,13 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, FileCho
   AddContextMenu(*motionBox_);
   preview_->FollowMotionBox(*motionBox_, [this] { return MotionText(); });
   SetTabOrder();
+  ShowTitle();
+  connect(motionBox_->document(), &QTextDocument::modificationChanged, this, [this](bool edited) {
+    if (edited) savedFileName_.clear();
+    ShowTitle();
+  });
+  connect(motionBox_, &QPlainTextEdit::textChanged, this, &MainWindow::ShowWhetherResultIsStale);
+  connect(resultBox_, &QPlainTextEdit::textChanged, this, &MainWindow::ShowWhetherResultIsStale);
 }
 
 MainWindow::~MainWindow() = default;
@@ -175,6 +186,25 @@ void MainWindow::CreateControls() {
   motionListCaption_->setBuddy(motionList_);
 
   motionBox_ = NewTextBox<MotionBox>(this, "motionBox", kMotionBoxPlace);
+
+  // In the result box's top right corner, over its text, where it is seen at once.
+  staleResultMark_ = new QLabel(QString::fromUtf8(kStaleResultMark), resultBox_);
+  staleResultMark_->setObjectName(QStringLiteral("staleResultMark"));
+  staleResultMark_->setToolTip(QString::fromUtf8(kStaleResultExplanation));
+  staleResultMark_->setAccessibleName(QString::fromUtf8(kStaleResultMark));
+  staleResultMark_->setAccessibleDescription(QString::fromUtf8(kStaleResultExplanation));
+  staleResultMark_->setAutoFillBackground(true);
+  QPalette markPalette = staleResultMark_->palette();
+  markPalette.setColor(QPalette::Window, QColor(255, 236, 160));
+  markPalette.setColor(QPalette::WindowText, Qt::black);
+  staleResultMark_->setPalette(markPalette);
+  staleResultMark_->setMargin(2);
+  staleResultMark_->adjustSize();
+  const int frame = resultBox_->frameWidth();
+  const int scrollBar = resultBox_->verticalScrollBar()->sizeHint().width();
+  staleResultMark_->move(resultBox_->width() - frame - scrollBar - staleResultMark_->width(),
+                         frame);
+  staleResultMark_->hide();
 
   arrowLabel_ = new QLabel(QStringLiteral("←"), this);
   arrowLabel_->setObjectName(QStringLiteral("arrowLabel"));
@@ -278,11 +308,32 @@ void MainWindow::SetMotionText(const std::string& text) {
   ShowLoaded(LoadedMotion{text, MotionOrigin(), std::nullopt});
 }
 void MainWindow::SetResultText(const std::string& text) {
+  converted_ = false;
   SetTextBox(*resultBox_, text);
 }
 
 bool MainWindow::MotionEdited() const {
   return motionBox_->document()->isModified();
+}
+
+bool MainWindow::ResultIsStale() const {
+  return !staleResultMark_->isHidden();
+}
+
+void MainWindow::ShowTitle() {
+  QString title = QString::fromStdString(savedFileName_.empty() ? std::string(kWindowTitle)
+                                                                : SavedTitle(savedFileName_));
+  // A file name may hold the placeholder of the modified mark itself; doubled, it shows as it is.
+  title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(title + QStringLiteral("[*]"));
+  setWindowModified(MotionEdited());
+}
+
+void MainWindow::ShowWhetherResultIsStale() {
+  // Runs at every keystroke: the texts are compared only while there is a conversion to mark.
+  const bool stale = converted_ && !resultBox_->document()->isEmpty() &&
+                     (loads_ != convertedLoad_ || MotionText() != convertedScript_);
+  staleResultMark_->setVisible(stale);
 }
 
 void MainWindow::ShowMessage(const std::string& text, const std::string& title) {
@@ -295,6 +346,10 @@ void MainWindow::Convert(ConversionMode mode) {
   preview_->Remember(script, result, mode, PreviewTitle(script, motionList_->currentText()));
   sketch_->Remember(script, calibration_, mode, result, motionList_->currentText());
   SetResultText(WriteResultText(result, mode));
+  converted_ = true;
+  convertedScript_ = script;
+  convertedLoad_ = loads_;
+  ShowWhetherResultIsStale();
   if (!result.failure) return;
   ShowMessage(result.failure->message, kErrorTitle);
   SelectMotionLine(result.failure->lineIndex);
@@ -433,9 +488,13 @@ void MainWindow::LoadMotionAt(int position) {
 }
 
 void MainWindow::ShowLoaded(LoadedMotion loaded) {
+  ++loads_;
   SetTextBox(*motionBox_, loaded.text);
   origin_ = std::move(loaded.origin);
+  savedFileName_.clear();
   motionBox_->document()->setModified(false);
+  ShowTitle();
+  ShowWhetherResultIsStale();
   if (loaded.failure) ShowMessage(loaded.failure->message, std::string(kApplicationTitle));
 }
 
@@ -492,7 +551,10 @@ bool MainWindow::SaveTo(const std::string& target) {
 
 void MainWindow::Saved(MotionOrigin origin) {
   origin_ = std::move(origin);
+  savedFileName_ = ShownFileName(origin_.path);
   motionBox_->document()->setModified(false);
+  ShowTitle();
+  ShowWhetherResultIsStale();
   SavedMotionListing listing = ListSavedMotion(motions_, robotFolder_, origin_.path);
   if (listing.motions.size() != motions_.size()) {
     motions_ = std::move(listing.motions);

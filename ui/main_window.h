@@ -29,7 +29,8 @@ class PreviewLauncher;
 class SketchCommands;
 class TextBox;
 
-/// The window title.
+/// The window title. While the motion box holds unsaved edits the title carries the modified
+/// mark; after a save it names the file saved (SavedTitle) until the next edit or load.
 inline constexpr char kWindowTitle[] = "Kanbelo Arduino Converter";
 /// The client area in device-independent pixels: 12240 x 7905 twips at 15 twips a pixel.
 inline constexpr int kTwipsPerPixel = 15;
@@ -68,6 +69,12 @@ inline const std::vector<std::string> kChangedOnDiskAnswers{"上書き", "読み
 /// ReadOnlyMessage's).
 inline constexpr char kReadOnlyTitle[] = "読み取り専用";
 inline const std::vector<std::string> kReadOnlyAnswers{"名前を付けて保存…", "キャンセル"};
+/// The mark on the result box while it holds the conversion of a motion that has changed since,
+/// and what it tells the user and assistive tools.
+inline constexpr char kStaleResultMark[] = "古い変換結果";
+inline constexpr char kStaleResultExplanation[] =
+    "この変換結果は、変換したあとで変更または読み込まれたモーションスクリプトのものではありません。"
+    "もう一度変換すると新しくなります。";
 /// The titles of the folder chooser and the save dialog.
 inline constexpr char kOpenFolderTitle[] = "モーションスクリプトのフォルダを開く";
 inline constexpr char kSaveAsTitle[] = "名前を付けて保存";
@@ -75,6 +82,9 @@ inline constexpr char kSaveAsTitle[] = "名前を付けて保存";
 /// The question before edited text from the file named fileName (empty for text that comes from
 /// no file) is replaced.
 std::string SaveQuestion(const std::string& fileName);
+
+/// The window title after the file named fileName was saved.
+std::string SavedTitle(const std::string& fileName);
 
 /// The main window: the motion script and the sketch text side by side, the robot folder's drop
 /// target and motion list, and the buttons that convert, clear, copy and exit. It owns the
@@ -111,6 +121,9 @@ class MainWindow : public QWidget {
   bool MotionEdited() const;
   /// The file the motion box's text was loaded from or last saved to; empty for none.
   const std::string& MotionFile() const { return origin_.path; }
+  /// True while the result box shows the mark that its conversion is of an older motion: the
+  /// motion box was edited, or another motion loaded, since the conversion it holds.
+  bool ResultIsStale() const;
 
   /// The two convert buttons (Ctrl+1 and Ctrl+2): converts the motion box with the current
   /// calibration in mode, sets the result box, and for a malformed line shows its message and
@@ -181,8 +194,12 @@ class MainWindow : public QWidget {
   bool MayReplaceMotion() { return AskBeforeReplacing() != Replacing::kCancelled; }
   /// Saves the motion box as target, asking what SaveMotion's failures leave to the user.
   bool SaveTo(const std::string& target);
-  /// After a save: the origin for the next save and the list.
+  /// After a save: the origin for the next save, the list, the title.
   void Saved(MotionOrigin origin);
+  /// Shows the title for the motion box's state: the modified mark, or the file just saved.
+  void ShowTitle();
+  /// Shows or hides the result box's mark of a conversion of an older motion.
+  void ShowWhetherResultIsStale();
   /// Takes in the robot folder of paths (the first counts) and selects toChoose when the list
   /// holds it, else the first entry. A failure's message names opened, the path from the command
   /// line, when there is one.
@@ -219,7 +236,17 @@ class MainWindow : public QWidget {
   /// The file the motion box's text belongs to: where Ctrl+S writes it, its encoding, its lines
   /// after the loaded ones and its state on the disk.
   MotionOrigin origin_;
-
+  /// The file name the title names after a save; empty when the title shows no save.
+  std::string savedFileName_;
+  /// Counts the motions put into the motion box (loaded, loaded again, or set).
+  int loads_ = 0;
+  /// The script converted into the result box and which load it came from; converted_ is false
+  /// when the box holds no conversion (emptied, or text set without one).
+  bool converted_ = false;
+  std::string convertedScript_;
+  int convertedLoad_ = 0;
+  /// The result box's mark of a conversion of an older motion.
+  QLabel* staleResultMark_ = nullptr;
   /// The motion preview: its command in the text boxes' menus and Ctrl+P, and the last
   /// successful conversion it shows.
   PreviewLauncher* preview_ = nullptr;

@@ -4,11 +4,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -105,6 +108,9 @@ class MainWindowEditsTest : public testing::Test {
   void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
   }
+
+  /// The title as the window system shows it, the modified mark resolved.
+  std::string ShownTitle() const { return window->windowHandle()->title().toStdString(); }
 
   /// The questions asked, by their texts.
   std::vector<std::string> Questions() const {
@@ -587,6 +593,67 @@ TEST_F(MainWindowEditsTest, SavingAtTheQuestionBeforeADropTakesTheFolderInOnce) 
   EXPECT_EQ(window->MotionText(), "0+10\r\nS5\r\n");
   motionList()->Select(1);
   EXPECT_EQ(window->MotionText(), ";new\r\n");
+}
+
+// --- What the window shows of the motion's state ---------------------------------------------
+
+TEST_F(MainWindowEditsTest, TheTitleMarksUnsavedEditsAndNamesTheFileJustSaved) {
+  EXPECT_EQ(ShownTitle(), "Kanbelo Arduino Converter");
+  TypeAtEnd(QStringLiteral("S5"));
+  EXPECT_EQ(ShownTitle(), "Kanbelo Arduino Converter*");
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ShownTitle(), "Kanbelo Arduino Converter - 「a.msf」を保存しました");
+  TypeAtEnd(QStringLiteral("E"));
+  EXPECT_EQ(ShownTitle(), "Kanbelo Arduino Converter*");
+  QTest::keyClick(motionBox(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ShownTitle(), "Kanbelo Arduino Converter");
+  Keys(Qt::Key_S, Qt::ControlModifier);
+  motionList()->setFocus();
+  QTest::keyClick(motionList(), Qt::Key_Down);
+  EXPECT_EQ(window->MotionText(), "0+20\r\n");
+  EXPECT_EQ(ShownTitle(), "Kanbelo Arduino Converter");
+  // Save As names the new file, whatever its name holds.
+  chooser.Answer({"/robot/b[*].msf"});
+  Keys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(ShownTitle(), "Kanbelo Arduino Converter - 「b[*].msf」を保存しました");
+}
+
+TEST_F(MainWindowEditsTest, TheResultIsMarkedOnceTheMotionChangedSinceItsConversion) {
+  auto* mark = window->findChild<QLabel*>(QStringLiteral("staleResultMark"));
+  ASSERT_NE(mark, nullptr);
+  auto* resultBox = window->findChild<QPlainTextEdit*>(QStringLiteral("resultBox"));
+  const std::string converted = Converted();
+  EXPECT_FALSE(window->ResultIsStale());
+  EXPECT_FALSE(mark->isVisible());
+
+  TypeAtEnd(QStringLiteral("S5"));
+  EXPECT_TRUE(window->ResultIsStale());
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_TRUE(resultBox->viewport()->geometry().contains(mark->geometry()));
+  EXPECT_EQ(mark->text(), "古い変換結果");
+  EXPECT_EQ(window->ResultText(), converted);  // kept as it was
+  QTest::keyClick(motionBox(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(window->ResultIsStale());
+
+  // Another motion loaded since.
+  motionList()->setFocus();
+  QTest::keyClick(motionList(), Qt::Key_Down);
+  EXPECT_TRUE(window->ResultIsStale());
+  EXPECT_EQ(window->ResultText(), converted);
+  Converted();
+  EXPECT_FALSE(window->ResultIsStale());
+
+  // Saved under another name, it is still the motion converted.
+  chooser.Answer({"/robot/b2.msf"});
+  Keys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(window->ResultIsStale());
+
+  // Nothing to mark without a conversion's result.
+  window->ClearResult();
+  TypeAtEnd(QStringLiteral("S5"));
+  EXPECT_FALSE(window->ResultIsStale());
+  window->SetResultText("typed");
+  EXPECT_FALSE(window->ResultIsStale());
 }
 
 // --- Opening a folder or a file without a drop ------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextCursor>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -290,6 +291,8 @@ TEST_F(MainWindowSavingTest, AShiftJisNameOpensAndSavesUnderItsOwnBytes) {
   EXPECT_TRUE(messages_.shown().empty());
   EXPECT_EQ(Slurp(Robot(name)), Lines(0, 3) + "S5\r\n");
   EXPECT_EQ(NamesIn(root_ / "robot"), names);
+  EXPECT_EQ(window_->windowHandle()->title(),
+            QStringLiteral("Kanbelo Arduino Converter - 「おじぎ.msf」を保存しました"));
 
   Spit(Robot("aaa.msf"), Lines(0, 1));
   window_->TakeInDroppedFolder({QString::fromStdString((root_ / "robot").string())});

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -159,10 +160,10 @@ class MainWindowTest : public testing::Test {
 };
 
 TEST_F(MainWindowTest, HasItsTitleAFixedClientAreaAndOnlyACloseBox) {
-  EXPECT_EQ(window.windowTitle(), "Kanbelo Arduino Converter");
   EXPECT_EQ(window.minimumSize(), QSize(816, 527));
   EXPECT_EQ(window.maximumSize(), QSize(816, 527));
   ShowActive();
+  EXPECT_EQ(window.windowHandle()->title(), "Kanbelo Arduino Converter");
   EXPECT_EQ(window.size(), QSize(816, 527));
   const Qt::WindowFlags flags = window.windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));

@@ -66,12 +66,12 @@ std::optional<std::string> MotionFileCause(FileSystem& fileSystem, const std::st
 std::optional<std::string> IntakeFailureCause(FileSystem& fileSystem, const std::string& folder,
                                               const IntakeFailure& failure) {
   switch (failure.kind) {
-    case IntakeFailure::Kind::kNotAFolder:
+    case IntakeFailureKind::kNotAFolder:
       return ListingCause(fileSystem, folder);
-    case IntakeFailure::Kind::kBadHomePosition:
-    case IntakeFailure::Kind::kBadDirection:
+    case IntakeFailureKind::kBadHomePosition:
+    case IntakeFailureKind::kBadDirection:
       return IniFileCause(fileSystem, folder);
-    case IntakeFailure::Kind::kNoIniFile:
+    case IntakeFailureKind::kNoIniFile:
       break;
   }
   return std::nullopt;

@@ -51,7 +51,7 @@ TEST(MotionFileCause, NamesTheSystemsReasonOnTheRealDisk) {
 struct IntakeCase {
   std::string name;
   std::function<void(FakeFileSystem&)> setUp;
-  IntakeFailure::Kind kind;
+  IntakeFailureKind kind;
   std::optional<std::string> cause;
 };
 
@@ -62,31 +62,29 @@ TEST(IntakeFailureCause, TellsWhatLayBehindTheWindowsMessage) {
          files.AddFolder("/robot");
          files.FailListing("/robot", PermissionDeniedError());
        },
-       IntakeFailure::Kind::kNotAFolder, "フォルダを一覧できません: アクセスが拒否されました。"},
+       IntakeFailureKind::kNotAFolder, "フォルダを一覧できません: アクセスが拒否されました。"},
       {"a file", [](FakeFileSystem& files) { files.AddFile("/robot", ""); },
-       IntakeFailure::Kind::kNotAFolder,
+       IntakeFailureKind::kNotAFolder,
        "フォルダではなくファイルです。ロボットのフォルダを指定してください。"},
       {"a device", [](FakeFileSystem& files) { files.AddOther("/robot"); },
-       IntakeFailure::Kind::kNotAFolder,
-       "フォルダではありません（デバイス、FIFO またはソケット）。"},
-      {"a missing folder", [](FakeFileSystem&) {}, IntakeFailure::Kind::kNotAFolder,
+       IntakeFailureKind::kNotAFolder, "フォルダではありません（デバイス、FIFO またはソケット）。"},
+      {"a missing folder", [](FakeFileSystem&) {}, IntakeFailureKind::kNotAFolder,
        "フォルダが見つかりません。"},
       {"an unreadable INI file",
        [](FakeFileSystem& files) {
          files.AddFile("/robot/robot.ini", kCalibration);
          files.FailReading("/robot/robot.ini", 10, PermissionDeniedError());
        },
-       IntakeFailure::Kind::kBadHomePosition,
+       IntakeFailureKind::kBadHomePosition,
        "robot.ini を読み込めません: アクセスが拒否されました。"},
       {"an oversized INI file",
        [](FakeFileSystem& files) {
          files.AddFile("/robot/robot.ini", kCalibration + std::string(1024 * 1024, ';'));
        },
-       IntakeFailure::Kind::kBadHomePosition,
-       "robot.ini を読み込めません: ファイルが大きすぎます。"},
+       IntakeFailureKind::kBadHomePosition, "robot.ini を読み込めません: ファイルが大きすぎます。"},
       {"a UTF-16 INI file",
        [](FakeFileSystem& files) { files.AddFile("/robot/b.ini", Utf16(kCalibration)); },
-       IntakeFailure::Kind::kBadHomePosition,
+       IntakeFailureKind::kBadHomePosition,
        "b.ini は UTF-16 で書かれているため値を読めません。Shift-JIS か UTF-8 で保存してください。"},
       // Only the INI file the intake reads counts: the last by name.
       {"a broken earlier INI file",
@@ -94,12 +92,12 @@ TEST(IntakeFailureCause, TellsWhatLayBehindTheWindowsMessage) {
          files.AddFile("/robot/a.ini", Utf16(kCalibration));
          files.AddFile("/robot/b.ini", "[HomePosition]\r\nM0=x\r\n");
        },
-       IntakeFailure::Kind::kBadHomePosition, std::nullopt},
+       IntakeFailureKind::kBadHomePosition, std::nullopt},
       {"a readable INI file with a bad direction",
        [](FakeFileSystem& files) { files.AddFile("/robot/robot.ini", "[HomePosition]\r\n"); },
-       IntakeFailure::Kind::kBadDirection, std::nullopt},
+       IntakeFailureKind::kBadDirection, std::nullopt},
       {"no INI file", [](FakeFileSystem& files) { files.AddFolder("/robot"); },
-       IntakeFailure::Kind::kNoIniFile, std::nullopt},
+       IntakeFailureKind::kNoIniFile, std::nullopt},
   };
   for (const IntakeCase& c : cases) {
     FakeFileSystem files;

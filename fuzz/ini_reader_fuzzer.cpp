@@ -105,20 +105,20 @@ void CheckAppendedSection(std::string_view bytes, std::size_t valueLength) {
 
 /// The calibration of forty KeyReadF reads from the file at kIniPath, each value judged as the
 /// intake judges it, up to the first that fails; and which section failed, if one did.
-std::pair<RobotCalibration, std::optional<IntakeFailure::Kind>> ReadCalibrationThroughClass(
+std::pair<RobotCalibration, std::optional<IntakeFailureKind>> ReadCalibrationThroughClass(
     FakeFileSystem& fileSystem) {
   clsIniSet iniSet(fileSystem, "/app");
   RobotCalibration calibration;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     std::string value;
     iniSet.KeyReadF("HomePosition", "M" + std::to_string(channel), value, kIniPath);
-    if (!IsNumericText(value)) return {calibration, IntakeFailure::Kind::kBadHomePosition};
+    if (!IsNumericText(value)) return {calibration, IntakeFailureKind::kBadHomePosition};
     calibration.home[channel] = value;
   }
   for (int channel = 0; channel < kChannelCount; ++channel) {
     std::string value;
     iniSet.KeyReadF("Direction", "M" + std::to_string(channel), value, kIniPath);
-    if (value != "+" && value != "-") return {calibration, IntakeFailure::Kind::kBadDirection};
+    if (value != "+" && value != "-") return {calibration, IntakeFailureKind::kBadDirection};
     calibration.direction[channel] = value;
   }
   return {calibration, std::nullopt};

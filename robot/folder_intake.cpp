@@ -36,7 +36,7 @@ bool NameBefore(const FolderEntry& a, const FolderEntry& b) {
 
 // Ends the intake with failure: the list and the INI file are dropped, the calibration keeps
 // what was stored before.
-FolderIntake Failed(FolderIntake intake, IntakeFailure::Kind kind, std::string_view message) {
+FolderIntake Failed(FolderIntake intake, IntakeFailureKind kind, std::string_view message) {
   intake.motions.clear();
   intake.iniFile.clear();
   intake.failure = IntakeFailure{kind, std::string(message)};
@@ -101,7 +101,7 @@ FolderIntake TakeInRobotFolder(const std::vector<std::string>& droppedPaths,
 
   FolderListing listing = fileSystem.ListFolder(droppedPaths.front());
   if (listing.error) {
-    return Failed(std::move(intake), IntakeFailure::Kind::kNotAFolder, kNotAFolderMessage);
+    return Failed(std::move(intake), IntakeFailureKind::kNotAFolder, kNotAFolderMessage);
   }
   const std::vector<FolderEntry> files = FilesInIntakeOrder(std::move(listing.entries));
   for (const FolderEntry& file : files) {
@@ -109,18 +109,17 @@ FolderIntake TakeInRobotFolder(const std::vector<std::string>& droppedPaths,
   }
   if (const std::optional<FolderEntry> ini = ChosenIniFile(files)) intake.iniFile = ini->path;
   if (intake.iniFile.empty()) {
-    return Failed(std::move(intake), IntakeFailure::Kind::kNoIniFile, kNoIniFileMessage);
+    return Failed(std::move(intake), IntakeFailureKind::kNoIniFile, kNoIniFileMessage);
   }
 
   const std::optional<IniDocument> ini = ReadIniFile(fileSystem, intake.iniFile).document;
   const auto isNumeric = [](const std::string& value) { return IsNumericText(value); };
   if (!ReadCalibrationSection(ini, kHomePositionSection, intake.calibration.home, isNumeric)) {
-    return Failed(std::move(intake), IntakeFailure::Kind::kBadHomePosition,
-                  kBadHomePositionMessage);
+    return Failed(std::move(intake), IntakeFailureKind::kBadHomePosition, kBadHomePositionMessage);
   }
   if (!ReadCalibrationSection(ini, kDirectionSection, intake.calibration.direction,
                               IsDirectionText)) {
-    return Failed(std::move(intake), IntakeFailure::Kind::kBadDirection, kBadDirectionMessage);
+    return Failed(std::move(intake), IntakeFailureKind::kBadDirection, kBadDirectionMessage);
   }
   return intake;
 }

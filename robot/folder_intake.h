@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/calibration.h"
+#include "result/result.h"
 #include "robot/file_system.h"
 
 namespace kanbelogen {
@@ -36,13 +37,11 @@ struct MotionEntry {
   bool operator==(const MotionEntry&) const = default;
 };
 
-/// Why taking in a robot folder stopped, and the text that tells the user.
-struct IntakeFailure {
-  enum class Kind { kNotAFolder, kNoIniFile, kBadHomePosition, kBadDirection };
-  Kind kind = Kind::kNotAFolder;
-  std::string message;  ///< one of the four messages above, lines separated by CR LF
-  bool operator==(const IntakeFailure&) const = default;
-};
+/// Why taking in a robot folder stopped.
+enum class IntakeFailureKind { kNotAFolder, kNoIniFile, kBadHomePosition, kBadDirection };
+/// Why taking in a robot folder stopped, and the text that tells the user: one of the four
+/// messages above, lines separated by CR LF.
+using IntakeFailure = Failure<IntakeFailureKind>;
 
 /// What taking in a dropped robot folder gives.
 struct FolderIntake {
@@ -57,7 +56,9 @@ struct FolderIntake {
   /// The calibration afterwards: the one given with every value read and judged valid replacing
   /// its channel's entry. A failure keeps the values read before the failing one.
   RobotCalibration calibration;
-  /// Set when the intake failed; the message is to be shown after the list is emptied.
+  /// Set when the intake failed; the message is to be shown after the list is emptied. It stands
+  /// beside the other members, not in their place, since a failed intake still gives the
+  /// calibration values read before it.
   std::optional<IntakeFailure> failure;
   bool operator==(const FolderIntake&) const = default;
 };

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Kind = IntakeFailure::Kind;
+using Kind = IntakeFailureKind;
 
 // Per channel the value of its key, or std::nullopt for a key left out of the file.
 using ChannelValues = std::array<std::optional<std::string>, kChannelCount>;

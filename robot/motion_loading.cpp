@@ -10,12 +10,21 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+/// The first CR or LF of text at or after from; npos when there is none. A plain scan: the set
+/// search of find_first_of looks each byte up in the set with a call of its own.
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '\r' || text[at] == '\n') return at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 LoadedLines FindLoadedLines(std::string_view bytes, bool complete) {
   LoadedLines span;
   while (span.count < kMotionLineLimit && span.end < bytes.size()) {
-    const std::size_t terminator = bytes.find_first_of("\r\n", span.end);
+    const std::size_t terminator = FindLineEnd(bytes, span.end);
     if (terminator == std::string_view::npos) {
       if (!complete) return span;
       span.end = bytes.size();
@@ -35,7 +44,7 @@ std::string WithCrLfLineEnds(std::string_view text) {
   result.reserve(text.size() + text.size() / 16 + 2);
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t terminator = text.find_first_of("\r\n", start);
+    const std::size_t terminator = FindLineEnd(text, start);
     if (terminator == std::string_view::npos) {
       result.append(text.substr(start));
       result.append(kLineEnd);

@@ -15,6 +15,7 @@
 #include "cli/robot_folder_reading.h"
 #include "cli/terminal_text.h"
 #include "conversion/conversion.h"
+#include "conversion/line_check.h"
 #include "conversion/motion_preview.h"
 #include "sketch/table_size.h"
 
@@ -28,8 +29,9 @@ bool HasNegativeWait(const ConversionResult& result) {
                      [](const PlaybackStep& step) { return step.delay < 0; });
 }
 
-/// Converts one motion file and writes its line, with its tables measured in both modes; false
-/// when it fails, does not fit the board or carries a ※.
+/// Converts one motion file and writes its line, with its tables measured in both modes, and a
+/// line for each field that sets its channel to 0; false when it fails, does not fit the board or
+/// carries a ※.
 bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibration,
                      const CheckArguments& arguments, const BoardDefinition& board,
                      Terminal& terminal, FileSystem& fileSystem) {
@@ -71,6 +73,13 @@ bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibrat
     fits = false;
   }
   terminal.standardOutput += line + "\n";
+  // Fields that set their channel to 0 are no error, but seldom meant: each on a line of its own
+  // below the motion's.
+  for (const ZeroingField& field : converted.zeroingFields) {
+    terminal.standardOutput += "  " + std::to_string(field.lineIndex) + "行目 " +
+                               VisibleOnTerminal(field.text) + ": " +
+                               ZeroingFieldMessage(field.channel, field.plus) + "\n";
+  }
   return fits;
 }
 

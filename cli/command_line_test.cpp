@@ -442,6 +442,30 @@ TEST_F(CommandLineTest, CheckMarksNegativeWaits) {
   EXPECT_EQ(lines[2].find("※"), std::string::npos) << lines[2];
 }
 
+// A field that sets its channel to 0 is no failure: check names each one below its motion's line,
+// with its line index and its text, and still passes.
+TEST_F(CommandLineTest, CheckListsTheFieldsThatSetTheirChannelToZero) {
+  files_.AddFile("/zero/robot.ini", WaveIni());
+  files_.AddFile("/zero/a.msf", ";a\r\n0+20,5+1x\r\nS10\r\n5+12x,6-,7+x\x1b\r\nE\r\n5+x\r\n");
+  files_.AddFile("/zero/b.msf", "0+20,5+12\r\n");
+  EXPECT_EQ(Run({"check", "/zero"}), kExitSuccess) << terminal_.standardError;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < terminal_.standardOutput.size();) {
+    const std::size_t end = terminal_.standardOutput.find('\n', at) + 1;
+    lines.push_back(terminal_.standardOutput.substr(at, end - at));
+    at = end;
+  }
+  ASSERT_EQ(lines.size(), 6u) << terminal_.standardOutput;
+  EXPECT_TRUE(lines[0].starts_with("a.msf: ポーズ 2、")) << lines[0];
+  EXPECT_EQ(lines[1], "  1行目 5+1x: + の後ろが数値ではないため、チャンネル 5 は 0 になります\n");
+  EXPECT_EQ(lines[2], "  3行目 5+12x: + の後ろが数値ではないため、チャンネル 5 は 0 になります\n");
+  EXPECT_EQ(lines[3], "  3行目 6-: - の後ろが数値ではないため、チャンネル 6 は 0 になります\n");
+  EXPECT_EQ(lines[4],
+            "  3行目 7+x\\x1B: + の後ろが数値ではないため、チャンネル 7 は 0 になります\n");
+  EXPECT_TRUE(lines[5].starts_with("b.msf: ポーズ 1、")) << lines[5];
+  EXPECT_EQ(terminal_.standardError, "");
+}
+
 // Whatever a file's name holds, check writes one line for it, and no control reaches the
 // terminal.
 TEST_F(CommandLineTest, CheckWritesOneLinePerFileWhateverItsName) {

@@ -107,7 +107,7 @@ class Converter {
           SetChannel(field);
           if (!field.offsetNumeric) {
             result_.zeroingFields.push_back(
-                {static_cast<int16_t>(index), std::string(text), field.channel});
+                {static_cast<int16_t>(index), std::string(text), field.channel, field.plus});
           }
         });
     if (!wellFormed) return false;

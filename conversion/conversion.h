@@ -68,6 +68,7 @@ struct ZeroingField {
   int16_t lineIndex = 0;
   std::string text;  ///< the field as the line holds it
   int channel = 0;
+  bool plus = true;  ///< the sign
   bool operator==(const ZeroingField&) const = default;
 };
 

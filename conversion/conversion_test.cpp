@@ -179,10 +179,10 @@ TEST(ConvertMotion, NamesTheFieldsThatSetTheirChannelToZero) {
                     Calibration("90", "+"));
   ASSERT_FALSE(result.failure.has_value());
   EXPECT_EQ(result.zeroingFields, (std::vector<ZeroingField>{
-                                      {1, "0+1x", 0},
-                                      {1, "2-x", 2},
-                                      {3, "5+12x", 5},
-                                      {3, "5+", 5},
+                                      {1, "0+1x", 0, true},
+                                      {1, "2-x", 2, false},
+                                      {3, "5+12x", 5, true},
+                                      {3, "5+", 5, true},
                                   }));
   ASSERT_EQ(result.servoFrames.size(), 3u);
   EXPECT_EQ(Texts(result.servoFrames[1].channelValues), Row({"0", "110", "0", "0", "0", "0"}));

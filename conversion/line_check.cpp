@@ -8,6 +8,11 @@
 namespace kanbelogen {
 namespace {
 
+/// The field at text, a part of line, as a range of the line's bytes.
+FieldRange RangeOf(std::string_view text, std::string_view line) {
+  return {static_cast<std::size_t>(text.data() - line.data()), text.size()};
+}
+
 /// Whether the conversion accepts a field of a line of kind.
 bool IsFieldAccepted(LineKind kind, std::string_view field) {
   switch (kind) {
@@ -29,6 +34,16 @@ bool IsFieldAccepted(LineKind kind, std::string_view field) {
   return true;
 }
 
+/// The pose field read from field of a line of kind when it sets its channel to 0, its offset
+/// text not being numeric; nothing for any other field.
+std::optional<PoseField> ZeroingPoseField(LineKind kind, std::string_view field) {
+  PoseField pose;
+  if (kind != LineKind::kPose || !ReadPoseField(field, pose) || pose.offsetNumeric) {
+    return std::nullopt;
+  }
+  return pose;
+}
+
 bool HasFields(LineKind kind) {
   return kind == LineKind::kPose || kind == LineKind::kDigital || kind == LineKind::kCommand;
 }
@@ -41,6 +56,11 @@ std::string MalformedLineMessage(std::size_t lineIndex, std::string_view line) {
   return message;
 }
 
+std::string ZeroingFieldMessage(int channel, bool plus) {
+  return std::string(plus ? "+" : "-") + " の後ろが数値ではないため、チャンネル " +
+         std::to_string(channel) + " は 0 になります";
+}
+
 LineCheck CheckScriptLine(std::string_view line, std::size_t lineIndex) {
   LineCheck check;
   check.kind = ClassifyLine(line, lineIndex);
@@ -49,8 +69,10 @@ LineCheck CheckScriptLine(std::string_view line, std::size_t lineIndex) {
   } else if (lineIndex < kLineLimit && HasFields(check.kind)) {
     ForEachField(line, [&](std::string_view field) {
       if (!IsFieldAccepted(check.kind, field)) {
-        check.rejectedFields.push_back(
-            {static_cast<std::size_t>(field.data() - line.data()), field.size()});
+        check.rejectedFields.push_back(RangeOf(field, line));
+      } else if (const std::optional<PoseField> zeroing = ZeroingPoseField(check.kind, field)) {
+        check.warnings.push_back(
+            {RangeOf(field, line), ZeroingFieldMessage(zeroing->channel, zeroing->plus)});
       }
       return true;
     });

@@ -68,6 +68,33 @@ TEST(CheckScriptLine, NamesEachFieldTheConversionStopsAtWithItsMessage) {
   }
 }
 
+// 5+x, 5+1x, 5+ and 5-x convert and set channel 5 to 0; the check says so at each such field, and
+// of no other field.
+TEST(CheckScriptLine, WarnsOfEachFieldThatSetsItsChannelToZero) {
+  struct Case {
+    std::string_view line;
+    std::vector<FieldWarning> warnings;
+  };
+  const std::string plus5 = "+ の後ろが数値ではないため、チャンネル 5 は 0 になります";
+  const Case cases[] = {
+      {"5+1x", {{{0, 4}, plus5}}},
+      {"0+20,5+x,5+12x", {{{5, 3}, plus5}, {{9, 5}, plus5}}},
+      {"5+,19-1e3",
+       {{{0, 2}, plus5}, {{3, 6}, "- の後ろが数値ではないため、チャンネル 19 は 0 になります"}}},
+      {"05.4+ x", {{{0, 7}, plus5}}},
+      {"5+ 12 ,3-2.5,4+-7", {}},
+      {"5+x,20+x,6+1", {{{0, 3}, plus5}}},  // the field that stops the conversion is no warning
+      {"D0=x", {}},
+      {"S5+x", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.line)));
+    EXPECT_EQ(CheckScriptLine(c.line, 1).warnings, c.warnings);
+  }
+  // Nor at the line limit, where the conversion reads no field.
+  EXPECT_TRUE(CheckScriptLine("5+x", kLineLimit).warnings.empty());
+}
+
 // A line after a pose line, as a conversion reads it: the conversion fails at the line exactly
 // when the check rejects it, with the same message.
 TEST(CheckScriptLine, AgreesWithTheConversionOnEveryLine) {

@@ -46,8 +46,9 @@ bool MotionBox::viewportEvent(QEvent* event) {
   // Only the text itself: not the room right of a line's end, nor below the last line.
   const bool onText = help->pos().x() <= cursorRect(lineEnd).right() + 2 &&
                       help->pos().y() >= at.top() && help->pos().y() <= at.bottom();
-  const std::optional<std::string> message =
+  std::optional<std::string> message =
       onText ? RejectedFieldMessage(cursor.block(), cursor.positionInBlock()) : std::nullopt;
+  if (onText && !message) message = WarnedFieldMessage(cursor.block(), cursor.positionInBlock());
   if (!message) {
     QToolTip::hideText();
     event->ignore();

@@ -128,6 +128,40 @@ TEST(RejectedFieldMessage, GivesTheConversionsMessageOnAFieldItStopsAt) {
   }
 }
 
+// 5+1x converts and sets channel 5 to 0: its field is marked in the warning's colour, unlike the
+// field the conversion stops at, and its tool tip says so; the fields around it keep their kind.
+TEST(MotionBox, MarksTheFieldsThatSetTheirChannelToZeroAsWarnings) {
+  MotionBox box;
+  SetTextBox(box, "0+20,5+1x,6-\r\n0+1x,7\r\nE\r\n5+x");
+  const QTextCharFormat warned = MotionLineHighlighter::WarnedFieldFormat();
+  const QTextCharFormat rejected = MotionLineHighlighter::RejectedFieldFormat();
+  const auto isWarned = [&](int line, int position) {
+    const QTextCharFormat format = FormatAt(box, line, position);
+    return format.background() == warned.background() &&
+           format.underlineStyle() == warned.underlineStyle();
+  };
+  EXPECT_NE(warned.background(), rejected.background());
+  EXPECT_NE(warned.foreground(), rejected.foreground());
+  for (int position : {5, 8, 10, 11}) EXPECT_TRUE(isWarned(0, position)) << position;
+  for (int position : {0, 3, 4, 9}) EXPECT_FALSE(isWarned(0, position)) << position;
+  EXPECT_EQ(FormatAt(box, 0, 0).foreground(),
+            MotionLineHighlighter::KindFormat(LineKind::kPose).foreground());
+  // On a line the conversion stops at, each field is marked as what it is.
+  EXPECT_TRUE(isWarned(1, 2));
+  EXPECT_TRUE(IsMarked(FormatAt(box, 1, 5)));
+  EXPECT_FALSE(isWarned(1, 5));
+  EXPECT_FALSE(isWarned(3, 1));  // after the end line: never read
+
+  const QTextDocument& document = *box.document();
+  EXPECT_EQ(WarnedFieldMessage(document.findBlockByNumber(0), 6),
+            "+ の後ろが数値ではないため、チャンネル 5 は 0 になります");
+  EXPECT_EQ(WarnedFieldMessage(document.findBlockByNumber(0), 11),
+            "- の後ろが数値ではないため、チャンネル 6 は 0 になります");
+  EXPECT_EQ(WarnedFieldMessage(document.findBlockByNumber(0), 2), std::nullopt);
+  EXPECT_EQ(WarnedFieldMessage(document.findBlockByNumber(3), 1), std::nullopt);
+  EXPECT_EQ(RejectedFieldMessage(document.findBlockByNumber(0), 6), std::nullopt);
+}
+
 class MotionBoxOnScreen : public testing::Test {
  protected:
   void SetUp() override {
@@ -166,6 +200,16 @@ TEST_F(MotionBoxOnScreen, PointingAtAMarkedFieldShowsTheConversionsMessageAsPlai
   const QPoint end = CharacterMiddle(0, 12);
   EXPECT_EQ(ToolTipAt(QPoint(end.x() + 80, end.y())), QString());
   EXPECT_EQ(ToolTipAt(QPoint(10, box.viewport()->height() - 5)), QString());
+  QToolTip::hideText();
+}
+
+TEST_F(MotionBoxOnScreen, PointingAtAFieldThatSetsItsChannelToZeroShowsTheWarning) {
+  SetTextBox(box, "0+20,5+1x\r\nE");
+  EXPECT_TRUE(
+      ToolTipAt(CharacterMiddle(0, 7))
+          .contains(QStringLiteral("+ の後ろが数値ではないため、チャンネル 5 は 0 になります")))
+      << ToolTipAt(CharacterMiddle(0, 7)).toStdString();
+  EXPECT_EQ(ToolTipAt(CharacterMiddle(0, 1)), QString());
   QToolTip::hideText();
 }
 

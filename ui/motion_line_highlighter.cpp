@@ -33,6 +33,27 @@ bool IsRead(const QTextBlock& block) {
   return !previous.isValid() || previous.userState() != kScriptEnded;
 }
 
+/// A block's line as a conversion reads it, and a position in it as a byte offset.
+struct LineAtPosition {
+  LineCheck check;
+  std::size_t byte = 0;
+};
+
+/// The check of block's line and position's byte in it; nothing when no conversion reads it.
+std::optional<LineAtPosition> ReadLineAt(const QTextBlock& block, int position) {
+  if (!block.isValid() || !IsRead(block)) return std::nullopt;
+  const QString text = block.text();
+  return LineAtPosition{
+      CheckScriptLine(text.toStdString(), static_cast<std::size_t>(block.blockNumber())),
+      static_cast<std::size_t>(text.left(position).toUtf8().size())};
+}
+
+/// True when byte lies in field or just after it; an empty field is marked at the comma before it.
+bool IsAtField(std::size_t byte, const FieldRange& field) {
+  const std::size_t begin = field.length == 0 && field.begin > 0 ? field.begin - 1 : field.begin;
+  return byte >= begin && byte <= field.begin + field.length;
+}
+
 }  // namespace
 
 MotionLineHighlighter::MotionLineHighlighter(QTextDocument* document)
@@ -69,6 +90,15 @@ QTextCharFormat MotionLineHighlighter::RejectedFieldFormat() {
   return format;
 }
 
+QTextCharFormat MotionLineHighlighter::WarnedFieldFormat() {
+  QTextCharFormat format;
+  format.setForeground(QColor(128, 74, 0));
+  format.setBackground(QColor(255, 236, 179));
+  format.setUnderlineStyle(QTextCharFormat::DotLine);
+  format.setUnderlineColor(QColor(214, 128, 0));
+  return format;
+}
+
 void MotionLineHighlighter::highlightBlock(const QString& text) {
   const QTextBlock block = currentBlock();
   if (!IsRead(block)) {
@@ -81,9 +111,7 @@ void MotionLineHighlighter::highlightBlock(const QString& text) {
   const LineCheck check = CheckScriptLine(line, index);
   const QTextCharFormat kindFormat = KindFormat(check.kind);
   setFormat(0, static_cast<int>(text.size()), kindFormat);
-  const std::size_t marked = std::min(check.rejectedFields.size(), kMostMarkedFields);
-  for (std::size_t at = 0; at < marked; ++at) {
-    const FieldRange& field = check.rejectedFields[at];
+  const auto mark = [&](const FieldRange& field, const QTextCharFormat& markFormat) {
     int start = CharactersBefore(line, field.begin);
     int length = CharactersBefore(line, field.begin + field.length) - start;
     // An empty field shows at the comma before it.
@@ -92,25 +120,35 @@ void MotionLineHighlighter::highlightBlock(const QString& text) {
       length = 1;
     }
     QTextCharFormat marked = kindFormat;
-    marked.merge(RejectedFieldFormat());
+    marked.merge(markFormat);
     setFormat(start, length, marked);
-  }
+  };
+  const std::size_t rejected = std::min(check.rejectedFields.size(), kMostMarkedFields);
+  for (std::size_t at = 0; at < rejected; ++at)
+    mark(check.rejectedFields[at], RejectedFieldFormat());
+  const std::size_t warned = std::min(check.warnings.size(), kMostMarkedFields);
+  for (std::size_t at = 0; at < warned; ++at) mark(check.warnings[at].range, WarnedFieldFormat());
   const bool ends = check.kind == LineKind::kEnd || index >= kLineLimit;
   setCurrentBlockState(ends ? kScriptEnded : kScriptGoesOn);
 }
 
 std::optional<std::string> RejectedFieldMessage(const QTextBlock& block, int position) {
-  if (!block.isValid() || !IsRead(block)) return std::nullopt;
-  const QString text = block.text();
-  const std::string line = text.toStdString();
-  const std::size_t at = text.left(position).toUtf8().size();
-  const LineCheck check = CheckScriptLine(line, static_cast<std::size_t>(block.blockNumber()));
-  const std::size_t marked = std::min(check.rejectedFields.size(), kMostMarkedFields);
+  const std::optional<LineAtPosition> read = ReadLineAt(block, position);
+  if (!read) return std::nullopt;
+  const std::size_t marked = std::min(read->check.rejectedFields.size(), kMostMarkedFields);
   for (std::size_t index = 0; index < marked; ++index) {
-    const FieldRange& field = check.rejectedFields[index];
-    // An empty field is marked at the comma before it.
-    const std::size_t begin = field.length == 0 && field.begin > 0 ? field.begin - 1 : field.begin;
-    if (at >= begin && at <= field.begin + field.length) return check.message;
+    if (IsAtField(read->byte, read->check.rejectedFields[index])) return read->check.message;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WarnedFieldMessage(const QTextBlock& block, int position) {
+  const std::optional<LineAtPosition> read = ReadLineAt(block, position);
+  if (!read) return std::nullopt;
+  const std::size_t marked = std::min(read->check.warnings.size(), kMostMarkedFields);
+  for (std::size_t index = 0; index < marked; ++index) {
+    const FieldWarning& warning = read->check.warnings[index];
+    if (IsAtField(read->byte, warning.range)) return warning.message;
   }
   return std::nullopt;
 }

@@ -1,10 +1,11 @@
 # Runs one libFuzzer target.
+#   MODE=replay   runs every input of the seed corpus once.
 #   MODE=bounded  (make test) a fresh scratch corpus beside the seeds, SEED and RUNS given: the
 #                 same commit always tries the same inputs and gives the same result.
 #   MODE=open     (make fuzz) the build tree's corpus beside the seeds, a seed of the clock's and
 #                 $ENV{FUZZ_SECONDS} seconds (SECONDS when unset); every input that breaks the
 #                 target is copied into its seed corpus, which the bounded run replays from then on.
-# Either way the seed is printed first, and the run fails when the target finds a fault.
+# The bounded and open runs print the seed first, and the run fails when the target finds a fault.
 # Inputs: FUZZER (the target's program), NAME, SEEDS (its seed corpus), WORK (a corpus folder in
 #         the build tree), ARTIFACTS (where libFuzzer writes the inputs that break it), OPTIONS
 #         (its other options, separated by |), and SEED and RUNS, or SECONDS; SETARCH, where
@@ -15,7 +16,14 @@ cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" options "${OPTIONS}")
 file(MAKE_DIRECTORY "${ARTIFACTS}")
 
-if(MODE STREQUAL "bounded")
+if(MODE STREQUAL "replay")
+  execute_process(COMMAND "${FUZZER}" ${options} -runs=0 "${SEEDS}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "fuzz.${NAME}: an input of ${SEEDS} breaks the target (exit status "
+      "${status})")
+  endif()
+  return()
+elseif(MODE STREQUAL "bounded")
   file(REMOVE_RECURSE "${WORK}")
   file(MAKE_DIRECTORY "${WORK}")
   set(seed "${SEED}")
@@ -43,7 +51,7 @@ elseif(MODE STREQUAL "open")
   message(STATUS "fuzz.${NAME}: seed ${seed}, ${seconds_to_fuzz} s")
   file(GLOB known LIST_DIRECTORIES false "${ARTIFACTS}/*")
 else()
-  message(FATAL_ERROR "MODE must be bounded or open, not \"${MODE}\"")
+  message(FATAL_ERROR "MODE must be replay, bounded or open, not \"${MODE}\"")
 endif()
 
 execute_process(

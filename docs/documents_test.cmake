@@ -66,13 +66,7 @@ endif()
 
 # --- What the program lists -------------------------------------------------------------------
 
-help_text(program_help --help)
-help_options(program_options "${program_help}")
-help_subcommands(subcommands "${program_help}")
-foreach(name IN LISTS subcommands)
-  help_text(help_of_${name} ${name} --help)
-  help_options(options_of_${name} "${help_of_${name}}")
-endforeach()
+help_read_all()
 
 # --- The help blocks of the reference ---------------------------------------------------------
 

@@ -44,3 +44,15 @@ function(help_subcommands var program_help)
   endif()
   set(${var} "${subcommands}" PARENT_SCOPE)
 endfunction()
+
+# Reads the whole help: sets program_help, program_options and subcommands, and for each
+# subcommand NAME help_of_NAME and options_of_NAME, in the caller's scope.
+macro(help_read_all)
+  help_text(program_help --help)
+  help_options(program_options "${program_help}")
+  help_subcommands(subcommands "${program_help}")
+  foreach(help_name IN LISTS subcommands)
+    help_text(help_of_${help_name} ${help_name} --help)
+    help_options(options_of_${help_name} "${help_of_${help_name}}")
+  endforeach()
+endmacro()

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "robot/file_path.h"
-
 namespace kanbelogen {
 namespace {
 
@@ -208,7 +206,7 @@ std::optional<PathStatus> FakeFileSystem::Status(const std::string& path) {
 }
 
 std::optional<std::string> FakeFileSystem::WriteTarget(const std::string& path) {
-  return NormalPath(path);
+  return Normalized(path);
 }
 
 std::optional<FileError> FakeFileSystem::ReplaceFile(const std::string& rawPath,

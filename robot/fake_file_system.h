@@ -56,7 +56,7 @@ class FakeFileSystem final : public FileSystem {
   FolderListing ListFolder(const std::string& path) override;
   FileBytes ReadFile(const std::string& path, std::size_t maxBytes) override;
   std::optional<PathStatus> Status(const std::string& path) override;
-  /// The fake has no symbolic links: path itself, "." and ".." resolved.
+  /// The fake has no symbolic links: path itself, without a "/" at its end.
   std::optional<std::string> WriteTarget(const std::string& path) override;
   std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override;
   /// One process holds the fake, so the lock excludes nobody; reads and writes through it meet

@@ -21,7 +21,10 @@ bool WriteCharts(const TimingArguments& arguments, const MotionPreview& preview,
   for (const ChartRequest& chart : arguments.charts) {
     const ChartPicture picture = chartExport.DrawChart(preview, title, chart.format);
     std::optional<std::string> failure = picture.failure;
-    if (!failure) failure = WriteOutputFile(fileSystem, chart.path, picture.bytes, input.readFiles);
+    if (!failure) {
+      const auto written = WriteOutputFile(fileSystem, chart.path, picture.bytes, input.readFiles);
+      if (!written) failure = written.failure().message;
+    }
     if (failure) {
       ReportError(terminal, chart.path, *failure);
       return false;

@@ -96,7 +96,9 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   const BuildFolder folder;
   if (folder.Path().empty()) return Fail(terminal, "ビルド用の一時フォルダを作れません。");
   const std::string sketchPath = folder.Path() + "/sketch.ino";
-  if (auto error = WriteOutputFile(fileSystem, sketchPath, text)) return Fail(terminal, *error);
+  if (const auto written = WriteOutputFile(fileSystem, sketchPath, text); !written) {
+    return Fail(terminal, written.failure().message);
+  }
 
   auto job = MakeBoardJob(lookup.core, board, sketchPath, folder.Path(), folder.Suffix(),
                           arguments.port, options->flash, problem);

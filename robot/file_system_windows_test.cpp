@@ -142,8 +142,9 @@ TEST_F(WindowsFileSystemTest, EveryNameOfAFileHasItsIdentity) {
   EXPECT_FALSE(files_.Status(At("ない.msf")).has_value());
 
   // So an output written over an input under another of its names is refused.
-  EXPECT_EQ(WriteOutputFile(files_, At("別名.msf"), "chart", {file->identity}),
-            std::string(kOutputIsInputMessage));
+  const auto written = WriteOutputFile(files_, At("別名.msf"), "chart", {file->identity});
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.failure().message, kOutputIsInputMessage);
   EXPECT_EQ(Slurp(Path("手を振る.msf")), "wave");
 }
 

@@ -140,7 +140,8 @@ Result<MotionOrigin, MotionSaveFailure> SaveMotion(FileSystem& fileSystem,
                      UnencodableCharacterQuestion(*composed.unencodable, encoding));
     }
     if (auto problem = OutputTargetProblem(fileSystem, target)) {
-      return Failure<MotionSaveFailure>{MotionSaveFailure::kNotWritten, std::move(*problem)};
+      return Failure<MotionSaveFailure>{MotionSaveFailure::kNotWritten,
+                                        std::move(problem->message)};
     }
     const std::string name = ShownFileName(target);
     const std::optional<std::string> writeTarget = fileSystem.WriteTarget(target);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "result/result.h"
 #include "robot/file_system.h"
 
 namespace kanbelogen {
@@ -21,11 +22,18 @@ inline constexpr std::string_view kOutputIsInputMessage =
 /// The start of the message when writing fails; the failure's description follows.
 inline constexpr std::string_view kOutputFailedMessage = "書き出せませんでした。";
 
-/// Why path cannot take a file the program writes: kOutputIsFolderMessage for a folder,
-/// kOutputIsNoFileMessage for a device, FIFO or socket, kOutputIsInputMessage when it names one of
+/// Why a file the program produces was not written; each kind's message is one of the texts above.
+enum class OutputFailure {
+  kFolder,     ///< kOutputIsFolderMessage
+  kNotAFile,   ///< kOutputIsNoFileMessage
+  kInput,      ///< kOutputIsInputMessage
+  kNotWritten  ///< kOutputFailedMessage followed by the failure's ReasonText
+};
+
+/// Why path cannot take a file the program writes: a folder, a device, FIFO or socket, or one of
 /// inputs; std::nullopt for a regular file or a new name.
-std::optional<std::string> OutputTargetProblem(FileSystem& fileSystem, const std::string& path,
-                                               const std::vector<FileIdentity>& inputs = {});
+std::optional<Failure<OutputFailure>> OutputTargetProblem(
+    FileSystem& fileSystem, const std::string& path, const std::vector<FileIdentity>& inputs = {});
 
 /// Writes bytes as the whole content of the file at path: the one way every command and window
 /// of the program writes a file it produces (a chart, a sketch). A motion the user edits is saved
@@ -40,11 +48,10 @@ std::optional<std::string> OutputTargetProblem(FileSystem& fileSystem, const std
 ///   target, which keeps an existing file's mode (FileSystem::ReplaceFile). Readers of the file
 ///   see the old or the new content, never a part.
 ///
-/// Returns std::nullopt when the file was written. Otherwise it returns a Japanese message for
-/// the user, one of the k...Message texts above or kOutputFailedMessage followed by the
-/// failure's ReasonText, and the file system is as it was (no temporary file remains).
-std::optional<std::string> WriteOutputFile(FileSystem& fileSystem, const std::string& path,
-                                           std::string_view bytes,
-                                           const std::vector<FileIdentity>& inputs = {});
+/// Succeeds when the file was written. Otherwise its failure carries a Japanese message for the
+/// user, and the file system is as it was (no temporary file remains).
+Result<void, OutputFailure> WriteOutputFile(FileSystem& fileSystem, const std::string& path,
+                                            std::string_view bytes,
+                                            const std::vector<FileIdentity>& inputs = {});
 
 }  // namespace kanbelogen

@@ -29,6 +29,11 @@ std::string Failed(const FileError& error) {
   return std::string(kOutputFailedMessage) + ReasonText(error);
 }
 
+// What the user is told: the failure's message, or nothing once the file is written.
+std::string Told(const Result<void, OutputFailure>& written) {
+  return written ? std::string() : written.failure().message;
+}
+
 // A folder holding the input a command reads and one of each thing an output path may name.
 class OutputFileTest : public testing::Test {
  protected:
@@ -152,9 +157,7 @@ TEST_F(OutputFileTest, HostileTargetsAndTheFileSystemAfterEach) {
     const std::string path = c.name.starts_with("/") ? c.name : At(c.name);
     const auto before = NamesIn(root_);
     const bool newName = !fs::exists(fs::symlink_status(path));
-    const std::optional<std::string> message =
-        WriteOutputFile(RealFileSystem(), path, kChart, inputs_);
-    EXPECT_EQ(message.value_or(""), c.message) << c.name;
+    EXPECT_EQ(Told(WriteOutputFile(RealFileSystem(), path, kChart, inputs_)), c.message) << c.name;
     c.after(root_, c.name);
     UnchangedInput(root_);
     // Nothing but a new file where the write created one; no temporary file stays.
@@ -176,9 +179,12 @@ TEST_F(OutputFileTest, HostileTargetsAndTheFileSystemAfterEach) {
 TEST_F(OutputFileTest, AnInputKnownOnlyByItsIdentityIsRefused) {
   const std::optional<PathStatus> status = RealFileSystem().Status(At("walk.msf"));
   ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(WriteOutputFile(RealFileSystem(), At("hard-link.msf"), kChart, {status->identity}),
-            std::string(kOutputIsInputMessage));
-  EXPECT_FALSE(WriteOutputFile(RealFileSystem(), At("hard-link.msf"), kChart).has_value());
+  const auto refused =
+      WriteOutputFile(RealFileSystem(), At("hard-link.msf"), kChart, {status->identity});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.failure(),
+            (Failure<OutputFailure>{OutputFailure::kInput, std::string(kOutputIsInputMessage)}));
+  EXPECT_TRUE(WriteOutputFile(RealFileSystem(), At("hard-link.msf"), kChart).ok());
   EXPECT_EQ(Slurp(root_ / "hard-link.msf"), kChart);
   EXPECT_EQ(Slurp(root_ / "walk.msf"), kInput);  // the rename split the names
 }
@@ -201,11 +207,11 @@ TEST_F(OutputFileTest, AFolderThatRefusesFilesOrAFullDiskLeavesTheOldFile) {
       return std::nullopt;
     });
     const auto before = NamesIn(root_);
-    EXPECT_EQ(WriteOutputFile(*files, At("old.svg"), std::string(100000, 'x'), inputs_),
+    EXPECT_EQ(Told(WriteOutputFile(*files, At("old.svg"), std::string(100000, 'x'), inputs_)),
               Failed(c.error));
     EXPECT_EQ(Slurp(root_ / "old.svg"), "old chart");
     EXPECT_EQ(NamesIn(root_), before);
-    EXPECT_EQ(WriteOutputFile(*files, At("new.svg"), kChart, inputs_), Failed(c.error));
+    EXPECT_EQ(Told(WriteOutputFile(*files, At("new.svg"), kChart, inputs_)), Failed(c.error));
     EXPECT_FALSE(fs::exists(root_ / "new.svg"));
   }
 }
@@ -213,8 +219,8 @@ TEST_F(OutputFileTest, AFolderThatRefusesFilesOrAFullDiskLeavesTheOldFile) {
 TEST_F(OutputFileTest, AReadOnlyFolderLeavesTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes any folder; see the simulated case";
   fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
-  const std::optional<std::string> message =
-      WriteOutputFile(RealFileSystem(), At("old.svg"), kChart, inputs_);
+  const std::string message =
+      Told(WriteOutputFile(RealFileSystem(), At("old.svg"), kChart, inputs_));
   fs::permissions(root_, fs::perms::owner_all);
   EXPECT_EQ(message, Failed(PermissionDeniedError()));
   EXPECT_EQ(Slurp(root_ / "old.svg"), "old chart");
@@ -230,8 +236,8 @@ TEST_F(OutputFileTest, AWriteTheSystemStopsHalfWayLeavesTheOldFile) {
         rlimit limit{};
         limit.rlim_cur = limit.rlim_max = 4096;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::optional<std::string> message =
-            WriteOutputFile(RealFileSystem(), At("old.svg"), std::string(100000, 'x'));
+        const std::string message =
+            Told(WriteOutputFile(RealFileSystem(), At("old.svg"), std::string(100000, 'x')));
         std::_Exit(message == Failed(FileErrorFromErrno(EFBIG)) ? 3 : 4);
       },
       testing::ExitedWithCode(3), "");
@@ -247,16 +253,23 @@ TEST(OutputFileOnTheFake, RefusesWhatIsNoFileAndReportsTheReplacementsFailure) {
   files.AddFile("/robot/locked.svg", "old");
   files.FailReplacing("/robot/locked.svg", PermissionDeniedError());
   const std::vector<FileIdentity> inputs = {*files.ReadFile("/robot/walk.msf", 100).identity};
-  EXPECT_EQ(WriteOutputFile(files, "/robot/walk.msf", kChart, inputs),
-            std::string(kOutputIsInputMessage));
-  EXPECT_EQ(WriteOutputFile(files, "/robot/charts", kChart, inputs),
-            std::string(kOutputIsFolderMessage));
-  EXPECT_EQ(WriteOutputFile(files, "/robot/pipe", kChart, inputs),
-            std::string(kOutputIsNoFileMessage));
-  EXPECT_EQ(WriteOutputFile(files, "/robot/locked.svg", kChart, inputs),
-            Failed(PermissionDeniedError()));
+  const struct {
+    const char* path;
+    OutputFailure kind;
+    std::string message;
+  } refusals[] = {
+      {"/robot/walk.msf", OutputFailure::kInput, std::string(kOutputIsInputMessage)},
+      {"/robot/charts", OutputFailure::kFolder, std::string(kOutputIsFolderMessage)},
+      {"/robot/pipe", OutputFailure::kNotAFile, std::string(kOutputIsNoFileMessage)},
+      {"/robot/locked.svg", OutputFailure::kNotWritten, Failed(PermissionDeniedError())},
+  };
+  for (const auto& c : refusals) {
+    const auto written = WriteOutputFile(files, c.path, kChart, inputs);
+    ASSERT_FALSE(written.ok()) << c.path;
+    EXPECT_EQ(written.failure(), (Failure<OutputFailure>{c.kind, c.message})) << c.path;
+  }
   EXPECT_EQ(files.FileContent("/robot/locked.svg"), "old");
-  EXPECT_FALSE(WriteOutputFile(files, "/robot/charts/walk.svg", kChart, inputs).has_value());
+  EXPECT_TRUE(WriteOutputFile(files, "/robot/charts/walk.svg", kChart, inputs).ok());
   EXPECT_EQ(files.FileContent("/robot/charts/walk.svg"), kChart);
   EXPECT_EQ(files.FileContent("/robot/walk.msf"), kInput);
 }

@@ -184,8 +184,8 @@ void SketchCommands::SaveSketch() {
     ShowMessage("フォルダを作れません: " + folder + "\r\n" + error.message(), kErrorTitle);
     return;
   }
-  if (auto failure = WriteOutputFile(fileSystem_, path, prepared->text)) {
-    ShowMessage(*failure, kErrorTitle);
+  if (const auto written = WriteOutputFile(fileSystem_, path, prepared->text); !written) {
+    ShowMessage(written.failure().message, kErrorTitle);
     return;
   }
   ShowMessage("スケッチを保存しました: " + path, "");
@@ -208,8 +208,8 @@ void SketchCommands::UploadSketch() {
   }
   const std::string folder = buildFolder_->path().toUtf8().toStdString();
   const std::string sketchPath = folder + "/sketch.ino";
-  if (auto failure = WriteOutputFile(fileSystem_, sketchPath, prepared->text)) {
-    ShowMessage(*failure, kErrorTitle);
+  if (const auto written = WriteOutputFile(fileSystem_, sketchPath, prepared->text); !written) {
+    ShowMessage(written.failure().message, kErrorTitle);
     return;
   }
   std::string problem;

@@ -88,8 +88,6 @@ std::string ReadOnlyMessage(const std::string& fileName) {
 
 namespace {
 
-using SaveResult = Result<MotionOrigin, MotionSaveFailure>;
-
 Failure<MotionSaveFailure> Refused(MotionSaveFailure kind, std::string message) {
   return {kind, std::move(message)};
 }

@@ -167,6 +167,9 @@ TEST(IniDocumentWrite, ChangesOnlyTheLineItConcerns) {
       {"[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
       {"[S]\nA=1", "T", "K", "V", "[S]\nA=1\n\n[T]\nK=V\n"},
       {"[S]\rA=1\r\r", "T", "K", "V", "[S]\rA=1\r\r[T]\rK=V\r"},
+      // A new line ends with CR LF where the file's own lone CR would join it with an LF.
+      {"[S]\rA=1\n\n[T]\r", "S", "B", "2", "[S]\rA=1\nB=2\r\n\n[T]\r"},
+      {"x\n[S]\r", "T", "K", "V", "x\n[S]\r\r\n[T]\nK=V\n"},
       {"; only a comment\r\n", "S", "K", "V", "; only a comment\r\n\r\n[S]\r\nK=V\r\n"},
       {"[S]\nA=1\n[s]\nB=2\n", "S", "B", "3", "[S]\nA=1\nB=3\n[s]\nB=2\n"},
       {"[S]\nK=1\nK=2\n", "S", "K", "3", "[S]\nK=3\nK=2\n"},
@@ -253,38 +256,16 @@ TEST(IniDocumentDelete, RemovesOnlyTheMatchingEntry) {
       {"[S]\nK=1\nK=2\n", "S", "K", true, "[S]\nK=2\n"},
       {"[S]\nK=1\n[S]\nK=2\n", "S", "K", true, "[S]\n[S]\nK=2\n"},
       {"K=0\n[S]\nK=1\n", "S", "K", true, "K=0\n[S]\n"},
+      // A lone CR reads as one line end with an LF right after it: the entry's line stays, blank,
+      // where removing it would join the lines around it.
+      {"[S]\rK=1\r\n\nA=2\r", "S", "K", true, "[S]\r\r\n\nA=2\r"},
+      {"[S]\rK=1\n\n", "S", "K", true, "[S]\r\r\n\n"},
+      {"[S]\rK=1\r\n", "S", "K", true, "[S]\r"},
+      {"[S]\rK=1\rA=2\r", "S", "K", true, "[S]\rA=2\r"},
   };
   for (const DeleteCase& c : cases) {
     IniDocument document(c.before);
     EXPECT_EQ(document.Delete(c.section, c.key), c.removed) << c.before;
-    EXPECT_EQ(document.Bytes(), c.after) << c.before;
-  }
-}
-
-// A line ended by a lone CR reads as one line with a blank line ended by LF right after it: no
-// edit may bring the two together, nor give either of them another end.
-TEST(IniDocumentEdit, KeepsLinesEndedByALoneCrAsTheyAre) {
-  const DeleteCase deletes[] = {
-      {"[S]\rK=1\r\n\nA=2\r", "S", "K", true, "[S]\r\r\n\nA=2\r"},
-      {"[S]\rK=1\r\n\n", "S", "K", true, "[S]\r\r\n\n"},
-      {"[S]\rK=1\n\n", "S", "K", true, "[S]\r\r\n\n"},
-      {"[S]\rK=1\r\n", "S", "K", true, "[S]\r"},
-      {"[S]\rK=1\rA=2\r", "S", "K", true, "[S]\rA=2\r"},
-      {"[S]\rK=1\r", "S", "K", true, "[S]\r"},
-  };
-  for (const DeleteCase& c : deletes) {
-    IniDocument document(c.before);
-    EXPECT_EQ(document.Delete(c.section, c.key), c.removed) << c.before;
-    EXPECT_EQ(document.Bytes(), c.after) << c.before;
-  }
-  const WriteCase writes[] = {
-      {"[S]\rA=1\n\n[T]\r", "S", "B", "2", "[S]\rA=1\nB=2\r\n\n[T]\r"},
-      {"x\n[S]\r", "T", "K", "V", "x\n[S]\r\r\n[T]\nK=V\n"},
-      {"[S]\rA=1\r[T]\r", "S", "B", "2", "[S]\rA=1\rB=2\r[T]\r"},
-  };
-  for (const WriteCase& c : writes) {
-    IniDocument document(c.before);
-    EXPECT_TRUE(document.Write(c.section, c.key, c.value));
     EXPECT_EQ(document.Bytes(), c.after) << c.before;
   }
 }

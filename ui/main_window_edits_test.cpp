@@ -36,18 +36,9 @@ namespace {
 
 using Shown = ScriptedMessageService::Shown;
 
-RobotCalibration Calibration(const std::string& home) {
-  RobotCalibration calibration;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    calibration.home[channel] = home;
-    calibration.direction[channel] = "+";
-  }
-  return calibration;
-}
-
 // The robot folder of the tests, and another one.
-const RobotCalibration kRobot = Calibration("90");
-const RobotCalibration kOtherRobot = Calibration("50");
+const RobotCalibration kRobot = EveryChannelAt("90");
+const RobotCalibration kOtherRobot = EveryChannelAt("50");
 const std::vector<std::pair<std::string, std::string>> kMotions{
     {"a.msf", "0+10\r\n"}, {"b.msf", "0+20\r\n"}, {"c.msf", "0+30\r\n"}};
 
@@ -88,6 +79,15 @@ class MainWindowEditsTest : public testing::Test {
   }
   MotionBox* motionBox() const {
     return window->findChild<MotionBox*>(QStringLiteral("motionBox"));
+  }
+
+  /// The entries of the motion list, in order.
+  std::vector<std::string> ListedNames() const {
+    std::vector<std::string> names;
+    for (int at = 0; at < motionList()->Count(); ++at) {
+      names.push_back(motionList()->itemText(at).toStdString());
+    }
+    return names;
   }
 
   /// Adds the motion file name to the robot folder, takes the folder in again and chooses it.
@@ -409,11 +409,7 @@ TEST_F(MainWindowEditsTest, SaveAsIntoTheRobotFolderListsTheNewFileAtItsPlace) {
   EXPECT_EQ(chooser.asked()[0].start, "/robot/a.msf");
   EXPECT_EQ(files.FileContent("/robot/b2.msf"), "0+10\r\nS5\r\n");
   EXPECT_EQ(files.FileContent("/robot/a.msf"), "0+10\r\n");
-  std::vector<std::string> listed;
-  for (int at = 0; at < motionList()->Count(); ++at) {
-    listed.push_back(motionList()->itemText(at).toStdString());
-  }
-  EXPECT_EQ(listed, (std::vector<std::string>{"a.msf", "b.msf", "b2.msf", "c.msf"}));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a.msf", "b.msf", "b2.msf", "c.msf"}));
   EXPECT_EQ(motionList()->Position(), 2);
   EXPECT_EQ(window->MotionFile(), "/robot/b2.msf");
   EXPECT_FALSE(window->MotionEdited());
@@ -584,11 +580,7 @@ TEST_F(MainWindowEditsTest, SavingAtTheQuestionBeforeADropTakesTheFolderInOnce) 
   listings = files.ListCount();
   window->TakeInDroppedFolder({QStringLiteral("/robot")});
   EXPECT_EQ(files.ListCount(), listings + 1);
-  std::vector<std::string> listed;
-  for (int at = 0; at < motionList()->Count(); ++at) {
-    listed.push_back(motionList()->itemText(at).toStdString());
-  }
-  EXPECT_EQ(listed, (std::vector<std::string>{"a.msf", "aa.msf", "b.msf", "c.msf"}));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"a.msf", "aa.msf", "b.msf", "c.msf"}));
   EXPECT_EQ(motionList()->Position(), 0);
   EXPECT_EQ(window->MotionText(), "0+10\r\nS5\r\n");
   motionList()->Select(1);

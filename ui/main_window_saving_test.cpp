@@ -14,15 +14,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "conversion/calibration.h"
 #include "robot/code_page.h"
+#include "robot/disk_file_for_test.h"
 #include "robot/file_system.h"
 #include "ui/choice_list.h"
 #include "ui/main_window.h"
@@ -36,31 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void Spit(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
 struct stat StatusOf(const fs::path& path) {
   struct stat status {};
   EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
   return status;
-}
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // count numbered pose lines, CR LF after each, starting at first.
@@ -72,15 +50,6 @@ std::string Lines(int first, int count) {
   return text;
 }
 
-RobotCalibration Calibration() {
-  RobotCalibration calibration;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    calibration.home[channel] = "90";
-    calibration.direction[channel] = "+";
-  }
-  return calibration;
-}
-
 // A robot folder of its own on the disk, and the window that edits its motions.
 class MainWindowSavingTest : public testing::Test {
  public:
@@ -89,7 +58,7 @@ class MainWindowSavingTest : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     fs::create_directory(root_ / "robot");
-    Spit(root_ / "robot" / "robot.ini", CalibrationIni(Calibration()));
+    Spit(root_ / "robot" / "robot.ini", CalibrationIni(EveryChannelAt("90")));
     window_ = std::make_unique<MainWindow>(messages_, RealFileSystem(), chooser_);
     window_->show();
     window_->activateWindow();

@@ -11,6 +11,16 @@
 
 namespace kanbelogen {
 
+/// A calibration with every channel at home and turning "+".
+inline RobotCalibration EveryChannelAt(const std::string& home) {
+  RobotCalibration calibration;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    calibration.home[channel] = home;
+    calibration.direction[channel] = "+";
+  }
+  return calibration;
+}
+
 /// The INI file of a robot with calibration; an entry without a value leaves its key out.
 inline std::string CalibrationIni(const RobotCalibration& calibration) {
   std::string ini = "[HomePosition]\r\n";

@@ -15,14 +15,9 @@ exec 3>&1 1>&2
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_root=$(cd "$here/.." && pwd)
-root=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kanbelogen}
-jobs=${JOBS:-$(nproc)}
+. "$here/common.sh"
 
 version=$(dpkg-query -W -f='${Version}' avrdude)
-upstream=${version%%+*}
-upstream=${upstream%%-*}
-compiler=x86_64-w64-mingw32-gcc-posix
-toolchain_id="mingw-w64-x86_64-gcc$($compiler -dumpfullversion | tr -d '\n')-crt$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 prefix="$root/windows-avrdude/avrdude-$version-$toolchain_id"
 
 if [ -f "$prefix/.complete" ]; then
@@ -31,13 +26,7 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-sources="$root/debian-sources"
-source=$(find "$sources/avrdude" -mindepth 1 -maxdepth 1 -type d -name "avrdude-$upstream*" 2>/dev/null | head -n 1)
-if [ -z "$source" ]; then
-  rm -rf "$sources/avrdude"
-  "$here/debian_source.sh" "$root/apt-sources" "$sources/avrdude" "avrdude=$version"
-  source=$(find "$sources/avrdude" -mindepth 1 -maxdepth 1 -type d -name "avrdude-$upstream*" | head -n 1)
-fi
+source=$(debian_source avrdude "$version")
 
 work="$root/windows-avrdude/work-avrdude-$version-$toolchain_id"
 rm -rf "$work" "$prefix"

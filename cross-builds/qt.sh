@@ -17,14 +17,9 @@ exec 3>&1 1>&2
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_root=$(cd "$here/.." && pwd)
-root=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kanbelogen}
-jobs=${JOBS:-$(nproc)}
+. "$here/common.sh"
 
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
-qt_upstream=${host_qt%%+*}
-qt_upstream=${qt_upstream%%-*}
-compiler=x86_64-w64-mingw32-g++-posix
-toolchain_id="mingw-w64-x86_64-gcc$($compiler -dumpfullversion | tr -d '\n')-crt$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 key="qt-$host_qt-$toolchain_id"
 prefix="$root/windows-qt/$key"
 
@@ -35,19 +30,10 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 work="$root/windows-qt/work-$key"
-sources="$root/debian-sources"
-mkdir -p "$work" "$sources" "$prefix"
-
-unpacked() {  # the folder a Debian source package unpacked into
-  find "$sources/$1" -mindepth 1 -maxdepth 1 -type d -name "$1-$qt_upstream*" | head -n 1
-}
-for package in qt6-base qt6-serialport; do
-  if [ -z "$(unpacked $package 2>/dev/null)" ]; then
-    rm -rf "${sources:?}/$package"
-    "$here/debian_source.sh" "$root/apt-sources" "$sources/$package" "$package=$host_qt" ||
-      "$here/debian_source.sh" "$root/apt-sources" "$sources/$package" "$package"
-  fi
-done
+mkdir -p "$work" "$prefix"
+qtbase=$(debian_source qt6-base "$host_qt")
+# qt6-serialport has its own Debian revision of the same Qt version.
+qtserialport=$(debian_source qt6-serialport "$(dpkg-query -W -f='${Version}' qt6-serialport-dev)")
 
 toolchain="$source_root/cmake/toolchains/mingw-w64-x86_64.cmake"
 common="-G Ninja -DCMAKE_TOOLCHAIN_FILE=$toolchain -DCMAKE_BUILD_TYPE=Release
@@ -71,20 +57,20 @@ build_module() {  # NAME SOURCE [CMAKE_ARGUMENT...]
   echo "$name: $(($(date +%s) - started)) s with $jobs jobs" > "$prefix/.built-$name"
 }
 
-build_module qtbase "$(unpacked qt6-base)" \
+build_module qtbase "$qtbase" \
   -DBUILD_SHARED_LIBS=ON \
   -DFEATURE_tabletevent=OFF \
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
   -DFEATURE_opengl=ON -DFEATURE_testlib=ON -DFEATURE_widgets=ON \
   -DFEATURE_system_zlib=OFF
-build_module qtserialport "$(unpacked qt6-serialport)" -DKANBELOGEN_WINDOWS_QT="$prefix"
+build_module qtserialport "$qtserialport" -DKANBELOGEN_WINDOWS_QT="$prefix"
 
 # The licences the libraries come under, shipped with them.
 mkdir -p "$prefix/LICENSES"
-cp "$(unpacked qt6-base)"/LICENSES/*.txt "$prefix/LICENSES/"
-cp "$(unpacked qt6-base)/debian/copyright" "$prefix/LICENSES/debian-copyright-qt6-base.txt"
-cp "$(unpacked qt6-serialport)/debian/copyright" \
+cp "$qtbase"/LICENSES/*.txt "$prefix/LICENSES/"
+cp "$qtbase/debian/copyright" "$prefix/LICENSES/debian-copyright-qt6-base.txt"
+cp "$qtserialport/debian/copyright" \
   "$prefix/LICENSES/debian-copyright-qt6-serialport.txt"
 
 cat "$prefix"/.built-* > "$prefix/.complete"

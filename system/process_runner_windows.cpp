@@ -6,18 +6,10 @@
 
 #include "system/command_line_quoting.h"
 #include "system/process_runner.h"
+#include "system/wide_text_windows.h"
 
 namespace kanbelogen {
 namespace {
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
 
 /// Closes a handle once, when it goes out of scope.
 class Handle {
@@ -69,7 +61,7 @@ ProgramOutcome NotStarted(DWORD error) {
 /// empty for a name that Windows looks up on PATH.
 std::wstring ProgramFile(const std::string& program) {
   if (program.find_first_of("/\\") == std::string::npos) return {};
-  std::wstring file = Widen(program);
+  std::wstring file = WideFromUtf8(program);
   for (wchar_t& c : file) {
     if (c == L'/') c = L'\\';
   }
@@ -112,7 +104,7 @@ ProgramOutcome RunProgram(const ProgramCall& call) {
 
   std::vector<std::string> words{call.program};
   words.insert(words.end(), call.arguments.begin(), call.arguments.end());
-  std::wstring commandLine = Widen(JoinCommandLine(words));
+  std::wstring commandLine = WideFromUtf8(JoinCommandLine(words));
   const std::wstring file = ProgramFile(call.program);
   PROCESS_INFORMATION child{};
   const BOOL created =

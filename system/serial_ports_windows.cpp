@@ -5,28 +5,10 @@
 #include <system_error>
 
 #include "system/serial_ports.h"
+#include "system/wide_text_windows.h"
 
 namespace kanbelogen {
 namespace {
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
-                      nullptr, nullptr);
-  return narrow;
-}
 
 /// COM2 before COM10: the same prefix, so the shorter name has the smaller number.
 bool PortOrder(const std::string& a, const std::string& b) {
@@ -54,7 +36,7 @@ std::vector<std::string> ListSerialPorts() {
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status != ERROR_SUCCESS || type != REG_SZ) continue;
     value[valueBytes / sizeof(wchar_t)] = L'\0';
-    if (value[0] != L'\0') ports.push_back(Narrow(value));
+    if (value[0] != L'\0') ports.push_back(Utf8FromWide(value));
   }
   RegCloseKey(key);
   std::sort(ports.begin(), ports.end(), PortOrder);
@@ -65,8 +47,8 @@ std::vector<std::string> ListSerialPorts() {
 std::optional<std::string> TouchAt1200Baud(const std::string& port) {
   // COM10 and above open only by their device name.
   const std::string device = port.starts_with("\\\\.\\") ? port : "\\\\.\\" + port;
-  const HANDLE handle = CreateFileW(Widen(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
+  const HANDLE handle = CreateFileW(WideFromUtf8(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return "cannot open port " + port + ": " +
            std::system_category().message(static_cast<int>(GetLastError()));

@@ -114,20 +114,12 @@ char* WriteRounded(double value, char* out) {
   return WriteScaled(std::string_view(digits, count), kSignificantDigits - 1 - exponent, out);
 }
 
-}  // namespace
-
-char* WriteChannelValueText(double value, char* out) {
-  if (value == 0.0 || !std::isfinite(value)) {
-    *out++ = '0';
-    return out;
-  }
-  if (int64_t sixteenths = 0; IsShortDecimal(value, sixteenths)) {
-    return WriteShortDecimal(sixteenths, out);
-  }
-  // The shortest text that reads back as a normal double is the correctly rounded one whenever it
-  // has at most 15 significant digits: the 15-digit decimals lie further apart than the double's
-  // neighbours, so no other one lies as near. Subnormal doubles have fewer digits of their own,
-  // and longer texts are rounded to 15 digits.
+/// Writes a finite value that is no short decimal: the shortest text that reads back as a normal
+/// double is the correctly rounded one whenever it has at most 15 significant digits, since the
+/// 15-digit decimals lie further apart than the double's neighbours, so no other one lies as
+/// near. Subnormal doubles have fewer digits of their own, and longer texts are rounded to 15
+/// digits.
+char* WriteOtherValue(double value, char* out) {
   if (std::fabs(value) >= std::numeric_limits<double>::min()) {
     char* const end =
         std::to_chars(out, out + kLongestChannelValueText, value, std::chars_format::fixed).ptr;
@@ -137,6 +129,20 @@ char* WriteChannelValueText(double value, char* out) {
     }
   }
   return WriteRounded(value, out);
+}
+
+}  // namespace
+
+char* WriteChannelValueText(double value, char* out) {
+  // Zero of either sign is a short decimal too: "0".
+  if (int64_t sixteenths = 0; IsShortDecimal(value, sixteenths)) {
+    return WriteShortDecimal(sixteenths, out);
+  }
+  if (!std::isfinite(value)) {
+    *out++ = '0';
+    return out;
+  }
+  return WriteOtherValue(value, out);
 }
 
 double AppendChannelValueText(std::string& out, double value) {
@@ -153,8 +159,8 @@ std::string ChannelValueText(double value) {
 }
 
 double SpelledChannelValue(double value) {
-  if (value == 0.0 || !std::isfinite(value)) return 0.0;
-  if (int64_t sixteenths = 0; IsShortDecimal(value, sixteenths)) return value;
+  if (int64_t sixteenths = 0; IsShortDecimal(value, sixteenths)) return value == 0.0 ? 0.0 : value;
+  if (!std::isfinite(value)) return 0.0;
   char text[kLongestChannelValueText];
   const char* const end = WriteChannelValueText(value, text);
   return NumericTextValue(std::string_view(text, static_cast<std::size_t>(end - text)));

@@ -60,6 +60,11 @@ class Converter {
     poseDelays_.reserve(poses);
     if (!MainPass() || !DigitalPass()) return Stop();
     result_.playback = ListPlaybackSteps(lines_, poseDelays_);
+    for (const Zeroing& zeroing : zeroing_) {
+      result_.zeroingFields.push_back({static_cast<int16_t>(zeroing.lineIndex),
+                                       std::string(zeroing.text), zeroing.field.channel,
+                                       zeroing.field.plus});
+    }
   }
 
  private:
@@ -105,10 +110,7 @@ class Converter {
     const bool wellFormed =
         ReadPoseFields(line, [&](const PoseField& field, std::string_view text) {
           SetChannel(field);
-          if (!field.offsetNumeric) {
-            result_.zeroingFields.push_back(
-                {static_cast<int16_t>(index), std::string(text), field.channel, field.plus});
-          }
+          if (!field.offsetNumeric) zeroing_.push_back({index, text, field});
         });
     if (!wellFormed) return false;
     poseDelays_.push_back(
@@ -172,7 +174,6 @@ class Converter {
   void Stop() {
     result_.servoFrames.clear();
     result_.digitalFrames.clear();
-    result_.zeroingFields.clear();
   }
 
   std::vector<std::string_view> lines_;
@@ -184,6 +185,15 @@ class Converter {
   DigitalFrame digital_;
   int16_t speedCode_ = kStartSpeedCode;
   std::vector<int16_t> poseDelays_;
+  /// The fields that set their channel to 0, noted where they are read and copied into the
+  /// result once the conversion has run to its end: a copy at each field would weigh on the loop
+  /// that reads every field.
+  struct Zeroing {
+    std::size_t lineIndex;
+    std::string_view text;
+    PoseField field;
+  };
+  std::vector<Zeroing> zeroing_;
 };
 
 }  // namespace

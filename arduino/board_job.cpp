@@ -89,7 +89,9 @@ void BoardJob::QueueSketchSteps() {
 void BoardJob::QueueUpload(const std::string& port) {
   ProgramCall call = AvrdudeCall(board_, upload_->avrdudeConfig, sketch_.hexFile, port);
   if (!upload_->avrdude.empty()) call.program = upload_->avrdude;
-  steps_.push_back(RunStep(std::move(call), "ボードに書き込んでいます（" + port + "）"));
+  JobStep step = RunStep(std::move(call), "ボードに書き込んでいます（" + port + "）");
+  step.writesBoard = true;
+  steps_.push_back(std::move(step));
 }
 
 const JobStep* BoardJob::Current() const {
@@ -154,6 +156,10 @@ void BoardJob::AfterProgram(const JobStep& step, const ProgramOutcome& outcome) 
     Fail(ClassifyFailure(step.call, outcome, port, board_.name));
     return;
   }
+  if (step.writesBoard && !AvrdudeConfirmsWrite(outcome.output)) {
+    Fail(UnconfirmedUploadFailure(outcome.output));
+    return;
+  }
   if (isSize) {
     const auto sizes = ReadSectionSizes(outcome.output);
     sizes_ = sizes;
@@ -161,8 +167,8 @@ void BoardJob::AfterProgram(const JobStep& step, const ProgramOutcome& outcome) 
       Fail({FailureKind::kBuildError, "スケッチの大きさを読めません:\n" + outcome.output});
       return;
     }
-    if (auto problem = SizeProblem(*sizes, board_, tablesInFlash_)) {
-      Fail({FailureKind::kTooLarge, std::move(*problem)});
+    if (const auto fits = CheckSizesFit(*sizes, board_, tablesInFlash_); !fits) {
+      Fail(fits.failure());
       return;
     }
     if (measuringOversize_) {

@@ -33,6 +33,9 @@ struct JobStep {
   std::string port;
   std::vector<std::string> portsBefore;  ///< kWaitForPort
   std::string progress;                  ///< what the user is told while the step runs (Japanese)
+  /// kRunProgram: avrdude writing the board, which succeeds only when its output reports the
+  /// flash written and verified (AvrdudeConfirmsWrite), whatever its exit status says.
+  bool writesBoard = false;
 };
 
 /// What a runner reports after a step.
@@ -53,7 +56,8 @@ struct UploadTarget {
 
 /// Takes a written sketch to a board, step by step: builds the Arduino core when it is not
 /// cached, compiles and links the sketch, checks that it fits the board, makes the Intel HEX
-/// file, and uploads it when a target is given. The job only decides; a runner (the command
+/// file, and uploads it when a target is given; the upload has succeeded only when avrdude says
+/// that it wrote and verified the flash. The job only decides; a runner (the command
 /// line's, the window's) takes each step and reports how it went, so every runner takes the
 /// same steps and says the same about each failure.
 class BoardJob {
@@ -71,6 +75,9 @@ class BoardJob {
 
   /// Ends the job as cancelled (the runner has stopped the current step).
   void Cancel();
+
+  /// The core's build: where it is built (workFolder) until it is published as cachedFolder.
+  const CoreBuild& Core() const { return core_; }
 
   /// What the linked sketch occupies, once the size step has run.
   const std::optional<SectionSizes>& Sizes() const { return sizes_; }

@@ -82,9 +82,24 @@ std::vector<std::string> Drive(BoardJob& job,
 
 const char* kSizeFits = ".text 2000 0\n.data 100 0\n.bss 200 0\n";
 
+/// What avrdude 7.1 writes when it has programmed a board through its boot loader.
+const char* kAvrdudeWrote =
+    "avrdude: AVR device initialized and ready to accept instructions\n"
+    "avrdude: device signature = 0x1e950f (probably m328p)\n"
+    "avrdude: reading input file /b/walk.hex for flash\n"
+    "avrdude: writing 2100 bytes flash ...\n"
+    "Writing | ################################################## | 100% 0.35s\n"
+    "avrdude: 2100 bytes of flash written\n"
+    "avrdude: verifying flash memory against /b/walk.hex\n"
+    "Reading | ################################################## | 100% 0.27s\n"
+    "avrdude: 2100 bytes of flash verified\n"
+    "\n"
+    "avrdude done.  Thank you.\n";
+
 StepReport AllGood(const JobStep& step) {
   StepReport report;
   if (step.call.program == "avr-size") report.outcome = Exited(0, kSizeFits);
+  if (step.call.program == "avrdude") report.outcome = Exited(0, kAvrdudeWrote);
   return report;
 }
 
@@ -239,6 +254,54 @@ TEST(BoardJob, APortThatCannotBeTouchedOrABoardThatDoesNotAnswerFails) {
   });
   ASSERT_TRUE(silent.Failure().has_value());
   EXPECT_EQ(silent.Failure()->kind, FailureKind::kBoardNotAnswering);
+}
+
+TEST(BoardJob, AnUploadCountsOnlyWhenAvrdudeReportsTheFlashWrittenAndVerified) {
+  const struct {
+    std::string_view what;
+    std::string output;
+  } unconfirmed[] = {
+      {"a listing of programmers (-c arduino/x)",
+       "avrdude: flags for developer option -c <wildcard>/<flags> not recognised\n"
+       "Wildcard examples (these need protecting in the shell through quoting):\n"
+       "         * all known programmers\n"},
+      {"nothing at all", ""},
+      {"written, never verified", "avrdude: 2100 bytes of flash written\n"},
+      {"verified, never written", "avrdude: 2100 bytes of flash verified\n"},
+      {"other counts",
+       "avrdude: 2100 bytes of flash written\navrdude: 2 bytes of flash verified\n"},
+      {"no bytes", "avrdude: 0 bytes of flash written\navrdude: 0 bytes of flash verified\n"},
+      {"the EEPROM", "avrdude: 4 bytes of eeprom written\navrdude: 4 bytes of eeprom verified\n"},
+  };
+  for (const auto& c : unconfirmed) {
+    BoardJob job = MakeJob(true, UploadTarget{"/dev/ttyACM0", "", ""});
+    const std::vector<std::string> taken = Drive(job, [&](const JobStep& step) {
+      StepReport report = AllGood(step);
+      if (step.writesBoard) report.outcome = Exited(0, c.output);
+      return report;
+    });
+    EXPECT_EQ(taken.back(), "avrdude -Uflash:w:/b/walk.hex:i") << c.what;
+    ASSERT_TRUE(job.Failure().has_value()) << c.what;
+    EXPECT_EQ(job.Failure()->kind, FailureKind::kUploadUnconfirmed) << c.what;
+    EXPECT_TRUE(job.Failure()->message.starts_with(
+        "avrdude はフラッシュへの書き込みと照合を報告しないまま終わりました。ボードには書き込まれて"
+        "いません。"))
+        << c.what;
+  }
+  BoardJob listing = MakeJob(true, UploadTarget{"/dev/ttyACM0", "", ""});
+  Drive(listing, [&](const JobStep& step) {
+    StepReport report = AllGood(step);
+    if (step.writesBoard) report.outcome = Exited(0, "line 1\nline 2\r\n");
+    return report;
+  });
+  EXPECT_EQ(
+      listing.Failure()->message,
+      "avrdude はフラッシュへの書き込みと照合を報告しないまま終わりました。ボードには書き込まれて"
+      "いません。\nline 1\nline 2");
+  // Only the upload step is held to it; the build's programs say nothing of the kind.
+  BoardJob wrote = MakeJob(false, UploadTarget{"/dev/ttyACM0", "", ""});
+  Drive(wrote, AllGood);
+  EXPECT_FALSE(wrote.Failure().has_value());
 }
 
 TEST(BoardJob, CancellingEndsTheJob) {

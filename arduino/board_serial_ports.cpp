@@ -30,13 +30,20 @@ std::optional<BridgePorts> BridgePortsOf(const BoardDefinition& board) {
   return BridgePorts{std::string(computer.name), std::string(computer.name)};
 }
 
-std::optional<std::string> SerialPortProblem(const BoardDefinition& board, std::string_view port) {
+Result<void, SketchPortKind> CheckSketchSerialPort(const BoardDefinition& board,
+                                                   std::string_view port) {
   const std::vector<std::string> ports = SerialPortsOf(board);
-  if (ports.empty()) return board.name + " にはスケッチが使えるシリアルポートがありません。";
-  if (std::find(ports.begin(), ports.end(), port) != ports.end()) return std::nullopt;
+  if (ports.empty()) {
+    return Failure<SketchPortKind>{
+        SketchPortKind::kNoSerialPort,
+        board.name + " にはスケッチが使えるシリアルポートがありません。"};
+  }
+  if (std::find(ports.begin(), ports.end(), port) != ports.end()) return {};
   std::string list;
   for (const std::string& name : ports) list += (list.empty() ? "" : ", ") + name;
-  return std::string(port) + " は " + board.name + " にありません（使えるポート: " + list + "）。";
+  return Failure<SketchPortKind>{
+      SketchPortKind::kNotOnBoard,
+      std::string(port) + " は " + board.name + " にありません（使えるポート: " + list + "）。"};
 }
 
 }  // namespace kanbelogen

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arduino/board_catalog.h"
+#include "result/result.h"
 
 namespace kanbelogen {
 
@@ -31,7 +32,15 @@ struct BridgePorts {
 /// the chip has no serial port or is unknown.
 std::optional<BridgePorts> BridgePortsOf(const BoardDefinition& board);
 
-/// Why a sketch for board cannot write to port, or nothing when it can.
-std::optional<std::string> SerialPortProblem(const BoardDefinition& board, std::string_view port);
+/// Why a sketch cannot write to a serial port of its board.
+enum class SketchPortKind {
+  kNoSerialPort,  ///< the board's chip has none, or is unknown
+  kNotOnBoard,    ///< the board has others, not this one
+};
+
+/// Whether a sketch for board can write to port ("Serial1"); the failure's message says why not
+/// and, when the board has other ports, names them.
+Result<void, SketchPortKind> CheckSketchSerialPort(const BoardDefinition& board,
+                                                   std::string_view port);
 
 }  // namespace kanbelogen

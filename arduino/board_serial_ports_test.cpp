@@ -53,13 +53,18 @@ TEST(BoardSerialPorts, BridgesTheComputersPortToTheControllers) {
 }
 
 TEST(BoardSerialPorts, SaysWhichPortsABoardHas) {
-  EXPECT_EQ(SerialPortProblem(Board("Arduino Mega", "atmega2560"), "Serial3"), std::nullopt);
-  EXPECT_EQ(SerialPortProblem(Board("Arduino UNO", "atmega328p"), "Serial1"),
-            "Serial1 は Arduino UNO にありません（使えるポート: Serial）。");
-  EXPECT_EQ(SerialPortProblem(Board("Arduino Leonardo", "atmega32u4"), "Serial2"),
-            "Serial2 は Arduino Leonardo にありません（使えるポート: Serial, Serial1）。");
-  EXPECT_EQ(SerialPortProblem(Board("Arduino Gemma", "attiny85"), "Serial"),
-            "Arduino Gemma にはスケッチが使えるシリアルポートがありません。");
+  using K = SketchPortKind;
+  EXPECT_TRUE(CheckSketchSerialPort(Board("Arduino Mega", "atmega2560"), "Serial3"));
+  EXPECT_EQ(CheckSketchSerialPort(Board("Arduino UNO", "atmega328p"), "Serial1").failure(),
+            (Failure<K>{K::kNotOnBoard,
+                        "Serial1 は Arduino UNO にありません（使えるポート: Serial）。"}));
+  EXPECT_EQ(CheckSketchSerialPort(Board("Arduino Leonardo", "atmega32u4"), "Serial2").failure(),
+            (Failure<K>{K::kNotOnBoard,
+                        "Serial2 は Arduino Leonardo にありません（使えるポート: Serial, "
+                        "Serial1）。"}));
+  EXPECT_EQ(CheckSketchSerialPort(Board("Arduino Gemma", "attiny85"), "Serial").failure(),
+            (Failure<K>{K::kNoSerialPort,
+                        "Arduino Gemma にはスケッチが使えるシリアルポートがありません。"}));
 }
 
 }  // namespace

@@ -38,12 +38,13 @@ std::optional<SectionSizes> ReadSectionSizes(std::string_view avrSizeOutput) {
   return sizes;
 }
 
-std::optional<std::string> SizeProblem(const SectionSizes& sizes, const BoardDefinition& board,
-                                       bool tablesInFlash) {
+Result<void, FailureKind> CheckSizesFit(const SectionSizes& sizes, const BoardDefinition& board,
+                                        bool tablesInFlash) {
   if (board.flashBytes && sizes.flashBytes > *board.flashBytes) {
-    return "スケッチが大きすぎます: フラッシュ " + std::to_string(sizes.flashBytes) + " B（" +
-           board.name + " は " + std::to_string(*board.flashBytes) +
-           " B まで）。モーションを短くしてください。";
+    return ToolFailure{FailureKind::kTooLarge,
+                       "スケッチが大きすぎます: フラッシュ " + std::to_string(sizes.flashBytes) +
+                           " B（" + board.name + " は " + std::to_string(*board.flashBytes) +
+                           " B まで）。モーションを短くしてください。"};
   }
   if (board.ramBytes && sizes.ramBytes > *board.ramBytes) {
     std::string message = "スケッチが大きすぎます: RAM " + std::to_string(sizes.ramBytes) + " B（" +
@@ -52,9 +53,9 @@ std::optional<std::string> SizeProblem(const SectionSizes& sizes, const BoardDef
       message +=
           "テーブルをフラッシュに置いてください（--flash、「テーブルをフラッシュに置く」）。";
     }
-    return message;
+    return ToolFailure{FailureKind::kTooLarge, std::move(message)};
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace kanbelogen

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "arduino/board_catalog.h"
+#include "arduino/tool_failure.h"
+#include "result/result.h"
 
 namespace kanbelogen {
 
@@ -19,9 +21,9 @@ struct SectionSizes {
 /// .text section is listed.
 std::optional<SectionSizes> ReadSectionSizes(std::string_view avrSizeOutput);
 
-/// The message that says why a sketch of sizes does not fit board, or nothing when it fits. When
-/// the tables are in RAM (tablesInFlash false) and moving them would help, it says how.
-std::optional<std::string> SizeProblem(const SectionSizes& sizes, const BoardDefinition& board,
-                                       bool tablesInFlash);
+/// Whether a sketch of sizes fits board; a kTooLarge failure says why not and, when the tables
+/// are in RAM (tablesInFlash false) and moving them would help, how.
+Result<void, FailureKind> CheckSizesFit(const SectionSizes& sizes, const BoardDefinition& board,
+                                        bool tablesInFlash);
 
 }  // namespace kanbelogen

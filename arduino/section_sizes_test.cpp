@@ -35,22 +35,28 @@ TEST(ReadSectionSizes, AddsTheSectionsThatTakeFlashAndThoseThatTakeRam) {
   EXPECT_FALSE(ReadSectionSizes(".data 12 0\n.text many 0\n").has_value());
 }
 
-TEST(SizeProblem, NamesTheMemoryThatOverflowsAndSuggestsFlashTablesForRam) {
+TEST(CheckSizesFit, NamesTheMemoryThatOverflowsAndSuggestsFlashTablesForRam) {
   BoardDefinition uno;
   uno.name = "Arduino UNO";
   uno.flashBytes = 32256;
   uno.ramBytes = 2048;
-  EXPECT_EQ(SizeProblem({32256, 2048}, uno, false), std::nullopt);
-  EXPECT_EQ(SizeProblem({32257, 100}, uno, false),
+  /// The message of the failure, or "fits".
+  const auto said = [](const Result<void, FailureKind>& fits) {
+    if (fits) return std::string("fits");
+    EXPECT_EQ(fits.failure().kind, FailureKind::kTooLarge);
+    return fits.failure().message;
+  };
+  EXPECT_EQ(said(CheckSizesFit({32256, 2048}, uno, false)), "fits");
+  EXPECT_EQ(said(CheckSizesFit({32257, 100}, uno, false)),
             "スケッチが大きすぎます: フラッシュ 32257 B（Arduino UNO は 32256 B まで）。"
             "モーションを短くしてください。");
-  EXPECT_EQ(SizeProblem({7058, 5584}, uno, false),
+  EXPECT_EQ(said(CheckSizesFit({7058, 5584}, uno, false)),
             "スケッチが大きすぎます: RAM 5584 B（Arduino UNO は 2048 B まで）。"
             "テーブルをフラッシュに置いてください（--flash、「テーブルをフラッシュに置く」）。");
-  EXPECT_EQ(SizeProblem({7058, 2049}, uno, true),
+  EXPECT_EQ(said(CheckSizesFit({7058, 2049}, uno, true)),
             "スケッチが大きすぎます: RAM 2049 B（Arduino UNO は 2048 B まで）。");
   BoardDefinition unknown;
-  EXPECT_EQ(SizeProblem({1000000, 1000000}, unknown, false), std::nullopt);
+  EXPECT_EQ(said(CheckSizesFit({1000000, 1000000}, unknown, false)), "fits");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 #include "arduino/install_hint.h"
 
@@ -95,6 +97,46 @@ std::string_view PackageOf(std::string_view program) {
 std::string CoreMissingMessage(std::string_view folder) {
   return "Arduino AVR コアが見つかりません（" + std::string(folder) + "）。" +
          InstallHint("arduino-core-avr");
+}
+
+namespace {
+
+/// The number of bytes of the flash that the line "avrdude: N bytes of flash <what>" in output
+/// reports, or nothing.
+std::optional<uint64_t> FlashBytesReported(std::string_view output, std::string_view what) {
+  const std::string ending = " bytes of flash " + std::string(what);
+  for (std::size_t start = 0; start < output.size();) {
+    const std::size_t end = std::min(output.find('\n', start), output.size());
+    std::string_view line = output.substr(start, end - start);
+    start = end + 1;
+    while (line.ends_with('\r')) line.remove_suffix(1);
+    if (!line.ends_with(ending)) continue;
+    line.remove_suffix(ending.size());
+    const std::size_t number = line.find_last_not_of("0123456789");
+    const std::string_view digits =
+        number == std::string_view::npos ? line : line.substr(number + 1);
+    if (digits.empty() || digits.size() > 12) continue;
+    uint64_t bytes = 0;
+    for (const char c : digits) bytes = bytes * 10 + static_cast<uint64_t>(c - '0');
+    return bytes;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool AvrdudeConfirmsWrite(std::string_view output) {
+  const auto written = FlashBytesReported(output, "written");
+  const auto verified = FlashBytesReported(output, "verified");
+  return written && verified && *written > 0 && *written == *verified;
+}
+
+ToolFailure UnconfirmedUploadFailure(std::string_view output) {
+  const std::string tail = Tail(output, 5);
+  return {FailureKind::kUploadUnconfirmed,
+          "avrdude はフラッシュへの書き込みと照合を報告しないまま終わりました。ボードには書き込ま"
+          "れていません。" +
+              (tail.empty() ? "" : "\n" + tail)};
 }
 
 bool LinkerSaysTooLarge(std::string_view output) {

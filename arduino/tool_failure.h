@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "arduino/program_call.h"
+#include "result/result.h"
 
 namespace kanbelogen {
 
@@ -32,13 +33,21 @@ enum class FailureKind {
   kTooLarge,
   kBuildError,   ///< the compiler or linker refused the sketch or the core
   kUploadError,  ///< avrdude failed otherwise
+  /// avrdude ended as if it had succeeded but did not report the flash written and verified:
+  /// it listed something, or did nothing, instead.
+  kUploadUnconfirmed,
   kCancelled,
+  kCoreMissing,    ///< the installed core lacks the sources of the board's core
+  kCannotUpload,   ///< the board has no boot loader that a serial port reaches
+  kUnsafeValue,    ///< a value of boards.txt that avrdude would read as another option
+  kNoPoses,        ///< the motion has no pose line, so no sketch plays it
+  kValueNotAByte,  ///< a table value does not fit a byte
+  kFolderFailure,  ///< the build folder or the sketch in it cannot be written
 };
 
-struct ToolFailure {
-  FailureKind kind;
-  std::string message;  ///< Japanese, for the user, one or more lines
-};
+/// A failure of the board side: its kind and the Japanese message for the user, one or more
+/// lines separated by LF.
+using ToolFailure = Failure<FailureKind>;
 
 /// Why call, run with outcome, failed. port is the serial port of an upload (for the message);
 /// boardName names the board the sketch was built for. REQUIRES: !outcome.Succeeded().
@@ -48,6 +57,14 @@ ToolFailure ClassifyFailure(const ProgramCall& call, const ProgramOutcome& outco
 /// Why an upload failed, from what avrdude (or the opening of the port) said.
 ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
                                  std::string_view boardName);
+
+/// True when avrdude's output reports the flash both written and verified, with the same number
+/// of bytes ("avrdude: 924 bytes of flash written", "avrdude: 924 bytes of flash verified"): what
+/// a listing of programmers or parts, or a run that reads nothing, never prints.
+bool AvrdudeConfirmsWrite(std::string_view output);
+
+/// The failure of an avrdude that exited 0 without AvrdudeConfirmsWrite: its last lines follow.
+ToolFailure UnconfirmedUploadFailure(std::string_view output);
 
 /// True when a linker's output says that the program does not fit the chip's memory regions.
 bool LinkerSaysTooLarge(std::string_view output);

@@ -22,8 +22,37 @@ bool CanUpload(const BoardDefinition& board) {
   return !board.uploadProtocol.empty() && !board.mcu.empty();
 }
 
-std::string CannotUploadMessage(const BoardDefinition& board) {
-  return board.name + " にはシリアルポートから書き込めません（書き込み装置が要ります）。";
+namespace {
+
+bool IsPlainName(std::string_view text) {
+  const auto allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  };
+  return !text.empty() && text.front() != '-' && std::all_of(text.begin(), text.end(), allowed);
+}
+
+}  // namespace
+
+Result<void, FailureKind> CheckUploadable(const BoardDefinition& board) {
+  if (!CanUpload(board)) {
+    return Failure<FailureKind>{
+        FailureKind::kCannotUpload,
+        board.name + " にはシリアルポートから書き込めません（書き込み装置が要ります）。"};
+  }
+  const struct {
+    std::string_view key;
+    const std::string& value;
+  } values[] = {{"upload.protocol", board.uploadProtocol}, {"build.mcu", board.mcu}};
+  for (const auto& [key, value] : values) {
+    if (IsPlainName(value)) continue;
+    const std::string boardKey = board.id.substr(0, board.id.find(':'));
+    return Failure<FailureKind>{FailureKind::kUnsafeValue,
+                                "boards.txt のボード " + boardKey + "（" + board.name + "）の " +
+                                    std::string(key) + " の値「" + value +
+                                    "」は avrdude に名前として渡せないため、書き込みません。"};
+  }
+  return {};
 }
 
 std::optional<std::string> NewPort(const std::vector<std::string>& portsBefore,

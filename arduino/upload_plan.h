@@ -7,6 +7,8 @@
 
 #include "arduino/board_catalog.h"
 #include "arduino/program_call.h"
+#include "arduino/tool_failure.h"
+#include "result/result.h"
 
 namespace kanbelogen {
 
@@ -19,8 +21,13 @@ ProgramCall AvrdudeCall(const BoardDefinition& board, std::string_view avrdudeCo
 /// True when the board has a boot loader that avrdude reaches through a serial port.
 bool CanUpload(const BoardDefinition& board);
 
-/// The message for a board that cannot be written through a serial port.
-std::string CannotUploadMessage(const BoardDefinition& board);
+/// Whether avrdude can write the board through a serial port, as its values of boards.txt stand:
+/// kCannotUpload when it has no boot loader a serial port reaches (!CanUpload), kUnsafeValue,
+/// naming the board and the key, when its programmer (upload.protocol) or its chip (build.mcu)
+/// is not a plain name (letters, digits, "_" and "-", not starting with "-"), which avrdude
+/// would read as something else: "arduino/x" asks it for a listing of programmers, "?" for a
+/// list of parts, "*" matches several.
+Result<void, FailureKind> CheckUploadable(const BoardDefinition& board);
 
 /// The port among portsNow that portsBefore lacks: where a board's boot loader appears after
 /// the 1200-baud touch. Nothing while none has appeared.

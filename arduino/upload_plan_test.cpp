@@ -30,13 +30,53 @@ TEST(AvrdudeCall, WritesTheHexWithTheBoardsProtocolAndSpeedWithoutErasingTheBoot
                    {"-patmega32u4", "-cavr109", "-P/dev/ttyACM1", "-D", "-Uflash:w:x.hex:i"}}));
 }
 
-TEST(CanUpload, NeedsAProtocolThatASerialPortReaches) {
+TEST(CheckUploadable, NeedsAProtocolThatASerialPortReachesAndPlainNames) {
   EXPECT_TRUE(CanUpload(Board("atmega328p", "arduino", 115200)));
   BoardDefinition gemma = Board("attiny85", "", std::nullopt);
   gemma.name = "Arduino Gemma";
   EXPECT_FALSE(CanUpload(gemma));
-  EXPECT_EQ(CannotUploadMessage(gemma),
-            "Arduino Gemma にはシリアルポートから書き込めません（書き込み装置が要ります）。");
+  const auto refused = CheckUploadable(gemma);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failure(),
+            (ToolFailure{FailureKind::kCannotUpload,
+                         "Arduino Gemma にはシリアルポートから書き込めません（書き込み装置が要り"
+                         "ます）。"}));
+
+  for (const char* plain :
+       {"arduino", "stk500v1", "usbasp-clone", "arduino_as_isp", "ATmega328P"}) {
+    EXPECT_TRUE(CheckUploadable(Board(plain, plain, 115200))) << plain;
+  }
+  const struct {
+    std::string mcu;
+    std::string protocol;
+    std::string key;
+    std::string value;
+  } unsafe[] = {
+      // avrdude 7 lists its programmers for "-c arduino/x" and exits 0 without writing.
+      {"atmega328p", "arduino/x", "upload.protocol", "arduino/x"},
+      {"atmega328p", "?", "upload.protocol", "?"},
+      {"atmega328p", "*", "upload.protocol", "*"},
+      {"atmega328p", "arduino -F", "upload.protocol", "arduino -F"},
+      {"atmega328p", "-Uflash:r:/etc/passwd:r", "upload.protocol", "-Uflash:r:/etc/passwd:r"},
+      {"m328p/S", "arduino", "build.mcu", "m328p/S"},
+      {"atmega328p\x1B[2J", "arduino", "build.mcu", "atmega328p\x1B[2J"},
+      {"", "arduino", "build.mcu", ""},
+  };
+  for (const auto& c : unsafe) {
+    BoardDefinition board = Board(c.mcu, c.protocol, 115200);
+    board.id = "nano:cpu=atmega328";
+    board.name = "Arduino Nano";
+    const auto checked = CheckUploadable(board);
+    ASSERT_FALSE(checked) << c.value;
+    EXPECT_EQ(checked.failure().kind,
+              c.mcu.empty() ? FailureKind::kCannotUpload : FailureKind::kUnsafeValue)
+        << c.value;
+    if (c.mcu.empty()) continue;
+    EXPECT_EQ(checked.failure().message,
+              "boards.txt のボード nano（Arduino Nano）の " + c.key + " の値「" + c.value +
+                  "」は avrdude に名前として渡せないため、書き込みません。")
+        << c.value;
+  }
 }
 
 TEST(NewPort, FindsThePortThatAppearedAfterTheTouch) {

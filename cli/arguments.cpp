@@ -94,8 +94,10 @@ constexpr std::string_view kUploadUsage =
     "                          [--serial PORT] FILE|-\n"
     "  FILE のモーションを setup() と loop() のそろったスケッチにし、インストールされた\n"
     "  Arduino AVR コアに対して avr-gcc でビルドして、ボードのフラッシュと RAM に収まるか確かめ、\n"
-    "  avrdude でボードに書き込みます。コアはボードごとに一度だけビルドされ、ユーザーの\n"
+    "  avrdude でボードに書き込みます。avrdude がフラッシュへの書き込みと照合を報告したときだけ\n"
+    "  書き込めたとします。コアはボードごとに一度だけビルドされ、このユーザーだけが書き込める\n"
     "  キャッシュフォルダ (~/.cache/kanbelogen/arduino-core) に残ります。\n"
+    "  Ctrl+C などで止めると、動いているプログラムを止め、ビルドに使ったフォルダを消します。\n"
     "\n"
     "  --board ID     書き込むボード: boards.txt の ID (kanbelogen boards で一覧)\n"
     "  --fqbn ID      --board の別名\n"
@@ -108,7 +110,8 @@ constexpr std::string_view kUploadUsage =
     "  要るもの: Debian のパッケージ gcc-avr, avr-libc, arduino-core-avr, avrdude と、\n"
     "  ポートを開く権限 (dialout グループ)\n"
     "\n"
-    "終了ステータス: 0 書き込んだ、1 変換、ビルド、書き込みの失敗、2 使い方の誤り\n";
+    "終了ステータス: 0 書き込んだ、1 変換、ビルド、書き込みの失敗、2 使い方の誤り。\n"
+    "Ctrl+C などのシグナルで止めたときはそのシグナルで終わります\n";
 
 constexpr std::string_view kBoardsUsage =
     "使い方: kanbelogen boards [--json]\n"

@@ -10,8 +10,8 @@ std::optional<SketchOptions> SketchOptionsForBoard(const ConvertArguments& argum
                                                    std::string& problem) {
   SketchOptions options = arguments.sketch;
   options.serialPort = arguments.serial.value_or(DefaultSerialPort(board));
-  if (auto refused = SerialPortProblem(board, options.serialPort)) {
-    problem = VisibleOnTerminal(*refused);
+  if (const auto checked = CheckSketchSerialPort(board, options.serialPort); !checked) {
+    problem = VisibleOnTerminal(checked.failure().message);
     return std::nullopt;
   }
   return options;

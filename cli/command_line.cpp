@@ -14,6 +14,7 @@
 #include "cli/upload_command.h"
 #include "cli/version_text.h"
 #include "robot/file_system.h"
+#include "system/interruption.h"
 
 namespace kanbelogen {
 namespace {
@@ -118,7 +119,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, ChartExport* chart
     if (!outputError) outputError = WriteStandardStream(OutputStream::kStandardOutput, piece);
   };
   const int status = RunSubcommand(arguments, terminal, RealFileSystem(), chartExport, player);
-  return WriteTerminalStreams(terminal, status, outputError);
+  const int written = WriteTerminalStreams(terminal, status, outputError);
+  // Ended as the signal would have ended it, so that a shell running it stops too.
+  if (terminal.endedBySignal != 0) EndBySignal(terminal.endedBySignal);
+  return written;
 }
 
 }  // namespace kanbelogen

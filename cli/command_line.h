@@ -41,6 +41,9 @@ struct Terminal {
   bool standardErrorIsTerminal = false;
   /// True when standard output is a terminal, where a table is lined up under a header.
   bool standardOutputIsTerminal = false;
+  /// The signal that interrupted the subcommand, which has cleaned up after itself; the program
+  /// ends by it once the streams are written. 0 when none did.
+  int endedBySignal = 0;
 
   /// Adds a piece to standard output: written at once through writeOutput, else kept in
   /// standardOutput.

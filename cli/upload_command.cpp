@@ -1,57 +1,38 @@
 #include "cli/upload_command.h"
 
-#include <filesystem>
-#include <random>
+#include <string>
+#include <string_view>
 
 #include "arduino/board_job.h"
-#include "arduino/board_serial_ports.h"
 #include "arduino/upload_plan.h"
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
 #include "cli/installed_boards.h"
 #include "cli/motion_source.h"
+#include "cli/terminal_text.h"
 #include "conversion/conversion.h"
-#include "robot/output_file.h"
 #include "sketch/sketch_writer.h"
-#include "sketch/table_size.h"
-#include "system/board_job_setup.h"
-#include "system/installed_core.h"
+#include "system/interruption.h"
 #include "system/job_steps.h"
+#include "system/upload_preparation.h"
 
 namespace kanbelogen {
 namespace {
 
-/// A build folder of its own under the system's temporary folder, removed when it goes.
-class BuildFolder {
- public:
-  BuildFolder() {
-    std::random_device random;
-    std::error_code error;
-    const auto base = std::filesystem::temp_directory_path(error);
-    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-      suffix_ = std::to_string(random());
-      const auto candidate = base / ("kanbelogen-upload-" + suffix_);
-      if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
-    }
+/// Writes "kanbelogen: " and message on standard error, a line for each of its lines (LF or
+/// CR LF), each shown with visible escapes: board names, ports and the tools' output may hold
+/// anything.
+int Fail(Terminal& terminal, std::string_view message) {
+  std::string text = "kanbelogen: ";
+  for (std::size_t start = 0;;) {
+    const std::size_t end = message.find('\n', start);
+    std::string_view line = message.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    text += VisibleOnTerminal(line) + "\n";
+    if (end == std::string_view::npos) break;
+    start = end + 1;
   }
-  ~BuildFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  BuildFolder(const BuildFolder&) = delete;
-  BuildFolder& operator=(const BuildFolder&) = delete;
-
-  /// Empty when no folder could be made.
-  const std::string& Path() const { return path_; }
-  const std::string& Suffix() const { return suffix_; }
-
- private:
-  std::string path_;
-  std::string suffix_;
-};
-
-int Fail(Terminal& terminal, const std::string& message) {
-  terminal.standardError += "kanbelogen: " + message + "\n";
+  terminal.standardError += text;
   return kExitFailure;
 }
 
@@ -68,7 +49,10 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   const BoardLookup lookup = LookUpBoard(*convert.board, Subcommand::kUpload, terminal);
   if (!lookup.board) return lookup.failureStatus;
   const BoardDefinition& board = *lookup.board;
-  if (!CanUpload(board)) return Fail(terminal, CannotUploadMessage(board));
+  // Before the motion is read: a board that cannot be written needs no motion.
+  if (auto uploadable = CheckUploadable(board); !uploadable) {
+    return Fail(terminal, uploadable.failure().message);
+  }
   std::string problem;
   const auto options = SketchOptionsForBoard(convert, board, problem);
   if (!options) {
@@ -81,39 +65,47 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   const auto converted = ConvertMotionInput(*input, terminal);
   if (!converted) return kExitFailure;
   const ConversionResult& result = *converted;
-  if (result.servoFrames.empty()) {
-    ReportError(terminal, input->name, "ポーズ行がないため、書き込むスケッチを作れません。");
-    return kExitFailure;
-  }
-  if (!TableValuesFitBytes(result)) {
-    ReportError(
-        terminal, input->name,
-        "0〜255 に収まらない値があるため、書き込めません（kanbelogen check で確かめられます）。");
-    return kExitFailure;
-  }
-  const std::string text = WriteSketchText(result, convert.mode, *options);
+  const std::string text =
+      result.servoFrames.empty() ? std::string() : WriteSketchText(result, convert.mode, *options);
 
-  const BuildFolder folder;
-  if (folder.Path().empty()) return Fail(terminal, "ビルド用の一時フォルダを作れません。");
-  const std::string sketchPath = folder.Path() + "/sketch.ino";
-  if (const auto written = WriteOutputFile(fileSystem, sketchPath, text); !written) {
-    return Fail(terminal, written.failure().message);
+  // From here on an interruption stops the job and leaves nothing behind (see below).
+  const InterruptionGuard interruptions;
+  auto prepared = PrepareUpload(fileSystem, lookup.core, result, text,
+                                UploadRequest{board, arguments.port, options->flash});
+  if (!prepared) {
+    switch (prepared.failure().kind) {
+      case FailureKind::kNoPoses:
+        ReportError(terminal, input->name, prepared.failure().message);
+        return kExitFailure;
+      case FailureKind::kValueNotAByte:
+        ReportError(terminal, input->name,
+                    "0〜255 に収まらない値があるため、書き込めません（kanbelogen check で確かめ"
+                    "られます）。");
+        return kExitFailure;
+      default:
+        return Fail(terminal, prepared.failure().message);
+    }
   }
-
-  auto job = MakeBoardJob(lookup.core, board, sketchPath, folder.Path(), folder.Suffix(),
-                          arguments.port, options->flash, problem);
-  if (!job) return Fail(terminal, problem);
-  RunJob(*job, [&](const BoardJob& running, const JobStep& step) {
+  BoardJob& job = prepared->Job();
+  RunJob(job, [&](const BoardJob& running, const JobStep& step) {
     terminal.Progress("[" + std::to_string(running.StepNumber()) + "/" +
-                      std::to_string(running.StepCount()) + "] " + step.progress + "\n");
+                      std::to_string(running.StepCount()) + "] " +
+                      VisibleOnTerminal(step.progress) + "\n");
   });
-  if (job->Failure()) return Fail(terminal, job->Failure()->message);
-  std::string done = "書き込みました: " + board.name + " (" + arguments.port + ")";
-  if (job->Sizes()) {
-    done += "、フラッシュ " + MemoryText(job->Sizes()->flashBytes, board.flashBytes) + "、RAM " +
-            MemoryText(job->Sizes()->ramBytes, board.ramBytes);
+  if (const int signal = InterruptingSignal()) {
+    // The build folder and the core's work folder go with prepared, before the program ends by
+    // the same signal (RunCommandLine).
+    terminal.endedBySignal = signal;
+    Fail(terminal, job.Failure() ? job.Failure()->message : "中止しました。");
+    return 128 + signal;
   }
-  terminal.standardError += done + "\n";
+  if (job.Failure()) return Fail(terminal, job.Failure()->message);
+  std::string done = "書き込みました: " + board.name + " (" + arguments.port + ")";
+  if (job.Sizes()) {
+    done += "、フラッシュ " + MemoryText(job.Sizes()->flashBytes, board.flashBytes) + "、RAM " +
+            MemoryText(job.Sizes()->ramBytes, board.ramBytes);
+  }
+  terminal.standardError += VisibleOnTerminal(done) + "\n";
   return kExitSuccess;
 }
 

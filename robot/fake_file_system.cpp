@@ -251,4 +251,36 @@ FileLocking FakeFileSystem::LockFile(const std::string& rawPath, WhenMissing whe
   return locking;
 }
 
+std::optional<FileError> FakeFileSystem::CreateFolder(const std::string& rawPath) {
+  const std::string path = Normalized(rawPath);
+  if (path.empty()) return PathNotFoundError();
+  for (std::string above = path;; above = ParentOf(above)) {
+    const Node* node = Find(above);
+    if (node != nullptr && node->type != EntryType::kFolder) return InvalidPathError();
+    if (above == "/") break;
+  }
+  AddFolder(path);
+  return std::nullopt;
+}
+
+FolderCreation FakeFileSystem::CreateTemporaryFolder(std::string_view prefix) {
+  std::string path;
+  do {
+    path = "/tmp/" + std::string(prefix) + std::to_string(++temporaryFolders_);
+  } while (Find(path) != nullptr);
+  AddFolder(path);
+  return FolderCreation{path, std::nullopt};
+}
+
+std::optional<FileError> FakeFileSystem::RemoveFolder(const std::string& rawPath) {
+  const std::string path = Normalized(rawPath);
+  if (path.empty() || path == "/") return InvalidPathError();
+  const std::string below = path + "/";
+  for (auto it = nodes_.lower_bound(below); it != nodes_.end() && it->first.starts_with(below);) {
+    it = nodes_.erase(it);
+  }
+  RemoveNode(path);
+  return std::nullopt;
+}
+
 }  // namespace kanbelogen

@@ -62,6 +62,10 @@ class FakeFileSystem final : public FileSystem {
   /// One process holds the fake, so the lock excludes nobody; reads and writes through it meet
   /// the failures injected for its path.
   FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override;
+  std::optional<FileError> CreateFolder(const std::string& path) override;
+  /// "/tmp/" + prefix + a number, counting from 1.
+  FolderCreation CreateTemporaryFolder(std::string_view prefix) override;
+  std::optional<FileError> RemoveFolder(const std::string& path) override;
 
  private:
   class FakeLockedFile;
@@ -90,6 +94,7 @@ class FakeFileSystem final : public FileSystem {
   mutable std::mutex readCountsMutex_;
   std::map<std::string, int> readCounts_;
   int listCount_ = 0;
+  int temporaryFolders_ = 0;
   std::uint64_t nextIdentity_ = 1;
 };
 

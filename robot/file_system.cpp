@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -293,6 +294,67 @@ class MachineFileSystem final : public FileSystem {
     }
   }
 
+  std::optional<FileError> CreateFolder(const std::string& path) override {
+    if (path.empty()) return PathNotFoundError();
+    try {
+      std::error_code code;
+      fs::create_directories(ToPath(path), code);
+      std::error_code checked;
+      if (fs::is_directory(ToPath(path), checked)) return std::nullopt;
+      if (!code || fs::exists(fs::symlink_status(ToPath(path), checked))) return InvalidPathError();
+      return FileErrorFromErrorCode(code);
+    } catch (...) {
+      return DeviceIoError();
+    }
+  }
+
+  FolderCreation CreateTemporaryFolder(std::string_view prefix) override {
+    FolderCreation creation;
+    try {
+      std::error_code code;
+      const fs::path base = fs::temp_directory_path(code);
+      if (code) {
+        creation.error = FileErrorFromErrorCode(code);
+        return creation;
+      }
+      constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+      std::random_device random;
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name(prefix);
+        for (int i = 0; i < 12; ++i) name += kCharacters[random() % kCharacters.size()];
+        const fs::path folder = base / ToPath(name);
+        // Nothing that is there already is taken: a folder, a file or a link planted there.
+        if (!fs::create_directory(folder, code)) {
+          if (code && code != std::errc::file_exists) break;
+          continue;
+        }
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, code);
+        if (code) {
+          fs::remove(folder, code);
+          break;
+        }
+        creation.path = FromPath(folder);
+        return creation;
+      }
+      creation.error = code ? FileErrorFromErrorCode(code) : PermissionDeniedError();
+    } catch (...) {
+      creation.error = DeviceIoError();
+    }
+    return creation;
+  }
+
+  std::optional<FileError> RemoveFolder(const std::string& path) override {
+    if (path.empty()) return PathNotFoundError();
+    try {
+      std::error_code code;
+      fs::remove_all(ToPath(path), code);
+      if (code) return FileErrorFromErrorCode(code);
+      return std::nullopt;
+    } catch (...) {
+      return DeviceIoError();
+    }
+  }
+
   FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override {
     FileLocking locking;
     if (path.empty()) {
@@ -425,6 +487,18 @@ class MachineFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+std::optional<FileError> FileSystem::CreateFolder(const std::string&) {
+  return PermissionDeniedError();
+}
+
+FolderCreation FileSystem::CreateTemporaryFolder(std::string_view) {
+  return FolderCreation{"", PermissionDeniedError()};
+}
+
+std::optional<FileError> FileSystem::RemoveFolder(const std::string&) {
+  return PermissionDeniedError();
+}
 
 FileSystem& RealFileSystem() {
   static MachineFileSystem machine{ReplaceInterruption()};

@@ -83,6 +83,12 @@ struct FileLocking {
   std::optional<FileError> error;
 };
 
+/// A folder made for one job, or why it could not be made.
+struct FolderCreation {
+  std::string path;  ///< set when error is not
+  std::optional<FileError> error;
+};
+
 /// The file-system seam of the robot subsystem. Paths are UTF-8 texts. Tests replace it with a
 /// fake that injects failures; the real one is RealFileSystem(). The reading operations
 /// (IsFolder, IsRegularFile, ListFolder, ReadFile, Status) may be called from several threads at
@@ -117,6 +123,21 @@ class FileSystem {
   /// Waits for another writer's lock at most a few seconds, then fails with
   /// PermissionDeniedError(). A folder, FIFO, socket or device is refused (InvalidPathError()).
   virtual FileLocking LockFile(const std::string& path, WhenMissing whenMissing) = 0;
+
+  // Folders the program makes for what it writes (a sketch's folder, a build's folder). A file
+  // system that only stands in for reads may leave these to their defaults, which refuse
+  // (PermissionDeniedError()).
+
+  /// Makes the folder at path and every missing folder above it; success when a folder is there
+  /// already. Something else in the way is refused (InvalidPathError()).
+  virtual std::optional<FileError> CreateFolder(const std::string& path);
+  /// Makes a new, empty folder in the system's folder for temporary files, named prefix followed
+  /// by random letters and digits, that only this user may enter (mode 0700 where the system has
+  /// modes). Never takes a folder or link that is there already.
+  virtual FolderCreation CreateTemporaryFolder(std::string_view prefix);
+  /// Removes the folder at path with everything in it; symbolic links in it are removed, never
+  /// followed. Success when nothing is there.
+  virtual std::optional<FileError> RemoveFolder(const std::string& path);
 };
 
 /// The file system of the machine, through the C++ standard library and the system's calls.

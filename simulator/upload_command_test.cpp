@@ -1,8 +1,12 @@
 // `kanbelogen upload` end to end, without hardware: the program builds the sketch with the real
 // toolchain and core and writes it with avrdude through optiboot to a simulated Arduino Uno on a
 // pseudo-terminal; afterwards the simulated flash holds the built program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,10 +15,15 @@
 #include <iterator>
 #include <thread>
 
+#include "arduino/board_job.h"
+#include "arduino/upload_plan.h"
 #include "simulator/board_build_for_test.h"
 #include "simulator/intel_hex.h"
 #include "simulator/simulated_uno_for_test.h"
 #include "system/process_runner.h"
+#include "system/stand_in_toolchain_for_test.h"
+
+extern char** environ;
 
 namespace kanbelogen {
 namespace {
@@ -124,6 +133,221 @@ TEST_F(UploadCommandTest, ASketchTooLargeForTheBoardIsNotWrittenAndTheFlashTable
                                  "ください（--flash、「テーブルをフラッシュに置く」）。\n"),
             std::string::npos)
       << uploaded.output;
+}
+
+// A boards.txt whose programmer avrdude reads as a request for a listing: avrdude 7 would list
+// its programmers and exit 0 without touching the board. The board is refused before anything
+// runs.
+TEST_F(UploadCommandTest, AProgrammerNameThatAvrdudeReadsAsAListingIsRefusedBeforeAnythingRuns) {
+  const fs::path core = folder_ / "core";
+  fs::create_directories(core);
+  for (const char* part : {"cores", "variants", "bootloaders"}) {
+    fs::create_directory_symlink(fs::path(kDebianArduinoAvrFolder) / part, core / part);
+  }
+  fs::copy_file(fs::path(kDebianArduinoAvrFolder) / "platform.txt", core / "platform.txt");
+  std::ofstream(core / "boards.txt") << ReadText(fs::path(kDebianArduinoAvrFolder) / "boards.txt")
+                                     << "\nuno.upload.protocol=arduino/x\n";
+  setenv("KANBELOGEN_ARDUINO_AVR", core.c_str(), 1);
+  const ProgramOutcome uploaded =
+      RunProgram({KANBELOGEN_PROGRAM,
+                  {"upload", "--board", "uno", "--port", "/dev/ttyNONE", "--baud", "9600",
+                   std::string(KANBELOGEN_EXAMPLES) + "/bow.msf"}});
+  unsetenv("KANBELOGEN_ARDUINO_AVR");
+  EXPECT_EQ(uploaded.exitCode, 1);
+  EXPECT_EQ(uploaded.output,
+            "kanbelogen: boards.txt のボード uno（Arduino UNO）の upload.protocol の値「arduino/x」"
+            "は avrdude に名前として渡せないため、書き込みません。\n");
+}
+
+// The same listing from the real avrdude, had the name reached it, is not taken for a write.
+TEST_F(UploadCommandTest, TheRealAvrdudesListingIsNotTakenForAWrittenBoard) {
+  BoardDefinition board = *FindBoard(InstalledBoards(), "uno");
+  ProgramCall listing = AvrdudeCall(board, "/etc/avrdude.conf", "/nonexistent.hex", "/dev/ttyNONE");
+  for (std::string& argument : listing.arguments) {
+    if (argument == "-carduino") argument = "-carduino/x";
+  }
+  const ProgramOutcome listed = RunProgram(listing);
+  ASSERT_TRUE(listed.Succeeded()) << "avrdude 7 exits 0 after the listing:\n" << listed.output;
+  EXPECT_FALSE(AvrdudeConfirmsWrite(listed.output)) << listed.output;
+
+  // In a job, that avrdude's outcome fails the upload.
+  const CoreInstallation installation = ListCoreSources(kDebianArduinoAvrFolder, board);
+  CoreBuild core = PlanCoreBuild(board, installation, "gcc", (folder_ / "cache").string(), "1");
+  SketchBuild sketch = PlanSketchBuild(board, installation, "/b/s.ino", "/b", core.archive);
+  BoardJob job(board, std::move(core), true, std::move(sketch),
+               UploadTarget{"/dev/ttyNONE", "/etc/avrdude.conf", ""}, false);
+  while (const JobStep* step = job.Current()) {
+    StepReport report;
+    if (step->call.program == "avr-size") report.outcome.output = ".text 100 0\n";
+    if (step->writesBoard) report.outcome = listed;
+    job.Report(report);
+  }
+  ASSERT_TRUE(job.Failure().has_value());
+  EXPECT_EQ(job.Failure()->kind, FailureKind::kUploadUnconfirmed);
+}
+
+/// `kanbelogen upload` interrupted while the core builds: a stand-in compiler that notes its
+/// process and waits. The program runs in a process group of its own, as a terminal runs a
+/// command.
+class InterruptedUploadTest : public UploadCommandTest {
+ protected:
+  void SetUp() override {
+    UploadCommandTest::SetUp();
+    // A cache without the core, so that its build starts, and a temporary folder to watch.
+    setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
+    fs::create_directories(folder_ / "tmp");
+    setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
+    tools_ = std::make_unique<StandInToolchain>();
+    for (const char* compiler : {"avr-gcc", "avr-g++"}) {
+      tools_->Add(compiler, "echo $$ > '" + Noted().string() + "'; sleep 60");
+    }
+  }
+  void TearDown() override {
+    tools_.reset();
+    unsetenv("TMPDIR");
+    UploadCommandTest::TearDown();
+  }
+
+  fs::path Noted() const { return folder_ / "compiler.pid"; }
+
+  /// Starts the upload; returns once the compiler runs (or after 20 s).
+  pid_t StartUpload() {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder_ / "stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    std::vector<std::string> arguments{KANBELOGEN_PROGRAM,
+                                       "upload",
+                                       "--board",
+                                       "uno",
+                                       "--port",
+                                       "/dev/ttyNONE",
+                                       "--baud",
+                                       "9600",
+                                       std::string(KANBELOGEN_EXAMPLES) + "/bow.msf"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t program = 0;
+    EXPECT_EQ(
+        posix_spawn(&program, KANBELOGEN_PROGRAM, &actions, &attributes, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    for (int wait = 0; wait < 2000 && CompilerProcess() == 0; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return program;
+  }
+
+  /// The stand-in compiler's process, once it has noted it.
+  pid_t CompilerProcess() const {
+    pid_t compiler = 0;
+    std::ifstream(Noted()) >> compiler;
+    return compiler;
+  }
+
+  /// The names in folder that start with prefix or hold part.
+  static std::vector<std::string> Named(const fs::path& folder, std::string_view part) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(part) != std::string::npos) names.push_back(name);
+    }
+    return names;
+  }
+  std::vector<std::string> BuildFolders() const {
+    return Named(folder_ / "tmp", "kanbelogen-upload-");
+  }
+  std::vector<std::string> CoreWorkFolders() const {
+    return Named(folder_ / "cache" / "kanbelogen" / "arduino-core", ".partial-");
+  }
+
+  /// True while process runs (a process that ended and was not waited for is a zombie).
+  static bool Running(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string pid, name, state;
+    if (!(stat >> pid >> name >> state)) return false;
+    return state != "Z" && state != "X";
+  }
+
+  /// Waits up to 20 s for program to end; its wait status, or -1.
+  static int WaitForEnd(pid_t program) {
+    for (int wait = 0; wait < 2000; ++wait) {
+      int status = 0;
+      if (waitpid(program, &status, WNOHANG) == program) return status;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(program, SIGKILL);
+    return -1;
+  }
+
+  /// Interrupts the upload while its compiler runs with signal, sent to the program's group
+  /// (as Ctrl+C does) or to the program alone; checks that it cleaned up and ended by it.
+  void ExpectCleanEndAfter(int signal, bool toGroup) {
+    const pid_t program = StartUpload();
+    const pid_t compiler = CompilerProcess();
+    ASSERT_NE(compiler, 0) << "the compiler never ran:\n" << ReadText(folder_ / "stderr");
+    EXPECT_EQ(BuildFolders().size(), 1u);
+    EXPECT_EQ(CoreWorkFolders().size(), 1u);
+    kill(toGroup ? -program : program, signal);
+    const int status = WaitForEnd(program);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << "\n" << ReadText(folder_ / "stderr");
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_TRUE(ReadText(folder_ / "stderr").ends_with("kanbelogen: 中止しました。\n"))
+        << ReadText(folder_ / "stderr");
+    EXPECT_EQ(BuildFolders(), std::vector<std::string>{});
+    EXPECT_EQ(CoreWorkFolders(), std::vector<std::string>{});
+    EXPECT_FALSE(Running(compiler)) << "the compiler still runs";
+  }
+
+  std::unique_ptr<StandInToolchain> tools_;
+};
+
+TEST_F(InterruptedUploadTest, CtrlCStopsTheBuildAndRemovesItsFolders) {
+  ExpectCleanEndAfter(SIGINT, true);
+}
+
+TEST_F(InterruptedUploadTest, SigtermStopsTheBuildAndRemovesItsFolders) {
+  ExpectCleanEndAfter(SIGTERM, false);
+}
+
+TEST_F(InterruptedUploadTest, AHangupStopsTheBuildAndRemovesItsFolders) {
+  ExpectCleanEndAfter(SIGHUP, false);
+}
+
+// kill -9 leaves the folders; the next upload removes them once they are old enough to be sure
+// no upload runs in them any more.
+TEST_F(InterruptedUploadTest, TheNextUploadRemovesWhatKill9Left) {
+  const pid_t program = StartUpload();
+  const pid_t compiler = CompilerProcess();
+  ASSERT_NE(compiler, 0) << ReadText(folder_ / "stderr");
+  kill(program, SIGKILL);
+  WaitForEnd(program);
+  kill(-getpgid(compiler), SIGKILL);
+  ASSERT_EQ(BuildFolders().size(), 1u);
+  ASSERT_EQ(CoreWorkFolders().size(), 1u);
+  const fs::path cache = folder_ / "cache" / "kanbelogen" / "arduino-core";
+  const fs::path build = folder_ / "tmp" / BuildFolders().front();
+  const fs::path work = cache / CoreWorkFolders().front();
+  for (const fs::path& left : {build, work}) {
+    fs::last_write_time(left, std::chrono::file_clock::now() - std::chrono::hours(2));
+  }
+  fs::remove(Noted());
+  for (const char* compiler : {"avr-gcc", "avr-g++"}) tools_->Add(compiler, "");
+  tools_->Add("avrdude", "echo 'avrdude: ser_open(): can not open device: No such file'; exit 1");
+  const ProgramOutcome next =
+      RunProgram({KANBELOGEN_PROGRAM,
+                  {"upload", "--board", "uno", "--port", "/dev/ttyNONE", "--baud", "9600",
+                   std::string(KANBELOGEN_EXAMPLES) + "/bow.msf"}});
+  EXPECT_EQ(next.exitCode, 1) << next.output;
+  EXPECT_FALSE(fs::exists(build));
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_EQ(BuildFolders(), std::vector<std::string>{});
 }
 
 }  // namespace

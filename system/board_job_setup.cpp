@@ -35,23 +35,20 @@ void UseCoreCompiler(const std::string& folder, CoreBuild& core, SketchBuild& sk
 
 }  // namespace
 
-std::optional<BoardJob> MakeBoardJob(const InstalledCore& core, const BoardDefinition& board,
-                                     const std::string& sketchPath, const std::string& buildFolder,
-                                     const std::string& uniqueSuffix,
-                                     const std::optional<std::string>& port, bool tablesInFlash,
-                                     std::string& problem) {
-  if (port && !CanUpload(board)) {
-    problem = CannotUploadMessage(board);
-    return std::nullopt;
+Result<BoardJob, FailureKind> MakeBoardJob(
+    const InstalledCore& core, const BoardDefinition& board, const std::string& sketchPath,
+    const std::string& buildFolder, const std::string& cacheFolder, const std::string& uniqueSuffix,
+    const std::optional<std::string>& port, bool tablesInFlash) {
+  if (port) {
+    if (auto uploadable = CheckUploadable(board); !uploadable) return uploadable.failure();
   }
   const CoreInstallation installation = ListCoreSources(core.folder, board);
   if (installation.coreSources.empty()) {
-    problem = CoreMissingMessage(core.folder + "/cores/" + board.core);
-    return std::nullopt;
+    return ToolFailure{FailureKind::kCoreMissing,
+                       CoreMissingMessage(core.folder + "/cores/" + board.core)};
   }
-  CoreBuild coreBuild =
-      PlanCoreBuild(board, installation, CompilerIdentity(core.found.compilerFolder),
-                    CoreCacheFolder(), uniqueSuffix);
+  CoreBuild coreBuild = PlanCoreBuild(
+      board, installation, CompilerIdentity(core.found.compilerFolder), cacheFolder, uniqueSuffix);
   std::error_code error;
   const bool cached = std::filesystem::exists(coreBuild.archive, error);
   SketchBuild build =

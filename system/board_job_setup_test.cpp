@@ -45,6 +45,9 @@ class BoardJobSetupTest : public ::testing::Test {
     return calls;
   }
 
+  /// The cache folder the tests give the jobs.
+  std::string Cache() const { return (folder_ / "cache").string(); }
+
   fs::path folder_;
   InstalledCore core_;
   BoardCatalog catalog_;
@@ -67,10 +70,9 @@ TEST_F(BoardJobSetupTest, ACoreOfTheIdeBuildsAndUploadsWithTheToolsInstalledWith
   }
   auto core = ReadInstalledCore(coreFolder.string());
   ASSERT_TRUE(core.has_value());
-  std::string problem;
-  auto job = MakeBoardJob(*core, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", "7",
-                          std::string("/dev/ttyACM0"), false, problem);
-  ASSERT_TRUE(job.has_value()) << problem;
+  auto job = MakeBoardJob(*core, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", Cache(), "7",
+                          std::string("/dev/ttyACM0"), false);
+  ASSERT_TRUE(job) << job.failure().message;
   const std::vector<ProgramCall> calls = Calls(*job);
   ASSERT_GT(calls.size(), 20u);
   for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
@@ -80,14 +82,12 @@ TEST_F(BoardJobSetupTest, ACoreOfTheIdeBuildsAndUploadsWithTheToolsInstalledWith
   EXPECT_EQ(calls.back().arguments.front(), "-C" + (avrdude / "etc" / "avrdude.conf").string());
 }
 
-TEST_F(BoardJobSetupTest, BuildsTheCoreIntoTheUsersCacheAndUploadsWithThePlatformsConfig) {
-  std::string problem;
-  auto job = MakeBoardJob(core_, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", "7",
-                          std::string("/dev/ttyACM0"), false, problem);
-  ASSERT_TRUE(job.has_value()) << problem;
+TEST_F(BoardJobSetupTest, BuildsTheCoreIntoTheCacheFolderAndUploadsWithThePlatformsConfig) {
+  auto job = MakeBoardJob(core_, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", Cache(), "7",
+                          std::string("/dev/ttyACM0"), false);
+  ASSERT_TRUE(job) << job.failure().message;
   ASSERT_EQ(job->Current()->kind, JobStep::Kind::kCreateFolder);
-  EXPECT_TRUE(job->Current()->folder.starts_with(
-      (folder_ / "kanbelogen" / "arduino-core" / "atmega328p-").string()))
+  EXPECT_TRUE(job->Current()->folder.starts_with(Cache() + "/atmega328p-"))
       << job->Current()->folder;
   EXPECT_TRUE(job->Current()->folder.ends_with(".partial-7")) << job->Current()->folder;
   const std::vector<ProgramCall> calls = Calls(*job);
@@ -100,13 +100,12 @@ TEST_F(BoardJobSetupTest, BuildsTheCoreIntoTheUsersCacheAndUploadsWithThePlatfor
 
 TEST_F(BoardJobSetupTest, TakesACachedCoreAndBuildsOnlyWithoutAPort) {
   const BoardDefinition mega = *FindBoard(catalog_, "mega");
-  const CoreBuild core = PlanCoreBuild(mega, ListCoreSources(core_.folder, mega),
-                                       CompilerIdentity(), CoreCacheFolder(), "1");
+  const CoreBuild core =
+      PlanCoreBuild(mega, ListCoreSources(core_.folder, mega), CompilerIdentity(), Cache(), "1");
   fs::create_directories(core.cachedFolder);
   std::ofstream(core.archive) << "!<arch>\n";
-  std::string problem;
-  auto job = MakeBoardJob(core_, mega, "/b/s.ino", "/b", "7", std::nullopt, true, problem);
-  ASSERT_TRUE(job.has_value()) << problem;
+  auto job = MakeBoardJob(core_, mega, "/b/s.ino", "/b", Cache(), "7", std::nullopt, true);
+  ASSERT_TRUE(job) << job.failure().message;
   const std::vector<ProgramCall> calls = Calls(*job);
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].program, "avr-g++");
@@ -115,18 +114,29 @@ TEST_F(BoardJobSetupTest, TakesACachedCoreAndBuildsOnlyWithoutAPort) {
 }
 
 TEST_F(BoardJobSetupTest, SaysWhyNoJobCanBeMade) {
-  std::string problem;
-  EXPECT_FALSE(MakeBoardJob(core_, *FindBoard(catalog_, "gemma"), "/b/s.ino", "/b", "7",
-                            std::string("/dev/ttyACM0"), false, problem));
-  EXPECT_EQ(problem,
-            "Arduino Gemma にはシリアルポートから書き込めません（書き込み装置が要ります）。");
+  const auto gemma = MakeBoardJob(core_, *FindBoard(catalog_, "gemma"), "/b/s.ino", "/b", Cache(),
+                                  "7", std::string("/dev/ttyACM0"), false);
+  ASSERT_FALSE(gemma);
+  EXPECT_EQ(gemma.failure(),
+            (ToolFailure{FailureKind::kCannotUpload,
+                         "Arduino Gemma にはシリアルポートから書き込めません（書き込み装置が要り"
+                         "ます）。"}));
+  BoardDefinition listing = *FindBoard(catalog_, "uno");
+  listing.uploadProtocol = "arduino/x";
+  const auto unsafe = MakeBoardJob(core_, listing, "/b/s.ino", "/b", Cache(), "7",
+                                   std::string("/dev/ttyACM0"), false);
+  ASSERT_FALSE(unsafe);
+  EXPECT_EQ(unsafe.failure().kind, FailureKind::kUnsafeValue);
   InstalledCore empty = core_;
   empty.folder = folder_.string();
-  EXPECT_FALSE(MakeBoardJob(empty, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", "7", std::nullopt,
-                            false, problem));
-  EXPECT_EQ(problem, "Arduino AVR コアが見つかりません（" + folder_.string() +
-                         "/cores/arduino）。Debian のパッケージ arduino-core-avr を入れてください"
-                         "（sudo apt-get install arduino-core-avr）。");
+  const auto missing = MakeBoardJob(empty, *FindBoard(catalog_, "uno"), "/b/s.ino", "/b", Cache(),
+                                    "7", std::nullopt, false);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.failure(),
+            (ToolFailure{FailureKind::kCoreMissing,
+                         "Arduino AVR コアが見つかりません（" + folder_.string() +
+                             "/cores/arduino）。Debian のパッケージ arduino-core-avr を入れてくだ"
+                             "さい（sudo apt-get install arduino-core-avr）。"}));
 }
 
 }  // namespace

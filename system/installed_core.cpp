@@ -264,17 +264,4 @@ std::string CompilerIdentity(const std::string& compilerFolder) {
   return identity;
 }
 
-std::string CoreCacheFolder() {
-  std::string base = Environment("XDG_CACHE_HOME");
-  if (base.empty() && ThisSystem() == HostSystem::kWindows) base = Environment("LOCALAPPDATA");
-  if (base.empty()) {
-    const std::string home = Environment("HOME");
-    std::error_code error;
-    base = !home.empty()
-               ? home + "/.cache"
-               : (std::filesystem::temp_directory_path(error) / "kanbelogen-cache").string();
-  }
-  return base + "/kanbelogen/arduino-core";
-}
-
 }  // namespace kanbelogen

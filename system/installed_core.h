@@ -86,8 +86,4 @@ CoreInstallation ListCoreSources(const std::string& folder, const BoardDefinitio
 /// their sizes and time stamps, as a text for the core cache key; empty when neither is found.
 std::string CompilerIdentity(const std::string& compilerFolder = "");
 
-/// The folder for cached cores: $XDG_CACHE_HOME/kanbelogen/arduino-core, else
-/// $HOME/.cache/kanbelogen/arduino-core (on Windows %LOCALAPPDATA%/kanbelogen/arduino-core).
-std::string CoreCacheFolder();
-
 }  // namespace kanbelogen

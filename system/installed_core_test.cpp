@@ -86,15 +86,6 @@ TEST(InstalledCore, TheEnvironmentChoosesTheCoreAndTheCacheFolders) {
     ScopedEnvironment core("KANBELOGEN_ARDUINO_AVR", "/opt/avr");
     EXPECT_EQ(ArduinoAvrFolder(), "/opt/avr");
   }
-  {
-    ScopedEnvironment cache("XDG_CACHE_HOME", "/x/cache");
-    EXPECT_EQ(CoreCacheFolder(), "/x/cache/kanbelogen/arduino-core");
-  }
-  {
-    ScopedEnvironment cache("XDG_CACHE_HOME", nullptr);
-    ScopedEnvironment home("HOME", "/home/u");
-    EXPECT_EQ(CoreCacheFolder(), "/home/u/.cache/kanbelogen/arduino-core");
-  }
 }
 
 TEST(InstalledCore, DebiansCoreIsUsedUnlessTheIdesIsAsNewOrNewer) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "arduino/upload_plan.h"
+#include "system/interruption.h"
 #include "system/process_runner.h"
 #include "system/serial_ports.h"
 
@@ -41,7 +42,7 @@ StepReport PublishFolder(const std::string& folder, const std::string& target) {
 StepReport WaitForPort(const JobStep& step) {
   StepReport report;
   const auto deadline = std::chrono::steady_clock::now() + kBootloaderPortWait;
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (std::chrono::steady_clock::now() < deadline && InterruptingSignal() == 0) {
     report.appearedPort = NewPort(step.portsBefore, ListSerialPorts());
     if (report.appearedPort) return report;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -60,9 +61,9 @@ StepReport TakeQuickStep(const JobStep& step) {
     case JobStep::Kind::kTouchPort: {
       StepReport report;
       report.ports = ListSerialPorts();
-      if (auto error = TouchAt1200Baud(step.port)) {
+      if (const auto touched = TouchAt1200Baud(step.port); !touched) {
         report.succeeded = false;
-        report.error = *error;
+        report.error = touched.failure().message;
       }
       return report;
     }
@@ -78,6 +79,7 @@ StepReport TakeQuickStep(const JobStep& step) {
 
 void RunJob(BoardJob& job, const std::function<void(const BoardJob&, const JobStep&)>& onStep) {
   while (const JobStep* step = job.Current()) {
+    if (InterruptingSignal() != 0) break;
     if (onStep) onStep(job, *step);
     StepReport report;
     if (step->kind == JobStep::Kind::kRunProgram) {
@@ -89,6 +91,9 @@ void RunJob(BoardJob& job, const std::function<void(const BoardJob&, const JobSt
     }
     job.Report(report);
   }
+  // The program that an interruption stopped reports as killed; the job ends as cancelled,
+  // whichever step it was at.
+  if (InterruptingSignal() != 0) job.Cancel();
 }
 
 }  // namespace kanbelogen

@@ -8,7 +8,9 @@ namespace kanbelogen {
 /// Runs call to its end and returns how it ended. The arguments reach the program as a list,
 /// never through a shell; the program is looked up on PATH when its name has no "/". Standard
 /// input reads as empty; standard output and standard error are collected together, in the
-/// order the program wrote them.
+/// order the program wrote them. While an InterruptionGuard lives, the program runs in a process
+/// group of its own, which an interruption stops (SIGTERM, SIGKILL two seconds later); its
+/// outcome is then killed.
 ProgramOutcome RunProgram(const ProgramCall& call);
 
 }  // namespace kanbelogen

@@ -1,11 +1,16 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <vector>
 
+#include "system/interruption.h"
 #include "system/process_runner.h"
 
 extern char** environ;
@@ -29,6 +34,41 @@ class Descriptor {
  private:
   int fd_;
 };
+
+/// How long an interrupted program has to end after SIGTERM before it is killed.
+constexpr std::chrono::seconds kStopWait{2};
+
+/// Reads the program's output into outcome until its end. When an interruption is noted (wake
+/// readable), the program's process group is sent SIGTERM, and SIGKILL after kStopWait, and the
+/// outcome is killed.
+void ReadUntilEnd(int output, int wake, pid_t child, ProgramOutcome& outcome) {
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> stoppedAt;
+  bool killedHard = false;
+  char buffer[4096];
+  for (;;) {
+    if (wake >= 0 && !stoppedAt && InterruptingSignal() != 0) {
+      kill(-child, SIGTERM);
+      stoppedAt = Clock::now();
+      outcome.killed = true;
+    }
+    if (stoppedAt && !killedHard && Clock::now() - *stoppedAt > kStopWait) {
+      kill(-child, SIGKILL);
+      killedHard = true;
+    }
+    pollfd ready[2] = {{output, POLLIN, 0}, {wake, POLLIN, 0}};
+    const nfds_t watched = wake >= 0 && !stoppedAt ? 2 : 1;
+    const int count = poll(ready, watched, stoppedAt ? 100 : -1);
+    if (count < 0 && errno != EINTR) return;
+    if (count <= 0 || ready[0].revents == 0) continue;
+    const ssize_t bytes = read(output, buffer, sizeof buffer);
+    if (bytes > 0) {
+      outcome.output.append(buffer, static_cast<std::size_t>(bytes));
+    } else if (bytes == 0 || (errno != EINTR && errno != EAGAIN)) {
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -55,9 +95,20 @@ ProgramOutcome RunProgram(const ProgramCall& call) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  // Under an interruption guard the program gets a process group of its own, so that it and
+  // whatever it starts can be stopped together when the guard notes an interruption (a SIGTERM
+  // sent to this program alone reaches no child by itself).
+  const int wake = InterruptionDescriptor();
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (wake >= 0) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t child = 0;
   const int error =
-      posix_spawnp(&child, call.program.c_str(), &actions, nullptr, argv.data(), environ);
+      posix_spawnp(&child, call.program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   writeEnd.Close();
   if (error != 0) {
@@ -66,22 +117,20 @@ ProgramOutcome RunProgram(const ProgramCall& call) {
     return outcome;
   }
 
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = read(readEnd.Get(), buffer, sizeof buffer);
-    if (count > 0) {
-      outcome.output.append(buffer, static_cast<std::size_t>(count));
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
+  ReadUntilEnd(readEnd.Get(), wake, child, outcome);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
+  // An interrupted program may have closed its output and still not end: it gets kStopWait.
+  const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+  for (;;) {
+    const pid_t ended = waitpid(child, &status, outcome.killed ? WNOHANG : 0);
+    if (ended == child) break;
+    if (ended < 0 && errno != EINTR) {
       outcome.killed = true;
       return outcome;
+    }
+    if (ended == 0) {
+      if (std::chrono::steady_clock::now() > deadline) kill(-child, SIGKILL);
+      usleep(10000);
     }
   }
   if (WIFSIGNALED(status)) {

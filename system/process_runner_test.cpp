@@ -1,8 +1,16 @@
 #include "system/process_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "system/interruption.h"
 
 namespace kanbelogen {
 namespace {
@@ -40,6 +48,41 @@ TEST(RunProgram, TellsAMissingProgramFromAKilledOne) {
   EXPECT_TRUE(killed.started);
   EXPECT_TRUE(killed.killed);
   EXPECT_FALSE(killed.Succeeded());
+}
+
+/// True while process runs: it exists and has not ended (a process that ended stays a zombie
+/// until whoever took it on waits for it).
+bool Running(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string pid, name, state;
+  if (!(stat >> pid >> name >> state)) return false;
+  return state != "Z" && state != "X";
+}
+
+TEST(RunProgram, AnInterruptionStopsTheProgramAndWhatItStarted) {
+  const std::filesystem::path marker =
+      std::filesystem::temp_directory_path() / ("interrupted-" + std::to_string(getpid()));
+  const InterruptionGuard guard;
+  std::thread interrupter([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(getpid(), SIGTERM);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  // A shell that ignores SIGTERM, as does the program it leaves running with the output open.
+  const ProgramOutcome outcome = RunProgram(
+      {"/bin/sh", {"-c", "trap '' TERM; sleep 60 & echo $! > '" + marker.string() + "'; wait"}});
+  const auto took = std::chrono::steady_clock::now() - start;
+  interrupter.join();
+  EXPECT_TRUE(outcome.started);
+  EXPECT_TRUE(outcome.killed);
+  EXPECT_FALSE(outcome.Succeeded());
+  EXPECT_EQ(InterruptingSignal(), SIGTERM);
+  EXPECT_LT(took, std::chrono::seconds(10));
+  pid_t left = 0;
+  std::ifstream(marker) >> left;
+  std::filesystem::remove(marker);
+  ASSERT_GT(left, 0);
+  EXPECT_FALSE(Running(left)) << "the program's own child still runs";
 }
 
 }  // namespace

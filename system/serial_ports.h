@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "arduino/tool_failure.h"
+#include "result/result.h"
+
 namespace kanbelogen {
 
 /// The serial ports that USB boards and adapters show, in name order: /dev/ttyACM* and
@@ -11,8 +14,9 @@ namespace kanbelogen {
 std::vector<std::string> ListSerialPorts();
 
 /// Opens port at 1200 baud and closes it, which makes a board with USB in its chip (Leonardo,
-/// Micro) start its boot loader. Returns the system's reason when the port cannot be opened, or
-/// nothing on success.
-std::optional<std::string> TouchAt1200Baud(const std::string& port);
+/// Micro) start its boot loader. A port that cannot be opened fails with kUploadError and the
+/// system's reason ("cannot open port /dev/ttyACM0: Permission denied"), which
+/// ClassifyUploadOutput reads.
+Result<void, FailureKind> TouchAt1200Baud(const std::string& port);
 
 }  // namespace kanbelogen

@@ -24,9 +24,12 @@ std::vector<std::string> ListSerialPorts() {
   return ports;
 }
 
-std::optional<std::string> TouchAt1200Baud(const std::string& port) {
+Result<void, FailureKind> TouchAt1200Baud(const std::string& port) {
   const int fd = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return "cannot open port " + port + ": " + std::strerror(errno);
+  if (fd < 0) {
+    return ToolFailure{FailureKind::kUploadError,
+                       "cannot open port " + port + ": " + std::strerror(errno)};
+  }
   termios settings{};
   if (tcgetattr(fd, &settings) == 0) {
     cfmakeraw(&settings);
@@ -41,7 +44,7 @@ std::optional<std::string> TouchAt1200Baud(const std::string& port) {
     ioctl(fd, TIOCMSET, &lines);
   }
   close(fd);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace kanbelogen

@@ -21,7 +21,7 @@ TEST(TouchAt1200Baud, LeavesThePortAt1200Baud) {
   ASSERT_EQ(tcgetattr(controller, &before), 0);
   ASSERT_NE(cfgetospeed(&before), B1200);
 
-  EXPECT_EQ(TouchAt1200Baud(port), std::nullopt);
+  EXPECT_TRUE(TouchAt1200Baud(port));
   // A pseudo-terminal keeps its settings while its controlling side stays open.
   termios after{};
   ASSERT_EQ(tcgetattr(controller, &after), 0);
@@ -30,9 +30,11 @@ TEST(TouchAt1200Baud, LeavesThePortAt1200Baud) {
 }
 
 TEST(TouchAt1200Baud, SaysWhyAPortCannotBeOpened) {
-  const auto error = TouchAt1200Baud("/dev/ttyACM-none");
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "cannot open port /dev/ttyACM-none: No such file or directory");
+  const auto touched = TouchAt1200Baud("/dev/ttyACM-none");
+  ASSERT_FALSE(touched);
+  EXPECT_EQ(touched.failure(),
+            (ToolFailure{FailureKind::kUploadError,
+                         "cannot open port /dev/ttyACM-none: No such file or directory"}));
 }
 
 TEST(ListSerialPorts, ListsOnlyUsbSerialPortsInNameOrder) {

@@ -44,14 +44,15 @@ std::vector<std::string> ListSerialPorts() {
   return ports;
 }
 
-std::optional<std::string> TouchAt1200Baud(const std::string& port) {
+Result<void, FailureKind> TouchAt1200Baud(const std::string& port) {
   // COM10 and above open only by their device name.
   const std::string device = port.starts_with("\\\\.\\") ? port : "\\\\.\\" + port;
   const HANDLE handle = CreateFileW(WideFromUtf8(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    return "cannot open port " + port + ": " +
-           std::system_category().message(static_cast<int>(GetLastError()));
+    return ToolFailure{FailureKind::kUploadError,
+                       "cannot open port " + port + ": " +
+                           std::system_category().message(static_cast<int>(GetLastError()))};
   }
   DCB settings{};
   settings.DCBlength = sizeof(settings);
@@ -65,7 +66,7 @@ std::optional<std::string> TouchAt1200Baud(const std::string& port) {
   // The board looks for DTR falling while the line runs at 1200 baud.
   EscapeCommFunction(handle, CLRDTR);
   CloseHandle(handle);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace kanbelogen

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "arduino/uno_board_for_test.h"
-#include "ui/stand_in_toolchain_for_test.h"
+#include "system/stand_in_toolchain_for_test.h"
 
 namespace kanbelogen {
 namespace {

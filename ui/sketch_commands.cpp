@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QWidget>
-#include <filesystem>
 
 #include "arduino/board_serial_ports.h"
 #include "arduino/tool_failure.h"
@@ -14,9 +13,9 @@
 #include "settings/remembered_choices.h"
 #include "sketch/sketch_writer.h"
 #include "sketch/table_size.h"
-#include "system/board_job_setup.h"
 #include "system/installed_core.h"
 #include "system/serial_ports.h"
+#include "system/upload_preparation.h"
 #include "ui/message_service.h"
 #include "ui/sketch_dialog.h"
 #include "ui/upload_progress_dialog.h"
@@ -44,9 +43,9 @@ std::string DefaultSketchFolder() {
 
 struct SketchCommands::Prepared {
   SketchChoices choices;
+  ConversionResult result;
   std::string text;
   std::optional<InstalledCore> core;
-  bool valuesFitBytes = true;
 };
 
 SketchCommands::SketchCommands(QWidget* owner, MessageService& messages, FileSystem& fileSystem)
@@ -157,10 +156,10 @@ std::optional<SketchCommands::Prepared> SketchCommands::Prepare(
     prepared.choices = dialog.Choices();
   } while (confirm && !confirm(prepared.choices));
   RememberTaken(prepared.choices, robotFolder);
-  const ConversionResult result = ConvertMotion(motion.script, motion.calibration);
+  prepared.result = ConvertMotion(motion.script, motion.calibration);
+  const ConversionResult& result = prepared.result;
   if (result.failure || result.servoFrames.empty()) return std::nullopt;
   prepared.text = WriteSketchText(result, prepared.choices.mode, prepared.choices.options);
-  prepared.valuesFitBytes = TableValuesFitBytes(result);
   return prepared;
 }
 
@@ -178,10 +177,8 @@ void SketchCommands::SaveSketch() {
   const SketchChoices& choices = prepared->choices;
   const std::string folder = choices.folder + "/" + choices.name;
   const std::string path = sketchPath(choices);
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::u8path(folder), error);
-  if (error) {
-    ShowMessage("フォルダを作れません: " + folder + "\r\n" + error.message(), kErrorTitle);
+  if (const auto error = fileSystem_.CreateFolder(folder)) {
+    ShowMessage("フォルダを作れません: " + folder + "\r\n" + error->description, kErrorTitle);
     return;
   }
   if (const auto written = WriteOutputFile(fileSystem_, path, prepared->text); !written) {
@@ -195,31 +192,14 @@ void SketchCommands::UploadSketch() {
   if (progress_) return;
   auto prepared = Prepare(true);
   if (!prepared || !prepared->core || !prepared->choices.board) return;
-  if (!prepared->valuesFitBytes) {
-    ShowMessage("0〜255 に収まらない値があるため、書き込めません。", kErrorTitle);
-    return;
-  }
   const SketchChoices& choices = prepared->choices;
-  buildFolder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                 QStringLiteral("/kanbelogen-upload-XXXXXX"));
-  if (!buildFolder_->isValid()) {
-    ShowMessage("ビルド用の一時フォルダを作れません。", kErrorTitle);
+  auto upload = PrepareUpload(fileSystem_, *prepared->core, prepared->result, prepared->text,
+                              UploadRequest{*choices.board, choices.port, choices.options.flash});
+  if (!upload) {
+    ShowMessage(upload.failure().message, kErrorTitle);
     return;
   }
-  const std::string folder = buildFolder_->path().toUtf8().toStdString();
-  const std::string sketchPath = folder + "/sketch.ino";
-  if (const auto written = WriteOutputFile(fileSystem_, sketchPath, prepared->text); !written) {
-    ShowMessage(written.failure().message, kErrorTitle);
-    return;
-  }
-  std::string problem;
-  const std::string suffix = QFileInfo(buildFolder_->path()).fileName().toStdString();
-  auto job = MakeBoardJob(*prepared->core, *choices.board, sketchPath, folder, suffix, choices.port,
-                          choices.options.flash, problem);
-  if (!job) {
-    ShowMessage(problem, kErrorTitle);
-    return;
-  }
+  upload_ = std::make_unique<PreparedUpload>(std::move(upload).value());
   auto* dialog = new UploadProgressDialog(owner_);
   progress_ = dialog;
   const BoardDefinition board = *choices.board;
@@ -228,7 +208,7 @@ void SketchCommands::UploadSketch() {
           [this, dialog, board, port](const std::optional<ToolFailure>& failure) {
             dialog->deleteLater();
             progress_ = nullptr;
-            buildFolder_.reset();
+            upload_.reset();
             if (failure) {
               // Cancelling is the user's own doing, not an error.
               ShowMessage(failure->message,
@@ -238,7 +218,7 @@ void SketchCommands::UploadSketch() {
             }
             emit uploadEnded();
           });
-  dialog->Run(std::move(*job));
+  dialog->Run(upload_->TakeJob());
 }
 
 }  // namespace kanbelogen

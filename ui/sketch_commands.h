@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@ namespace kanbelogen {
 
 class FileSystem;
 class MessageService;
+class PreparedUpload;
 class RememberedChoices;
 class SketchDialog;
 struct SketchChoices;
@@ -105,7 +105,8 @@ class SketchCommands : public QObject {
   std::unique_ptr<RememberedChoices> choices_;
   DialogRunner runDialog_;
   QPointer<UploadProgressDialog> progress_;
-  std::unique_ptr<QTemporaryDir> buildFolder_;
+  /// The upload that runs: its build folder and the core's work folder go with it.
+  std::unique_ptr<PreparedUpload> upload_;
 };
 
 }  // namespace kanbelogen

@@ -19,10 +19,10 @@
 
 #include "robot/file_system.h"
 #include "system/process_runner.h"
+#include "system/stand_in_toolchain_for_test.h"
 #include "ui/main_window.h"
 #include "ui/scripted_message_service.h"
 #include "ui/sketch_dialog.h"
-#include "ui/stand_in_toolchain_for_test.h"
 #include "ui/upload_progress_dialog.h"
 
 namespace kanbelogen {

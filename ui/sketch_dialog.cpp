@@ -210,11 +210,14 @@ QString SketchDialog::Problem() const {
   const std::optional<BoardDefinition> board = Board();
   const bool upload = setup_.purpose == SketchDialogPurpose::kUpload;
   if (upload && !board) return FromUtf8(setup_.coreMissing);
-  if (upload && !CanUpload(*board)) return FromUtf8(CannotUploadMessage(*board));
-  if (board) {
-    if (auto problem = SerialPortProblem(*board, ToUtf8(serialPortList_->currentText()))) {
-      return FromUtf8(*problem);
+  if (upload) {
+    if (const auto uploadable = CheckUploadable(*board); !uploadable) {
+      return FromUtf8(uploadable.failure().message);
     }
+  }
+  if (board) {
+    const auto port = CheckSketchSerialPort(*board, ToUtf8(serialPortList_->currentText()));
+    if (!port) return FromUtf8(port.failure().message);
   }
   bool number = false;
   const int baud = baudList_->currentText().toInt(&number);

@@ -1,14 +1,13 @@
 #pragma once
 
-// A stand-in toolchain for the window's build and upload tests: small shell scripts named as the
-// programs of a build and an upload, put first on PATH.
+// A stand-in toolchain for the build and upload tests of the command line and the window: small
+// shell scripts named as the programs of a build and an upload, put first on PATH.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QtGlobal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,14 +25,16 @@ class StandInToolchain {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    oldPath_ = qgetenv("PATH");
-    qputenv("PATH", QByteArray::fromStdString(folder_.string()) + ":" + oldPath_);
+    oldPath_ = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
     for (const char* tool : {"avr-gcc", "avr-g++", "avr-ar", "avr-objcopy"}) Add(tool, "");
     Add("avr-size", "printf '.text 2000 0\\n.data 100 0\\n.bss 200 0\\n'");
-    Add("avrdude", "");
+    // As the real avrdude reports a board it wrote: only that counts as an upload.
+    Add("avrdude",
+        "printf 'avrdude: 2100 bytes of flash written\\navrdude: 2100 bytes of flash verified\\n'");
   }
   ~StandInToolchain() {
-    qputenv("PATH", oldPath_);
+    setenv("PATH", oldPath_.c_str(), 1);
     std::filesystem::remove_all(folder_);
   }
 
@@ -58,7 +59,7 @@ class StandInToolchain {
   /// Keeps only the stand-ins on PATH, so that a removed tool is not found elsewhere.
   void OnlyStandIns() {
     std::filesystem::create_symlink("/bin/sleep", folder_ / "sleep");
-    qputenv("PATH", QByteArray::fromStdString(folder_.string()));
+    setenv("PATH", folder_.c_str(), 1);
   }
 
   std::string Log() const { return (folder_ / "log").string(); }
@@ -72,7 +73,7 @@ class StandInToolchain {
 
  private:
   std::filesystem::path folder_;
-  QByteArray oldPath_;
+  std::string oldPath_;
 };
 
 }  // namespace kanbelogen

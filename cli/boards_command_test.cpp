@@ -1,8 +1,6 @@
 #include "cli/boards_command.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "robot/fake_file_system.h"
+#include "system/scratch_folder_for_test.h"
 
 namespace kanbelogen {
 namespace {
@@ -19,19 +18,7 @@ namespace fs = std::filesystem;
 /// A core of the test's own, which KANBELOGEN_ARDUINO_AVR names while the test runs.
 class BoardsCommandTest : public testing::Test {
  protected:
-  void SetUp() override {
-    core_ =
-        fs::temp_directory_path() / ("boards-command-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(core_);
-    fs::create_directories(core_);
-    std::ofstream(core_ / "platform.txt") << "";
-    setenv("KANBELOGEN_ARDUINO_AVR", core_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("KANBELOGEN_ARDUINO_AVR");
-    fs::remove_all(core_);
-  }
+  void SetUp() override { std::ofstream(core_ / "platform.txt") << ""; }
 
   void WriteBoards(std::string_view text) {
     std::ofstream(core_ / "boards.txt", std::ios::binary) << text;
@@ -45,7 +32,8 @@ class BoardsCommandTest : public testing::Test {
     return RunSubcommand(arguments, terminal_, files_, nullptr);
   }
 
-  fs::path core_;
+  ScratchFolder core_{"boards-command"};
+  ScopedEnvironment coreFolder_{"KANBELOGEN_ARDUINO_AVR", core_.path().c_str()};
   FakeFileSystem files_;
   Terminal terminal_;
 };

@@ -4,8 +4,6 @@
 #include "cli/upload_command.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 
 #include "cli/command_line.h"
 #include "robot/file_system.h"
+#include "system/scratch_folder_for_test.h"
 #include "system/stand_in_toolchain_for_test.h"
 
 namespace kanbelogen {
@@ -37,29 +36,12 @@ std::string UnoLike(const std::string& key, const std::string& name, const std::
 class UploadCommandTest : public testing::Test {
  protected:
   void SetUp() override {
-    scratch_ =
-        fs::temp_directory_path() / ("cli-upload-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(scratch_);
     fs::create_directories(scratch_ / "core" / "cores" / "arduino");
     fs::create_directories(scratch_ / "core" / "variants" / "standard");
     fs::create_directories(scratch_ / "tmp");
     std::ofstream(scratch_ / "core" / "cores" / "arduino" / "main.cpp") << "int main() {}\n";
     std::ofstream(scratch_ / "core" / "platform.txt") << "";
     std::ofstream(scratch_ / "walk.msf", std::ios::binary) << ";walk\r\nS20\r\n0+10,1-20\r\n";
-    for (const char* name : {"TMPDIR", "XDG_CACHE_HOME"}) {
-      if (const char* value = getenv(name)) saved_.emplace_back(name, value);
-    }
-    setenv("KANBELOGEN_ARDUINO_AVR", (scratch_ / "core").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (scratch_ / "cache").c_str(), 1);
-    setenv("TMPDIR", (scratch_ / "tmp").c_str(), 1);
-  }
-  void TearDown() override {
-    for (const char* name : {"KANBELOGEN_ARDUINO_AVR", "XDG_CACHE_HOME", "TMPDIR"}) {
-      unsetenv(name);
-    }
-    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    fs::remove_all(scratch_);
   }
 
   void WriteBoards(const std::string& text) {
@@ -93,8 +75,10 @@ class UploadCommandTest : public testing::Test {
     return left;
   }
 
-  fs::path scratch_;
-  std::vector<std::pair<std::string, std::string>> saved_;
+  ScratchFolder scratch_{"cli-upload"};
+  ScopedEnvironment coreFolder_{"KANBELOGEN_ARDUINO_AVR", (scratch_ / "core").c_str()};
+  ScopedEnvironment cacheHome_{"XDG_CACHE_HOME", (scratch_ / "cache").c_str()};
+  ScopedEnvironment temporary_{"TMPDIR", (scratch_ / "tmp").c_str()};
   std::string progress_;
   std::string shown_;
   std::string error_;

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+
+#include "system/scratch_folder_for_test.h"
 
 namespace kanbelogen {
 namespace {
@@ -16,17 +19,8 @@ namespace fs = std::filesystem;
 class CoreCacheTest : public testing::Test {
  protected:
   void SetUp() override {
-    scratch_ =
-        fs::temp_directory_path() / ("core-cache-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(scratch_);
     fs::create_directories(scratch_ / "tmp");
-    temporary_ = getenv("TMPDIR") ? getenv("TMPDIR") : "";
-    setenv("TMPDIR", (scratch_ / "tmp").c_str(), 1);
-  }
-  void TearDown() override {
-    temporary_.empty() ? unsetenv("TMPDIR") : setenv("TMPDIR", temporary_.c_str(), 1);
-    fs::remove_all(scratch_);
+    temporary_.emplace("TMPDIR", (scratch_ / "tmp").c_str());
   }
 
   /// The environment of a user with these variables alone.
@@ -48,8 +42,8 @@ class CoreCacheTest : public testing::Test {
     return scratch_ / "tmp" / ("kanbelogen-cache-" + std::to_string(geteuid()));
   }
 
-  fs::path scratch_;
-  std::string temporary_;
+  ScratchFolder scratch_{"core-cache"};
+  std::optional<ScopedEnvironment> temporary_;
 };
 
 TEST_F(CoreCacheTest, LivesInTheUsersCacheFolderMadeForThisUserAlone) {

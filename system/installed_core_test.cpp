@@ -8,32 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "system/scratch_folder_for_test.h"
+
 namespace kanbelogen {
 namespace {
-
-/// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(InstalledCore, ReadsDebiansCoreAndListsTheSourcesABoardBuildsWith) {
   const auto core = ReadInstalledCore(kDebianArduinoAvrFolder);

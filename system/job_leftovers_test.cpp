@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "system/scratch_folder_for_test.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -20,14 +22,9 @@ using std::chrono::minutes;
 class JobLeftoversTest : public testing::Test {
  protected:
   void SetUp() override {
-    scratch_ =
-        fs::temp_directory_path() / ("job-leftovers-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(scratch_);
     fs::create_directories(scratch_ / "tmp");
     fs::create_directories(scratch_ / "cache");
   }
-  void TearDown() override { fs::remove_all(scratch_); }
 
   /// A folder with a file in it, last changed `age` before now.
   fs::path Folder(const fs::path& path, std::chrono::system_clock::duration age) {
@@ -38,7 +35,7 @@ class JobLeftoversTest : public testing::Test {
     return path;
   }
 
-  fs::path scratch_;
+  ScratchFolder scratch_{"job-leftovers"};
 };
 
 TEST_F(JobLeftoversTest, RemovesWhatAKilledJobOfThisUserLeftLongAgoAndNothingElse) {

@@ -13,6 +13,7 @@
 #include "conversion/conversion.h"
 #include "robot/fake_file_system.h"
 #include "robot/file_system.h"
+#include "system/scratch_folder_for_test.h"
 
 namespace kanbelogen {
 namespace {
@@ -30,27 +31,12 @@ std::string ReadText(const fs::path& path) {
 class UploadPreparationTest : public testing::Test {
  protected:
   void SetUp() override {
-    scratch_ =
-        fs::temp_directory_path() / ("upload-preparation-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(scratch_);
     fs::create_directories(Temporary());
-    for (const char* name : {"TMPDIR", "HOME", "XDG_CACHE_HOME"}) {
-      if (const char* value = getenv(name)) saved_.emplace_back(name, value);
-    }
-    setenv("TMPDIR", Temporary().c_str(), 1);
-    unsetenv("HOME");
-    unsetenv("XDG_CACHE_HOME");
     auto core = ReadInstalledCore(kDebianArduinoAvrFolder);
     ASSERT_TRUE(core.has_value()) << "arduino-core-avr is not installed";
     core_ = *core;
     uno_ = *FindBoard(ReadBoardCatalog(core_.boardsText, core_.platformText), "uno");
     wave_ = ConvertMotion(kWave, RobotCalibration{});
-  }
-  void TearDown() override {
-    unsetenv("TMPDIR");
-    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    fs::remove_all(scratch_);
   }
 
   fs::path Temporary() const { return scratch_ / "tmp"; }
@@ -67,8 +53,10 @@ class UploadPreparationTest : public testing::Test {
   }
   UploadRequest Request() const { return UploadRequest{uno_, "/dev/ttyACM0", false}; }
 
-  fs::path scratch_;
-  std::vector<std::pair<std::string, std::string>> saved_;
+  ScratchFolder scratch_{"upload-preparation"};
+  ScopedEnvironment temporary_{"TMPDIR", (scratch_ / "tmp").c_str()};
+  ScopedEnvironment home_{"HOME", nullptr};
+  ScopedEnvironment cacheHome_{"XDG_CACHE_HOME", nullptr};
   InstalledCore core_;
   BoardDefinition uno_;
   ConversionResult wave_;
@@ -173,7 +161,7 @@ TEST_F(UploadPreparationTest, RefusesWhatCannotBeUploadedAndLeavesNoFolder) {
     EXPECT_EQ(TemporaryEntries(), std::vector<std::string>{}) << c.message;
   }
   InstalledCore missing = core_;
-  missing.folder = scratch_.string();
+  missing.folder = scratch_.path().string();
   const auto noCore = PrepareUpload(RealFileSystem(), missing, wave_, "sketch", Request());
   ASSERT_FALSE(noCore);
   EXPECT_EQ(noCore.failure().kind, FailureKind::kCoreMissing);

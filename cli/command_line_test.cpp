@@ -421,6 +421,17 @@ TEST_F(CommandLineTest, CheckKeepsTheFolderOrderForThousandsOfFiles) {
   EXPECT_EQ(terminal_.standardError, expectedErrors);
 }
 
+/// The lines of text, each with its LF.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at) + 1;
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
 // A negative wait plays as about 49.7 days on the board: check says so with a mark.
 TEST_F(CommandLineTest, CheckMarksNegativeWaits) {
   files_.AddFile("/waits/robot.ini", WaveIni());
@@ -430,12 +441,7 @@ TEST_F(CommandLineTest, CheckMarksNegativeWaits) {
   // Like every ※, a negative wait makes check fail, so that scripts can rely on it.
   EXPECT_EQ(Run({"check", "/waits"}), kExitFailure);
   const std::string mark = " ※ 負の待ち時間があります（Arduino では約49.7日待ちます）\n";
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < terminal_.standardOutput.size();) {
-    const std::size_t end = terminal_.standardOutput.find('\n', at) + 1;
-    lines.push_back(terminal_.standardOutput.substr(at, end - at));
-    at = end;
-  }
+  const std::vector<std::string> lines = LinesOf(terminal_.standardOutput);
   ASSERT_EQ(lines.size(), 3u) << terminal_.standardOutput;
   EXPECT_TRUE(lines[0].starts_with("a.msf: ") && lines[0].ends_with(mark)) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("b.msf: ") && lines[1].ends_with(mark)) << lines[1];
@@ -449,12 +455,7 @@ TEST_F(CommandLineTest, CheckListsTheFieldsThatSetTheirChannelToZero) {
   files_.AddFile("/zero/a.msf", ";a\r\n0+20,5+1x\r\nS10\r\n5+12x,6-,7+x\x1b\r\nE\r\n5+x\r\n");
   files_.AddFile("/zero/b.msf", "0+20,5+12\r\n");
   EXPECT_EQ(Run({"check", "/zero"}), kExitSuccess) << terminal_.standardError;
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < terminal_.standardOutput.size();) {
-    const std::size_t end = terminal_.standardOutput.find('\n', at) + 1;
-    lines.push_back(terminal_.standardOutput.substr(at, end - at));
-    at = end;
-  }
+  const std::vector<std::string> lines = LinesOf(terminal_.standardOutput);
   ASSERT_EQ(lines.size(), 6u) << terminal_.standardOutput;
   EXPECT_TRUE(lines[0].starts_with("a.msf: ポーズ 2、")) << lines[0];
   EXPECT_EQ(lines[1], "  1行目 5+1x: + の後ろが数値ではないため、チャンネル 5 は 0 になります\n");

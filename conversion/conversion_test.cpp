@@ -10,55 +10,16 @@
 #include <vector>
 
 #include "conversion/channel_value_text.h"
+#include "conversion/conversion_for_test.h"
 #include "conversion/crlf_text_for_test.h"
 
 namespace kanbelogen {
 namespace {
 
-RobotCalibration Calibration(std::string_view home, std::string_view direction) {
-  RobotCalibration calibration;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    calibration.home[channel] = std::string(home);
-    calibration.direction[channel] = std::string(direction);
-  }
-  return calibration;
-}
-
-std::array<std::string, kChannelCount> Row(std::initializer_list<std::string_view> first) {
-  std::array<std::string, kChannelCount> row;
-  row.fill("0");
-  std::size_t channel = 0;
-  for (std::string_view value : first) row[channel++] = std::string(value);
-  return row;
-}
-
-/// The texts of a servo frame's channel values or output values.
-std::array<std::string, kChannelCount> Texts(const std::array<double, kChannelCount>& values) {
-  std::array<std::string, kChannelCount> texts;
-  for (std::size_t channel = 0; channel < values.size(); ++channel) {
-    texts[channel] = ChannelValueText(values[channel]);
-  }
-  return texts;
-}
-
-/// The speed code of each servo frame.
-std::vector<int16_t> SpeedCodes(const ConversionResult& result) {
-  std::vector<int16_t> codes;
-  for (const ServoFrame& frame : result.servoFrames) codes.push_back(frame.speedCode);
-  return codes;
-}
-
-// Calibration: channel 0 home 90 "+", channel 1 home 100 "-", channels 2 to 19 home 90 "+".
 class WaveExample : public ::testing::Test {
  protected:
-  WaveExample() : calibration_(Calibration("90", "+")) {
-    calibration_.home[1] = "100";
-    calibration_.direction[1] = "-";
-  }
-
-  const std::string script_ =
-      Join({";Wave", "S10", "0+20,1+30", "W500", "1-100,3+5", "D0=1,D2=1", "D2=0", "E", "5+10"});
-  RobotCalibration calibration_;
+  const std::string script_ = WaveExampleScript();
+  const RobotCalibration calibration_ = WaveExampleCalibration();
 
   void ExpectTables(const ConversionResult& result) {
     ASSERT_EQ(result.servoFrames.size(), 2u);

@@ -9,6 +9,7 @@
 
 #include "conversion/channel_value_text.h"
 #include "conversion/conversion.h"
+#include "conversion/conversion_for_test.h"
 #include "conversion/crlf_text_for_test.h"
 #include "conversion/numeric_text.h"
 #include "sketch/sketch_writer.h"
@@ -16,39 +17,6 @@
 
 namespace kanbelogen {
 namespace {
-
-RobotCalibration Calibration(std::string_view home, std::string_view direction) {
-  RobotCalibration calibration;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    calibration.home[channel] = std::string(home);
-    calibration.direction[channel] = std::string(direction);
-  }
-  return calibration;
-}
-
-std::array<std::string, kChannelCount> Row(std::initializer_list<std::string_view> first) {
-  std::array<std::string, kChannelCount> row;
-  row.fill("0");
-  std::size_t channel = 0;
-  for (std::string_view value : first) row[channel++] = std::string(value);
-  return row;
-}
-
-/// The texts of a servo frame's channel values or output values.
-std::array<std::string, kChannelCount> Texts(const std::array<double, kChannelCount>& values) {
-  std::array<std::string, kChannelCount> texts;
-  for (std::size_t channel = 0; channel < values.size(); ++channel) {
-    texts[channel] = ChannelValueText(values[channel]);
-  }
-  return texts;
-}
-
-/// The speed code of each servo frame.
-std::vector<int16_t> SpeedCodes(const ConversionResult& result) {
-  std::vector<int16_t> codes;
-  for (const ServoFrame& frame : result.servoFrames) codes.push_back(frame.speedCode);
-  return codes;
-}
 
 const std::string_view kWirelessHeader[] = {
     "//無線用 ヘッダーコード",
@@ -68,17 +36,10 @@ std::string WirelessHeaderAppend() {
   return text;
 }
 
-// Calibration: channel 0 home 90 "+", channel 1 home 100 "-", channels 2 to 19 home 90 "+".
 class WaveExample : public ::testing::Test {
  protected:
-  WaveExample() : calibration_(Calibration("90", "+")) {
-    calibration_.home[1] = "100";
-    calibration_.direction[1] = "-";
-  }
-
-  const std::string script_ =
-      Join({";Wave", "S10", "0+20,1+30", "W500", "1-100,3+5", "D0=1,D2=1", "D2=0", "E", "5+10"});
-  RobotCalibration calibration_;
+  const std::string script_ = WaveExampleScript();
+  const RobotCalibration calibration_ = WaveExampleCalibration();
 
   // Lines 1 to 13 of the result text before the playback block.
   const std::string tables_ = Join({
@@ -124,32 +85,18 @@ class WaveExample : public ::testing::Test {
       "Serial.write(DGDatas[1],8);",
       "delay(1);",
   });
-
-  void ExpectTables(const ConversionResult& result) {
-    ASSERT_EQ(result.servoFrames.size(), 2u);
-    EXPECT_EQ(Texts(result.servoFrames[0].channelValues), Row({"110", "130"}));
-    EXPECT_EQ(Texts(result.servoFrames[1].channelValues), Row({"110", "1", "0", "95"}));
-    EXPECT_EQ(SpeedCodes(result), (std::vector<int16_t>{9, 9}));
-    EXPECT_EQ(Texts(OutputValues(result, result.servoFrames[0])), Row({"110", "91"}));
-    EXPECT_EQ(Texts(OutputValues(result, result.servoFrames[1])), Row({"110", "220", "0", "95"}));
-    ASSERT_EQ(result.digitalFrames.size(), 2u);
-    EXPECT_EQ(result.digitalFrames[0].states, (std::array<int16_t, 4>{1, 0, 1, 0}));
-    EXPECT_EQ(result.digitalFrames[1].states, (std::array<int16_t, 4>{1, 0, 0, 0}));
-  }
 };
 
 TEST_F(WaveExample, WiredModeGivesTheTablesThenThePlaybackBlock) {
   const WindowConversion result = ConvertInMode(script_, calibration_, ConversionMode::kWired);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(result.resultText, tables_ + "\r\n\r\n" + wiredPlayback_);
-  ExpectTables(result);
 }
 
 TEST_F(WaveExample, WirelessModePutsTheHeaderBlockFirstAndHeadersBeforeEachFrame) {
   const WindowConversion result = ConvertInMode(script_, calibration_, ConversionMode::kWireless);
   EXPECT_FALSE(result.failure.has_value());
   EXPECT_EQ(result.resultText, WirelessHeaderAppend() + tables_ + "\r\n\r\n" + wirelessPlayback_);
-  ExpectTables(result);
 }
 
 // Channels 0, 1, 2 home 110, 120, 100, all directions "+".

@@ -47,15 +47,16 @@ inline LineKind ClassifyLine(std::string_view line, std::size_t lineIndex) {
 /// empty line has one empty field). Stops early and returns false when `visit` returns false.
 template <typename Visit>
 bool ForEachField(std::string_view line, Visit&& visit) {
-  // Fields are short, so a plain scan beats a library search per field.
+  // Fields are short, so a plain scan beats a library search per field; visit is called from one
+  // place, the line's end being a field's end too, so that the compiler writes it into the loop.
   const char* begin = line.data();
   const char* const end = begin + line.size();
-  for (const char* at = begin; at != end; ++at) {
-    if (*at != ',') continue;
+  for (const char* at = begin;; ++at) {
+    if (at != end && *at != ',') continue;
     if (!visit(std::string_view(begin, static_cast<std::size_t>(at - begin)))) return false;
+    if (at == end) return true;
     begin = at + 1;
   }
-  return visit(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
 }  // namespace kanbelogen

@@ -52,6 +52,16 @@ bool IsUploader(const ProgramCall& call) {
 
 }  // namespace
 
+namespace {
+
+ToolFailure BoardNotAnswering(std::string_view port, std::string_view boardName) {
+  return {FailureKind::kBoardNotAnswering,
+          "ボードが応答しません（" + std::string(port) + "、" + std::string(boardName) +
+              "）。ボードの種類とポートを確かめ、もう一度試してください。"};
+}
+
+}  // namespace
+
 ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
                                  std::string_view boardName) {
   const std::string portText(port);
@@ -78,9 +88,7 @@ ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
   }
   if (ContainsAny(output, {"not responding", "not in sync", "timeout", "initialization failed",
                            "did not respond"})) {
-    return {FailureKind::kBoardNotAnswering,
-            "ボードが応答しません（" + portText + "、" + std::string(boardName) +
-                "）。ボードの種類とポートを確かめ、もう一度試してください。"};
+    return BoardNotAnswering(port, boardName);
   }
   return {FailureKind::kUploadError, "書き込みに失敗しました:\n" + Tail(output, 5)};
 }
@@ -152,6 +160,22 @@ ToolFailure ClassifyFailure(const ProgramCall& call, const ProgramOutcome& outco
               call.program + " が見つかりません。" + InstallHint(package)};
     }
     return {FailureKind::kToolMissing, call.program + " を起動できません。"};
+  }
+  if (outcome.watchdog == ProgramOutcome::Watchdog::kNoAnswer) {
+    return BoardNotAnswering(port, boardName);
+  }
+  if (outcome.watchdog == ProgramOutcome::Watchdog::kStalled) {
+    const std::string seconds = std::to_string(outcome.watchdogSeconds);
+    if (AvrdudeConfirmsWrite(outcome.output)) {
+      return {FailureKind::kToolStalled,
+              "avrdude はボードへの書き込みと照合を終えたあと " + seconds +
+                  " 秒のあいだ終わらなかったため、終了させました。スケッチはボードに書き込まれて"
+                  "います。"};
+    }
+    return {FailureKind::kToolStalled,
+            "avrdude が " + seconds +
+                " 秒のあいだ何も出力しなかったため、終了させました。ボードには書き込まれていませ"
+                "ん。ボードとポートを確かめ、もう一度試してください。"};
   }
   if (outcome.killed) return {FailureKind::kCancelled, "中止しました。"};
   if (IsUploader(call)) return ClassifyUploadOutput(outcome.output, port, boardName);

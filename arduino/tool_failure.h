@@ -11,12 +11,21 @@ namespace kanbelogen {
 
 /// How a program of the build or the upload ended.
 struct ProgramOutcome {
+  /// Why a runner's watchdog ended a program that writes a board (it is then also killed).
+  enum class Watchdog {
+    kNone,
+    kNoAnswer,  ///< it had not begun to write the board after the time a board takes to answer
+    kStalled,   ///< it wrote nothing for watchdogSeconds
+  };
+
   /// The program could not be started; startError is the errno (ENOENT: not installed).
   bool started = true;
   int startError = 0;
   int exitCode = 0;     ///< meaningful when started and not killed
   bool killed = false;  ///< ended by a signal (or cancelled)
   std::string output;   ///< what it wrote to standard output and standard error
+  Watchdog watchdog = Watchdog::kNone;
+  int watchdogSeconds = 0;  ///< the time the watchdog waited
 
   bool Succeeded() const { return started && !killed && exitCode == 0; }
 };
@@ -43,6 +52,7 @@ enum class FailureKind {
   kNoPoses,        ///< the motion has no pose line, so no sketch plays it
   kValueNotAByte,  ///< a table value does not fit a byte
   kFolderFailure,  ///< the build folder or the sketch in it cannot be written
+  kToolStalled,    ///< avrdude wrote nothing for so long that its runner ended it
 };
 
 /// A failure of the board side: its kind and the Japanese message for the user, one or more

@@ -141,5 +141,43 @@ TEST(ClassifyFailure, ReadsTheCompilersAndTheLinkersComplaints) {
   EXPECT_EQ(ClassifyFailure(kAvrdude, killed, "/dev/ttyACM0", "").message, "中止しました。");
 }
 
+// The window's runner ends an avrdude that a board does not answer in time, or that has
+// stopped writing anything; the message says which, and whether the board was written.
+TEST(ClassifyFailure, TellsWhyTheWatchdogEndedAvrdude) {
+  using Watchdog = ProgramOutcome::Watchdog;
+  const std::string written =
+      "avrdude: 924 bytes of flash written\navrdude: 924 bytes of flash verified\n";
+  const struct {
+    const char* name;
+    Watchdog watchdog;
+    std::string output;
+    FailureKind kind;
+    std::string message;
+  } cases[] = {
+      {"no answer in time", Watchdog::kNoAnswer, "avrdude: setting number of retry attempts\n",
+       FailureKind::kBoardNotAnswering,
+       "ボードが応答しません（/dev/ttyACM0、Arduino UNO）。ボードの種類とポートを確かめ、もう一度"
+       "試してください。"},
+      {"silent while writing", Watchdog::kStalled, "Writing | ######", FailureKind::kToolStalled,
+       "avrdude が 20 秒のあいだ何も出力しなかったため、終了させました。ボードには書き込まれてい"
+       "ません。ボードとポートを確かめ、もう一度試してください。"},
+      {"hanging after the board was written and verified", Watchdog::kStalled, written,
+       FailureKind::kToolStalled,
+       "avrdude はボードへの書き込みと照合を終えたあと 20 秒のあいだ終わらなかったため、終了させ"
+       "ました。スケッチはボードに書き込まれています。"},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    ProgramOutcome outcome;
+    outcome.killed = true;
+    outcome.watchdog = testCase.watchdog;
+    outcome.watchdogSeconds = 20;
+    outcome.output = testCase.output;
+    const ToolFailure failure = ClassifyFailure(kAvrdude, outcome, "/dev/ttyACM0", "Arduino UNO");
+    EXPECT_EQ(failure.kind, testCase.kind);
+    EXPECT_EQ(failure.message, testCase.message);
+  }
+}
+
 }  // namespace
 }  // namespace kanbelogen

@@ -2,17 +2,34 @@
 
 #include <cerrno>
 
+#include "arduino/avrdude_progress.h"
 #include "arduino/upload_plan.h"
 #include "system/job_steps.h"
 #include "system/serial_ports.h"
 
 namespace kanbelogen {
 
+namespace {
+
+/// How often the watchdog looks at avrdude.
+constexpr std::chrono::milliseconds kWatchdogTick(100);
+
+QString UploadProgressText(const AvrdudeProgress& progress) {
+  const QString phase = progress.phase == AvrdudeProgress::Phase::kWriting
+                            ? QStringLiteral("書き込み")
+                            : QStringLiteral("照合");
+  return QStringLiteral("%1 %2%").arg(phase).arg(progress.percent);
+}
+
+}  // namespace
+
 BoardJobRunner::BoardJobRunner(QObject* parent, std::chrono::milliseconds portWait,
-                               std::chrono::milliseconds portPoll)
-    : QObject(parent), portWait_(portWait), portPoll_(portPoll) {
+                               std::chrono::milliseconds portPoll, UploadWatchdog watchdog)
+    : QObject(parent), portWait_(portWait), portPoll_(portPoll), watchdog_(watchdog) {
   portTimer_.setInterval(portPoll_);
   connect(&portTimer_, &QTimer::timeout, this, &BoardJobRunner::PollForPort);
+  watchdogTimer_.setInterval(kWatchdogTick);
+  connect(&watchdogTimer_, &QTimer::timeout, this, &BoardJobRunner::CheckWatchdog);
 }
 
 BoardJobRunner::~BoardJobRunner() {
@@ -26,6 +43,7 @@ BoardJobRunner::~BoardJobRunner() {
 void BoardJobRunner::Start(BoardJob job) {
   job_.emplace(std::move(job));
   cancelled_ = false;
+  uploadOutput_.clear();
   // Always from the event loop, so that the caller has connected and shown itself first.
   QTimer::singleShot(0, this, &BoardJobRunner::TakeNextStep);
 }
@@ -34,6 +52,7 @@ void BoardJobRunner::Cancel() {
   if (!job_ || cancelled_) return;
   cancelled_ = true;
   portTimer_.stop();
+  watchdogTimer_.stop();
   if (process_) {
     process_->disconnect(this);
     process_->kill();
@@ -80,14 +99,38 @@ void BoardJobRunner::StartProgram(const JobStep& step) {
   }
   connect(process, &QProcess::finished, this, &BoardJobRunner::OnProgramFinished);
   connect(process, &QProcess::errorOccurred, this, &BoardJobRunner::OnProgramError);
+  connect(process, &QProcess::readyReadStandardOutput, this, &BoardJobRunner::OnProgramOutput);
+  output_.clear();
+  writesBoard_ = step.writesBoard;
+  lastProgressText_.clear();
+  programStart_ = lastOutput_ = std::chrono::steady_clock::now();
+  if (writesBoard_) watchdogTimer_.start();
   process->start(QString::fromStdString(step.call.program), arguments);
+}
+
+void BoardJobRunner::OnProgramOutput() {
+  if (process_ == nullptr) return;
+  const QByteArray more = process_->readAll();
+  if (more.isEmpty()) return;
+  output_.append(more.constData(), static_cast<std::size_t>(more.size()));
+  lastOutput_ = std::chrono::steady_clock::now();
+  if (!writesBoard_) return;
+  uploadOutput_ = output_;
+  const std::optional<AvrdudeProgress> progress = ReadAvrdudeProgress(output_);
+  if (!progress) return;
+  const QString text = UploadProgressText(*progress);
+  if (text == lastProgressText_) return;
+  lastProgressText_ = text;
+  emit uploadProgress(progress->overallPercent, text);
 }
 
 void BoardJobRunner::OnProgramFinished(int exitCode, QProcess::ExitStatus status) {
   QProcess* process = process_;
   if (process == nullptr) return;
+  watchdogTimer_.stop();
+  OnProgramOutput();
   StepReport report;
-  report.outcome.output = process->readAll().toStdString();
+  report.outcome.output = output_;
   report.outcome.exitCode = exitCode;
   report.outcome.killed = status == QProcess::CrashExit;
   process->deleteLater();
@@ -95,8 +138,42 @@ void BoardJobRunner::OnProgramFinished(int exitCode, QProcess::ExitStatus status
   Report(report);
 }
 
+void BoardJobRunner::CheckWatchdog() {
+  if (process_ == nullptr || !writesBoard_) {
+    watchdogTimer_.stop();
+    return;
+  }
+  OnProgramOutput();
+  const auto now = std::chrono::steady_clock::now();
+  const bool writing = ReadAvrdudeProgress(output_).has_value();
+  if (!writing && now - programStart_ >= watchdog_.answer) {
+    EndByWatchdog(ProgramOutcome::Watchdog::kNoAnswer, watchdog_.answer);
+  } else if (now - lastOutput_ >= watchdog_.silence) {
+    EndByWatchdog(ProgramOutcome::Watchdog::kStalled, watchdog_.silence);
+  }
+}
+
+void BoardJobRunner::EndByWatchdog(ProgramOutcome::Watchdog reason,
+                                   std::chrono::milliseconds waited) {
+  watchdogTimer_.stop();
+  QProcess* process = process_;
+  process->disconnect(this);
+  process->kill();
+  process->waitForFinished(1000);
+  process->deleteLater();
+  process_ = nullptr;
+  StepReport report;
+  report.outcome.output = output_;
+  report.outcome.killed = true;
+  report.outcome.watchdog = reason;
+  report.outcome.watchdogSeconds =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(waited).count());
+  Report(report);
+}
+
 void BoardJobRunner::OnProgramError(QProcess::ProcessError error) {
   if (error != QProcess::FailedToStart || process_ == nullptr) return;
+  watchdogTimer_.stop();
   // finished() does not follow a program that never started.
   StepReport report;
   report.outcome.started = false;

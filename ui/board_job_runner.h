@@ -10,22 +10,35 @@
 #include <string>
 
 #include "arduino/board_job.h"
+#include "arduino/tool_failure.h"
 
 namespace kanbelogen {
+
+/// How long the runner waits for avrdude, which writes the board, before it ends it.
+struct UploadWatchdog {
+  /// From avrdude's start until it begins to write the flash: a board that answers has by then;
+  /// one that does not is told after this, not after avrdude's own tries (about a minute).
+  std::chrono::milliseconds answer = std::chrono::seconds(6);
+  /// With nothing written on its output: an avrdude that hangs (it has been seen to spin after
+  /// closing the port) is ended after this.
+  std::chrono::milliseconds silence = std::chrono::seconds(20);
+};
 
 /// Takes a board job's steps in the window's event loop: each program runs in a QProcess, so the
 /// window keeps answering while the toolchain and avrdude work, and the job can be cancelled at
 /// any time; the waiting for a boot loader's port polls on a timer. The folder steps and the
-/// 1200-baud touch are quick and taken in place.
+/// 1200-baud touch are quick and taken in place. While avrdude writes the board, its output is
+/// read as it comes: its progress is told, and a watchdog ends it as UploadWatchdog says.
 class BoardJobRunner : public QObject {
   Q_OBJECT
 
  public:
   /// How long a board's boot loader may take to show its port after the touch, and how often the
-  /// ports are looked at meanwhile.
+  /// ports are looked at meanwhile; how long avrdude is waited for.
   explicit BoardJobRunner(QObject* parent = nullptr,
                           std::chrono::milliseconds portWait = std::chrono::seconds(10),
-                          std::chrono::milliseconds portPoll = std::chrono::milliseconds(250));
+                          std::chrono::milliseconds portPoll = std::chrono::milliseconds(250),
+                          UploadWatchdog watchdog = {});
   ~BoardJobRunner() override;
 
   /// Starts job; progress() follows for each step, then finished() once. REQUIRES: !Running().
@@ -36,9 +49,15 @@ class BoardJobRunner : public QObject {
 
   bool Running() const { return job_.has_value(); }
 
+  /// What avrdude wrote while it wrote the board, for the last job; empty when it did not run.
+  const std::string& UploadOutput() const { return uploadOutput_; }
+
  signals:
   /// A step has started: its number (from 1) among count, and what it does.
   void progress(int step, int count, const QString& text);
+  /// avrdude, writing the board, has come this far: the whole upload's percent (the writing,
+  /// then the verifying), and what it does now ("書き込み 36%").
+  void uploadProgress(int percent, const QString& text);
   /// The job has ended: with no failure, or with its kind and message.
   void finished(const std::optional<ToolFailure>& failure);
 
@@ -47,12 +66,25 @@ class BoardJobRunner : public QObject {
   void StartProgram(const JobStep& step);
   void OnProgramFinished(int exitCode, QProcess::ExitStatus status);
   void OnProgramError(QProcess::ProcessError error);
+  void OnProgramOutput();
+  void CheckWatchdog();
+  /// Kills the running program and reports it ended by the watchdog.
+  void EndByWatchdog(ProgramOutcome::Watchdog reason, std::chrono::milliseconds waited);
   void PollForPort();
   void Report(const StepReport& report);
   void End();
 
   std::chrono::milliseconds portWait_;
   std::chrono::milliseconds portPoll_;
+  UploadWatchdog watchdog_;
+  /// What the running program has written so far, and whether it writes the board.
+  std::string output_;
+  bool writesBoard_ = false;
+  std::string uploadOutput_;
+  QString lastProgressText_;
+  QTimer watchdogTimer_;
+  std::chrono::steady_clock::time_point programStart_;
+  std::chrono::steady_clock::time_point lastOutput_;
   std::optional<BoardJob> job_;
   QPointer<QProcess> process_;
   QTimer portTimer_;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +130,69 @@ TEST(BoardJobRunner, TellsWhatTheToolSaidWhenItFails) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000));
   ASSERT_TRUE(finished.failure.has_value());
   EXPECT_EQ(finished.failure->kind, FailureKind::kBoardNotAnswering);
+}
+
+// avrdude's bars come through the pipe a mark at a time; the runner tells them as they come.
+TEST(BoardJobRunner, TellsHowFarAvrdudeHasComeAsItWrites) {
+  StandInToolchain tools;
+  tools.Add("avrdude",
+            "bar() { printf '%s | ' \"$1\"; i=0; while [ $i -lt 50 ]; do printf '#'; "
+            "sleep 0.004; i=$((i+1)); done; printf ' | 100%% 0.20s\\n\\n'; }\n"
+            "bar Writing; printf 'avrdude: 2100 bytes of flash written\\n'\n"
+            "bar Reading; printf 'avrdude: 2100 bytes of flash verified\\n'");
+  BoardJobRunner runner;
+  Finished finished;
+  WatchFinish(runner, finished);
+  std::vector<int> percents;
+  QStringList texts;
+  QObject::connect(&runner, &BoardJobRunner::uploadProgress, [&](int percent, const QString& text) {
+    percents.push_back(percent);
+    texts << text;
+  });
+  runner.Start(MakeJob(tools.Folder(), true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 20000));
+  EXPECT_FALSE(finished.failure) << finished.failure->message;
+  ASSERT_GE(percents.size(), 4u) << "the bars came in one piece";
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(std::any_of(percents.begin(), percents.end(), [](int p) { return p > 0 && p < 50; }));
+  EXPECT_TRUE(texts.front().startsWith(QStringLiteral("書き込み "))) << texts.front().toStdString();
+  EXPECT_EQ(texts.back(), QStringLiteral("照合 100%"));
+  EXPECT_NE(runner.UploadOutput().find("2100 bytes of flash verified"), std::string::npos);
+}
+
+// A board that does not answer is told once the time a board takes to answer is over, not after
+// avrdude's own minute; an avrdude that stops writing anything is ended.
+TEST(BoardJobRunner, TheWatchdogEndsAnAvrdudeThatGetsNowhere) {
+  const struct {
+    const char* name;
+    std::string avrdude;
+    FailureKind kind;
+  } cases[] = {
+      {"no board answers", "echo 'avrdude: trying to sync'; sleep 30",
+       FailureKind::kBoardNotAnswering},
+      {"it hangs while writing", "printf 'Writing | ####'; sleep 30", FailureKind::kToolStalled},
+      {"it hangs after writing",
+       "printf 'Writing | # | 100%% 0.1s\\n\\navrdude: 2100 bytes of flash written\\n'; "
+       "printf 'Reading | # | 100%% 0.1s\\n\\navrdude: 2100 bytes of flash verified\\n'; "
+       "sleep 30",
+       FailureKind::kToolStalled},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    StandInToolchain tools;
+    tools.Add("avrdude", testCase.avrdude);
+    BoardJobRunner runner(
+        nullptr, std::chrono::seconds(10), std::chrono::milliseconds(250),
+        UploadWatchdog{std::chrono::milliseconds(500), std::chrono::milliseconds(800)});
+    Finished finished;
+    WatchFinish(runner, finished);
+    runner.Start(MakeJob(tools.Folder(), true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000)) << "never ended";
+    ASSERT_TRUE(finished.failure.has_value());
+    EXPECT_EQ(finished.failure->kind, testCase.kind) << finished.failure->message;
+    EXPECT_FALSE(runner.Running());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "arduino/avrdude_progress.h"
 #include "arduino/board_serial_ports.h"
 #include "arduino/tool_failure.h"
 #include "robot/file_system.h"
@@ -24,6 +25,8 @@ namespace kanbelogen {
 namespace {
 
 constexpr char kErrorTitle[] = "エラー";
+/// How many of avrdude's last lines a failed upload's 詳細 shows.
+constexpr int kDetailLines = 12;
 /// The group of the dialogs' choices in the user's settings.
 const QString kChoicesGroup = QStringLiteral("sketchDialog");
 
@@ -189,7 +192,12 @@ void SketchCommands::SaveSketch() {
 }
 
 void SketchCommands::UploadSketch() {
-  if (progress_) return;
+  // One upload at a time: Ctrl+U during one shows its progress.
+  if (progress_) {
+    progress_->raise();
+    progress_->activateWindow();
+    return;
+  }
   auto prepared = Prepare(true);
   if (!prepared || !prepared->core || !prepared->choices.board) return;
   const SketchChoices& choices = prepared->choices;
@@ -200,7 +208,7 @@ void SketchCommands::UploadSketch() {
     return;
   }
   upload_ = std::make_unique<PreparedUpload>(std::move(upload).value());
-  auto* dialog = new UploadProgressDialog(owner_);
+  auto* dialog = new UploadProgressDialog(owner_, uploadWatchdog_);
   progress_ = dialog;
   const BoardDefinition board = *choices.board;
   const std::string port = choices.port;
@@ -209,10 +217,15 @@ void SketchCommands::UploadSketch() {
             dialog->deleteLater();
             progress_ = nullptr;
             upload_.reset();
-            if (failure) {
+            const std::string details = LastOutputLines(dialog->UploadOutput(), kDetailLines);
+            if (failure && failure->kind == FailureKind::kCancelled) {
               // Cancelling is the user's own doing, not an error.
-              ShowMessage(failure->message,
-                          failure->kind == FailureKind::kCancelled ? "" : kErrorTitle);
+              ShowMessage(failure->message, "");
+            } else if (failure && !details.empty()) {
+              // What avrdude said last, under 詳細.
+              messages_.ShowMessageWithDetails(owner_, failure->message, kErrorTitle, details);
+            } else if (failure) {
+              ShowMessage(failure->message, kErrorTitle);
             } else {
               ShowMessage("書き込みました: " + board.name + " (" + port + ")", "");
             }

@@ -10,6 +10,7 @@
 
 #include "conversion/calibration.h"
 #include "conversion/conversion.h"
+#include "ui/board_job_runner.h"
 
 class QAction;
 class QMenu;
@@ -74,6 +75,9 @@ class SketchCommands : public QObject {
   /// The progress of the upload that runs; null when none does.
   UploadProgressDialog* progress() const;
 
+  /// How long uploads wait for avrdude; the defaults outside tests.
+  void SetUploadWatchdog(UploadWatchdog watchdog) { uploadWatchdog_ = watchdog; }
+
  signals:
   /// An upload has ended and its message has been shown.
   void uploadEnded();
@@ -105,6 +109,7 @@ class SketchCommands : public QObject {
   std::unique_ptr<RememberedChoices> choices_;
   DialogRunner runDialog_;
   QPointer<UploadProgressDialog> progress_;
+  UploadWatchdog uploadWatchdog_;
   /// The upload that runs: its build folder and the core's work folder go with it.
   std::unique_ptr<PreparedUpload> upload_;
 };

@@ -1,18 +1,22 @@
 #include "ui/sketch_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -311,18 +315,34 @@ class UploadFromTheWindowTest : public SketchCommandsTest {
 
 TEST_F(UploadFromTheWindowTest, BuildsAndUploadsShowingEachStep) {
   StandInToolchain tools;
+  // avrdude's bars, a mark at a time.
+  tools.Add("avrdude",
+            "bar() { printf '%s | ' \"$1\"; i=0; while [ $i -lt 50 ]; do printf '#'; "
+            "sleep 0.004; i=$((i+1)); done; printf ' | 100%% 0.20s\\n\\n'; }\n"
+            "bar Writing; printf 'avrdude: 2100 bytes of flash written\\n'\n"
+            "bar Reading; printf 'avrdude: 2100 bytes of flash verified\\n'");
   Convert(ConversionMode::kWired);
   ChooseUno();
   QStringList steps;
+  QStringList uploadTexts;
+  int percentAtUpload = -1;
+  int lastPercent = 0;
   commands().uploadAction()->trigger();
   UploadProgressDialog* progress = commands().progress();
   ASSERT_NE(progress, nullptr);
   EXPECT_TRUE(progress->isVisible());
-  EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(progress->windowModality(), Qt::NonModal) << "the main window would take no input";
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (commands().progress() && (steps.isEmpty() || steps.back() != progress->StepText())) {
-      steps << progress->StepText();
+    if (!commands().progress()) return;
+    if (steps.isEmpty() || steps.back() != progress->StepText()) steps << progress->StepText();
+    if (!progress->UploadText().isEmpty() &&
+        (uploadTexts.isEmpty() || uploadTexts.back() != progress->UploadText())) {
+      uploadTexts << progress->UploadText();
+    }
+    if (!progress->UploadText().isEmpty()) {
+      if (percentAtUpload < 0) percentAtUpload = progress->Percent();
+      lastPercent = progress->Percent();
     }
   });
   watch.start(5);
@@ -331,6 +351,16 @@ TEST_F(UploadFromTheWindowTest, BuildsAndUploadsShowingEachStep) {
   EXPECT_TRUE(steps.contains(QStringLiteral("スケッチをコンパイルしています")))
       << steps.join("|").toStdString();
   EXPECT_TRUE(steps.contains(QStringLiteral("ボードに書き込んでいます（/dev/ttyACM9）")));
+  // The bar follows avrdude's own progress.
+  EXPECT_TRUE(std::any_of(uploadTexts.begin(), uploadTexts.end(), [](const QString& text) {
+    return text.startsWith("書き込み ");
+  })) << uploadTexts.join("|").toStdString();
+  EXPECT_TRUE(std::any_of(uploadTexts.begin(), uploadTexts.end(), [](const QString& text) {
+    return text.startsWith("照合 ");
+  })) << uploadTexts.join("|").toStdString();
+  ASSERT_GE(percentAtUpload, 0);
+  EXPECT_LT(percentAtUpload, 50);
+  EXPECT_GE(lastPercent, 60) << "the bar stood still while avrdude wrote";
   ASSERT_EQ(messages_.shown().size(), 1u);
   EXPECT_EQ(messages_.shown()[0].text, "書き込みました: Arduino UNO (/dev/ttyACM9)");
   const std::vector<std::string> avrdude = tools.ArgumentsOf("avrdude");
@@ -378,6 +408,54 @@ TEST_F(UploadFromTheWindowTest, CancelStopsALongUploadAndTheWindowKeepsAnswering
   ASSERT_EQ(messages_.shown().size(), 1u);
   EXPECT_EQ(messages_.shown()[0].text, "中止しました。");
   EXPECT_EQ(messages_.shown()[0].title, "");
+}
+
+// A port where no board answers, with the real avrdude: told in seconds, not after avrdude's own
+// minute of tries, with what avrdude said under 詳細; the main window takes a click meanwhile.
+TEST_F(UploadFromTheWindowTest, ASilentBoardIsToldInSecondsWhileTheWindowTakesClicks) {
+  StandInToolchain tools;
+  tools.Add("avrdude", "exec /usr/bin/avrdude \"$@\"");
+  // A pseudo-terminal that nobody answers on.
+  const int silent = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(silent, 0);
+  ASSERT_EQ(grantpt(silent), 0);
+  ASSERT_EQ(unlockpt(silent), 0);
+  const QString port = QString::fromLatin1(ptsname(silent));
+  Convert(ConversionMode::kWired);
+  ASSERT_FALSE(window_->ResultText().empty());
+  fill_ = [&](SketchDialog& dialog) {
+    auto* boards = Find<QComboBox>(dialog, "boardList");
+    boards->setCurrentIndex(boards->findData(QStringLiteral("uno")));
+    Find<QComboBox>(dialog, "portList")->setCurrentText(port);
+  };
+  window_->show();
+  commands().uploadAction()->trigger();
+  UploadProgressDialog* progress = commands().progress();
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return progress->StepText().startsWith(QStringLiteral("ボードに書き込んでいます")); },
+      10000));
+  // From avrdude's start: what comes before it is the build, as long as the sketch takes.
+  QElapsedTimer clock;
+  clock.start();
+  QTest::qWait(300);
+  ASSERT_FALSE(ended_);
+  // Through the window system, as a user's click comes: a modal dialog would block it.
+  QPushButton* clear = Find<QPushButton>(*window_, "clearButton");
+  QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    clear->mapTo(window_.get(), clear->rect().center()));
+  EXPECT_TRUE(window_->ResultText().empty()) << "the click on 消去 was not taken";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_TRUE(WaitForTheEnd());
+  EXPECT_LT(clock.elapsed(), 10000) << "a silent board took " << clock.elapsed() << " ms to tell";
+  close(silent);
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text, "ボードが応答しません（" + port.toStdString() +
+                                           "、Arduino UNO）。ボードの種類とポートを確かめ、"
+                                           "もう一度試してください。");
+  EXPECT_EQ(messages_.shown()[0].title, "エラー");
+  EXPECT_NE(messages_.shown()[0].details.find("avrdude"), std::string::npos)
+      << messages_.shown()[0].details;
 }
 
 TEST_F(UploadFromTheWindowTest, TellsWhatWentWrongInJapanese) {

@@ -48,6 +48,15 @@ class StandInToolchain {
                           << body << "\n";
     chmod(script.c_str(), 0755);
   }
+  /// Makes avrdude draw its bars as the real one does through a pipe, a mark at a time: the
+  /// writing, then the verifying, each "#" 2 %, then the flash reported written and verified.
+  void AddAvrdudeDrawingItsBars() {
+    Add("avrdude",
+        "bar() { printf '%s | ' \"$1\"; i=0; while [ $i -lt 50 ]; do printf '#'; "
+        "sleep 0.004; i=$((i+1)); done; printf ' | 100%% 0.20s\\n\\n'; }\n"
+        "bar Writing; printf 'avrdude: 2100 bytes of flash written\\n'\n"
+        "bar Reading; printf 'avrdude: 2100 bytes of flash verified\\n'");
+  }
   /// The arguments of tool's last run.
   std::vector<std::string> ArgumentsOf(const std::string& tool) const {
     std::vector<std::string> lines;

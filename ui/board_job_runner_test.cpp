@@ -135,11 +135,7 @@ TEST(BoardJobRunner, TellsWhatTheToolSaidWhenItFails) {
 // avrdude's bars come through the pipe a mark at a time; the runner tells them as they come.
 TEST(BoardJobRunner, TellsHowFarAvrdudeHasComeAsItWrites) {
   StandInToolchain tools;
-  tools.Add("avrdude",
-            "bar() { printf '%s | ' \"$1\"; i=0; while [ $i -lt 50 ]; do printf '#'; "
-            "sleep 0.004; i=$((i+1)); done; printf ' | 100%% 0.20s\\n\\n'; }\n"
-            "bar Writing; printf 'avrdude: 2100 bytes of flash written\\n'\n"
-            "bar Reading; printf 'avrdude: 2100 bytes of flash verified\\n'");
+  tools.AddAvrdudeDrawingItsBars();
   BoardJobRunner runner;
   Finished finished;
   WatchFinish(runner, finished);

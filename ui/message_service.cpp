@@ -22,6 +22,13 @@ void SetUpBox(QMessageBox& box, const std::string& text, const std::string& titl
   box.setWindowTitle(ToShownText(title.empty() ? std::string(kApplicationTitle) : title));
 }
 
+/// One OK button, the default, which Escape presses too.
+void OkButtonOnly(QMessageBox& box) {
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+}
+
 std::chrono::milliseconds RealTime(int seconds) {
   return std::chrono::seconds(seconds);
 }
@@ -52,9 +59,7 @@ void QtMessageService::ShowMessageWithDetails(QWidget* parent, const std::string
                                               const std::string& details) {
   QMessageBox box(parent);
   SetUpBox(box, text, title);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
+  OkButtonOnly(box);
   // Qt's own button, 「詳細を表示...」 in Japanese, opens the details below the text.
   box.setDetailedText(ToShownText(details));
   box.exec();
@@ -64,9 +69,7 @@ void QtMessageService::ShowNotice(QWidget* parent, const std::string& text, int 
                                   const std::string& title) {
   QMessageBox box(parent);
   SetUpBox(box, text, title);
-  box.setStandardButtons(QMessageBox::Ok);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(QMessageBox::Ok);
+  OkButtonOnly(box);
   // The timer belongs to the box: a box the user closed first takes its timer with it.
   QTimer::singleShot(noticeTime_(seconds), &box, [&box] { box.done(QMessageBox::Ok); });
   box.exec();

@@ -296,11 +296,11 @@ TEST_F(SketchCommandsTest, AFailedConversionKeepsTheLastSuccessfulMotion) {
 
 class UploadFromTheWindowTest : public SketchCommandsTest {
  protected:
-  void ChooseUno() {
-    fill_ = [](SketchDialog& dialog) {
+  void ChooseUno(const QString& port = QStringLiteral("/dev/ttyACM9")) {
+    fill_ = [port](SketchDialog& dialog) {
       auto* boards = Find<QComboBox>(dialog, "boardList");
       boards->setCurrentIndex(boards->findData(QStringLiteral("uno")));
-      Find<QComboBox>(dialog, "portList")->setCurrentText(QStringLiteral("/dev/ttyACM9"));
+      Find<QComboBox>(dialog, "portList")->setCurrentText(port);
     };
   }
   void SetUp() override {
@@ -315,12 +315,7 @@ class UploadFromTheWindowTest : public SketchCommandsTest {
 
 TEST_F(UploadFromTheWindowTest, BuildsAndUploadsShowingEachStep) {
   StandInToolchain tools;
-  // avrdude's bars, a mark at a time.
-  tools.Add("avrdude",
-            "bar() { printf '%s | ' \"$1\"; i=0; while [ $i -lt 50 ]; do printf '#'; "
-            "sleep 0.004; i=$((i+1)); done; printf ' | 100%% 0.20s\\n\\n'; }\n"
-            "bar Writing; printf 'avrdude: 2100 bytes of flash written\\n'\n"
-            "bar Reading; printf 'avrdude: 2100 bytes of flash verified\\n'");
+  tools.AddAvrdudeDrawingItsBars();
   Convert(ConversionMode::kWired);
   ChooseUno();
   QStringList steps;
@@ -423,11 +418,7 @@ TEST_F(UploadFromTheWindowTest, ASilentBoardIsToldInSecondsWhileTheWindowTakesCl
   const QString port = QString::fromLatin1(ptsname(silent));
   Convert(ConversionMode::kWired);
   ASSERT_FALSE(window_->ResultText().empty());
-  fill_ = [&](SketchDialog& dialog) {
-    auto* boards = Find<QComboBox>(dialog, "boardList");
-    boards->setCurrentIndex(boards->findData(QStringLiteral("uno")));
-    Find<QComboBox>(dialog, "portList")->setCurrentText(port);
-  };
+  ChooseUno(port);
   window_->show();
   commands().uploadAction()->trigger();
   UploadProgressDialog* progress = commands().progress();

@@ -19,11 +19,6 @@ namespace {
 
 constexpr int16_t kStartSpeedCode = 15;
 
-/// The home position a calibration entry gives: its value when it is numeric text, else 0.
-double HomeValue(const std::optional<std::string>& home) {
-  return home ? NumericTextValue(*home) : 0.0;
-}
-
 bool IsInverted(const std::optional<std::string>& direction) {
   return direction == "-";
 }
@@ -43,7 +38,7 @@ class Converter {
   Converter(std::string_view script, const RobotCalibration& calibration, ConversionResult& result)
       : lines_(SplitScriptLines(script, kLineLimit + 1)), result_(result) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
-      home_[channel] = HomeValue(calibration.home[channel]);
+      home_[channel] = HomePositionOf(calibration, channel);
       homeSpellsValues_[channel] = SpellsItsValues(home_[channel]);
       result_.invertedChannels[channel] = IsInverted(calibration.direction[channel]);
     }
@@ -206,6 +201,12 @@ std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
         ChannelOutputValue(frame.channelValues[channel], result.invertedChannels[channel]));
   }
   return outputs;
+}
+
+double HomePositionOf(const RobotCalibration& calibration, int channel) {
+  if (channel < 0 || channel >= kChannelCount) return 0.0;
+  const std::optional<std::string>& home = calibration.home[channel];
+  return home ? NumericTextValue(*home) : 0.0;
 }
 
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration) {

@@ -105,6 +105,10 @@ inline double ChannelOutputValue(double value, bool inverted) {
 std::array<double, kChannelCount> OutputValues(const ConversionResult& result,
                                                const ServoFrame& frame);
 
+/// The home position from which the conversion takes channel's pose fields: the calibration's
+/// entry when it is numeric text, else 0 (an entry never filled among them).
+double HomePositionOf(const RobotCalibration& calibration, int channel);
+
 /// Converts a motion script (UTF-8, lines separated by CR LF) with the given calibration. Never
 /// throws for any input; linear in the script's size.
 ConversionResult ConvertMotion(std::string_view script, const RobotCalibration& calibration);

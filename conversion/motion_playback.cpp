@@ -8,17 +8,9 @@ namespace {
 constexpr uint8_t kFrameStart = 253;
 constexpr uint8_t kFrameEnd = 254;
 
-void AppendServoRow(const ConversionResult& result, const ServoFrame& frame,
-                    std::vector<uint8_t>& out) {
-  out.insert(out.end(), {kFrameStart, 26, 6, 1, SketchByte(frame.speedCode)});
-  for (double value : OutputValues(result, frame)) out.push_back(SketchByte(value));
-  out.push_back(kFrameEnd);
-}
-
-void AppendDigitalRow(const DigitalFrame& frame, std::vector<uint8_t>& out) {
-  out.insert(out.end(), {kFrameStart, 8, 7});
-  for (int16_t state : frame.states) out.push_back(SketchByte(state));
-  out.push_back(kFrameEnd);
+template <std::size_t N>
+void Append(const std::array<uint8_t, N>& row, std::vector<uint8_t>& out) {
+  out.insert(out.end(), row.begin(), row.end());
 }
 
 /// Appends the frame's bytes; false when the result holds no such row.
@@ -29,16 +21,16 @@ bool AppendFrame(const ConversionResult& result, FrameSource source, std::vector
     case FrameArray::kHeader: {
       const auto& headers = WirelessHeaders();
       if (index >= headers.size()) return false;
-      out.insert(out.end(), headers[index].bytes.begin(), headers[index].bytes.end());
+      Append(headers[index].bytes, out);
       return true;
     }
     case FrameArray::kDatas:
       if (index >= result.servoFrames.size()) return false;
-      AppendServoRow(result, result.servoFrames[index], out);
+      Append(ServoRowBytes(result, result.servoFrames[index]), out);
       return true;
     case FrameArray::kDGDatas:
       if (index >= result.digitalFrames.size()) return false;
-      AppendDigitalRow(result.digitalFrames[index], out);
+      Append(DigitalRowBytes(result.digitalFrames[index]), out);
       return true;
   }
   return false;
@@ -66,6 +58,22 @@ uint8_t SketchByte(double value) {
   if (whole <= 0) return 0;
   if (whole >= 255) return 255;
   return static_cast<uint8_t>(whole);
+}
+
+std::array<uint8_t, 26> ServoRowBytes(const ConversionResult& result, const ServoFrame& frame) {
+  std::array<uint8_t, 26> row{kFrameStart, 26, 6, 1, SketchByte(frame.speedCode)};
+  std::size_t at = 5;
+  for (double value : OutputValues(result, frame)) row[at++] = SketchByte(value);
+  row[at] = kFrameEnd;
+  return row;
+}
+
+std::array<uint8_t, 8> DigitalRowBytes(const DigitalFrame& frame) {
+  std::array<uint8_t, 8> row{kFrameStart, 8, 7};
+  std::size_t at = 3;
+  for (int16_t state : frame.states) row[at++] = SketchByte(state);
+  row[at] = kFrameEnd;
+  return row;
 }
 
 PlaybackResult BuildMotionPlayback(const ConversionResult& result, ConversionMode mode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,14 @@ using PlaybackResult = Result<MotionPlayback, PlaybackProblem>;
 /// a whole number modulo 256 (-5 gives 251, 300 gives 44), a fraction cut towards zero (120.5
 /// gives 120) and held to 0 to 255 (-2.5 gives 0, 300.5 gives 255).
 uint8_t SketchByte(double value);
+
+/// The bytes of the servo row the sketch stores for frame (a row of result): 253, 26, 6, 1, the
+/// speed code, the output values of channels 0 to 19 and 254, each as SketchByte makes it.
+std::array<uint8_t, 26> ServoRowBytes(const ConversionResult& result, const ServoFrame& frame);
+
+/// The bytes of the digital row the sketch stores for frame: 253, 8, 7, the states of outputs 0 to
+/// 3 and 254.
+std::array<uint8_t, 8> DigitalRowBytes(const DigitalFrame& frame);
 
 /// The playback of result in mode. Refused, with a Japanese message naming the line, when a wait
 /// is negative (the sketch would wait about 49.7 days), and when result did not run to its end or

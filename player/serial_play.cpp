@@ -1,12 +1,9 @@
 #include "player/serial_play.h"
 
-#include <QSerialPort>
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <thread>
-
-#include "player/serial_port_problem.h"
 
 #ifndef _WIN32
 #include <termios.h>
@@ -26,20 +23,19 @@ constexpr milliseconds kPreciseStretch{3};
 
 enum class WaitEnd { kReached, kStopped, kVanished };
 
-bool PortGone(QSerialPort::SerialPortError error) {
-  return error == QSerialPort::ReadError || error == QSerialPort::WriteError ||
-         error == QSerialPort::ResourceError || error == QSerialPort::NotOpenError;
-}
-
 class SerialPlay {
  public:
-  SerialPlay(const MotionPlayback& playback, const PlayRequest& request,
-             const std::atomic<bool>& stopRequested, const PlayProgress& progress)
-      : playback_(playback), request_(request), stop_(stopRequested), progress_(progress) {}
+  SerialPlay(QSerialPort& port, const MotionPlayback& playback, const std::atomic<bool>& stop,
+             const PlayProgress& progress, const std::string& portName, uint32_t baud)
+      : port_(port),
+        playback_(playback),
+        stop_(stop),
+        progress_(progress),
+        portName_(portName),
+        baud_(baud) {}
 
-  PlayOutcome Run() {
-    if (auto problem = Open()) return Failed(*problem);
-    const Clock::time_point start = Clock::now() + milliseconds(request_.startDelayMs);
+  PlayOutcome Run(int64_t startDelayMs) {
+    const Clock::time_point start = Clock::now() + milliseconds(startDelayMs);
     const std::vector<PlayedFrame>& frames = playback_.frames;
     std::size_t next = 0;
     while (next < frames.size()) {
@@ -60,25 +56,6 @@ class SerialPlay {
   }
 
  private:
-  std::optional<SerialPortProblem> Open() {
-    port_.setPortName(QString::fromStdString(request_.port));
-    if (!port_.open(QIODevice::ReadWrite)) {
-      return OpenProblem(port_.error(), UserMayOpen(port_.portName()));
-    }
-    const bool baudFits =
-        request_.baud > 0 &&
-        request_.baud <= static_cast<uint32_t>(std::numeric_limits<qint32>::max());
-    if (!baudFits || !port_.setBaudRate(static_cast<qint32>(request_.baud))) {
-      return SerialPortProblem::kUnsupportedBaud;
-    }
-    const bool framed =
-        port_.setDataBits(QSerialPort::Data8) && port_.setParity(QSerialPort::NoParity) &&
-        port_.setStopBits(QSerialPort::OneStop) && port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!framed) return SerialPortProblem::kCannotOpen;
-    port_.clearError();
-    return std::nullopt;
-  }
-
   /// The index after the last frame of the step that frame `first` belongs to.
   std::size_t StepEnd(std::size_t first) const {
     const std::vector<PlayedFrame>& frames = playback_.frames;
@@ -101,7 +78,7 @@ class SerialPlay {
       const auto slice = std::min(
           kWaitSlice, std::chrono::duration_cast<milliseconds>(remaining - kPreciseStretch));
       if (port_.waitForReadyRead(static_cast<int>(slice.count()))) port_.readAll();
-      if (PortGone(port_.error())) return WaitEnd::kVanished;
+      if (SerialPortIsGone(port_.error())) return WaitEnd::kVanished;
       port_.clearError();
     }
   }
@@ -117,7 +94,7 @@ class SerialPlay {
     }
     while (port_.bytesToWrite() > 0) {
       if (port_.waitForBytesWritten(WriteTimeoutMs(length))) continue;
-      if (PortGone(port_.error())) return SerialPortProblem::kVanished;
+      if (SerialPortIsGone(port_.error())) return SerialPortProblem::kVanished;
       return SerialPortProblem::kWriteTimeout;
     }
     return std::nullopt;
@@ -126,46 +103,85 @@ class SerialPlay {
   /// Ten bits a byte at the baud rate, ten times over, and a second.
   int WriteTimeoutMs(std::size_t length) const {
     const uint64_t bits = uint64_t{length} * 10 * 10;
-    return static_cast<int>(std::min<uint64_t>(bits * 1000 / request_.baud + 1000, 60000));
+    return static_cast<int>(std::min<uint64_t>(bits * 1000 / baud_ + 1000, 60000));
   }
 
   int64_t ElapsedMs(Clock::time_point start) const {
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
   }
 
-  /// Lets the last frame leave the port before it closes.
-  void Drain() {
-#ifndef _WIN32
-    if (port_.isOpen() && port_.handle() >= 0) ::tcdrain(port_.handle());
-#endif
-  }
-
-  PlayOutcome Ended(PlayOutcome::Ending ending) {
-    Drain();
-    port_.close();
-    return PlayOutcome{ending, sent_, ""};
-  }
+  PlayOutcome Ended(PlayOutcome::Ending ending) { return PlayOutcome{ending, sent_, ""}; }
 
   PlayOutcome Failed(SerialPortProblem problem) {
-    if (problem != SerialPortProblem::kVanished) Drain();
-    port_.close();
+    // A port that went away is closed; one that only timed out stays open for its owner.
+    if (problem == SerialPortProblem::kVanished) port_.close();
     return PlayOutcome{PlayOutcome::Ending::kFailed, sent_,
-                       SerialPortProblemMessage(problem, request_.port, request_.baud)};
+                       SerialPortProblemMessage(problem, portName_, baud_)};
   }
 
+  QSerialPort& port_;
   const MotionPlayback& playback_;
-  const PlayRequest& request_;
   const std::atomic<bool>& stop_;
   const PlayProgress& progress_;
-  QSerialPort port_;
+  const std::string& portName_;
+  const uint32_t baud_;
   std::size_t sent_ = 0;
 };
 
 }  // namespace
 
+std::optional<SerialPortProblem> OpenSerialPort(QSerialPort& port, const std::string& name,
+                                                uint32_t baud) {
+  port.setPortName(QString::fromStdString(name));
+  if (!port.open(QIODevice::ReadWrite)) {
+    return OpenProblem(port.error(), UserMayOpen(port.portName()));
+  }
+  const bool baudFits =
+      baud > 0 && baud <= static_cast<uint32_t>(std::numeric_limits<qint32>::max());
+  if (!baudFits || !port.setBaudRate(static_cast<qint32>(baud))) {
+    port.close();
+    return SerialPortProblem::kUnsupportedBaud;
+  }
+  const bool framed =
+      port.setDataBits(QSerialPort::Data8) && port.setParity(QSerialPort::NoParity) &&
+      port.setStopBits(QSerialPort::OneStop) && port.setFlowControl(QSerialPort::NoFlowControl);
+  if (!framed) {
+    port.close();
+    return SerialPortProblem::kCannotOpen;
+  }
+  port.clearError();
+  return std::nullopt;
+}
+
+void DrainSerialPort(QSerialPort& port) {
+  while (port.isOpen() && port.bytesToWrite() > 0 && port.waitForBytesWritten(1000)) {
+  }
+#ifndef _WIN32
+  if (port.isOpen() && port.handle() >= 0) ::tcdrain(port.handle());
+#else
+  // Each write has waited until the port took its bytes.
+  (void)port;
+#endif
+}
+
+PlayOutcome PlayOnOpenPort(QSerialPort& port, const MotionPlayback& playback, int64_t startDelayMs,
+                           const std::atomic<bool>& stopRequested, const PlayProgress& progress,
+                           const std::string& portName, uint32_t baud) {
+  return SerialPlay(port, playback, stopRequested, progress, portName, baud).Run(startDelayMs);
+}
+
 PlayOutcome PlayOnSerialPort(const MotionPlayback& playback, const PlayRequest& request,
                              const std::atomic<bool>& stopRequested, const PlayProgress& progress) {
-  return SerialPlay(playback, request, stopRequested, progress).Run();
+  QSerialPort port;
+  if (const auto problem = OpenSerialPort(port, request.port, request.baud)) {
+    return PlayOutcome{PlayOutcome::Ending::kFailed, 0,
+                       SerialPortProblemMessage(*problem, request.port, request.baud)};
+  }
+  PlayOutcome outcome = PlayOnOpenPort(port, playback, request.startDelayMs, stopRequested,
+                                       progress, request.port, request.baud);
+  DrainSerialPort(port);
+  port.close();
+  return outcome;
 }
 
 }  // namespace kanbelogen

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QObject>
-#include <QThread>
 #include <atomic>
 #include <memory>
 
 #include "conversion/motion_player.h"
+#include "player/player_thread.h"
 
 namespace kanbelogen {
 
-/// Plays motions on a serial port from a thread of its own, so that the thread that starts a
-/// play (the window's) never waits for the port. Progressed and Finished reach the player's own
+/// Plays motions on a serial port from a thread of its own (a PlayerThread, made with the
+/// player), so that the thread that starts a play (the window's) never waits for the port. Each
+/// play opens the port, plays and closes it. Progressed and Finished reach the player's own
 /// thread through its event loop.
 class SerialPlayer : public QObject {
   Q_OBJECT
@@ -26,7 +27,7 @@ class SerialPlayer : public QObject {
   /// Asks the running play to stop after the step it is writing. Callable from any thread and
   /// from a signal handler; does nothing when no play runs.
   void Stop() noexcept { stopRequested_.store(true); }
-  bool IsPlaying() const { return thread_ != nullptr; }
+  bool IsPlaying() const { return playing_; }
   /// The outcome of the last play that finished.
   const PlayOutcome& LastOutcome() const { return outcome_; }
 
@@ -37,11 +38,11 @@ class SerialPlayer : public QObject {
   void Finished();
 
  private:
-  void OnPlayEnded(const PlayOutcome& outcome);
-
   std::atomic<bool> stopRequested_{false};
-  std::unique_ptr<QThread> thread_;
+  bool playing_ = false;
   PlayOutcome outcome_;
+  /// Last, so that it ends first: no play outlives the state it reports to.
+  std::unique_ptr<PlayerThread> thread_;
 };
 
 }  // namespace kanbelogen

@@ -32,10 +32,18 @@ std::string SerialPortProblemMessage(SerialPortProblem problem, const std::strin
       return name +
              " との接続が切れました (ケーブルが抜けたか、機器の電源が切れました)。再生を止めまし"
              "た。";
+    case SerialPortProblem::kConnectionLost:
+      return name +
+             " との接続が切れました (ケーブルが抜けたか、機器の電源が切れました)。切断しました。";
     case SerialPortProblem::kWriteTimeout:
       return name + " に書き込めません。再生を止めました。";
   }
   return name + " を使えません。";
+}
+
+bool SerialPortIsGone(QSerialPort::SerialPortError error) {
+  return error == QSerialPort::ReadError || error == QSerialPort::WriteError ||
+         error == QSerialPort::ResourceError || error == QSerialPort::NotOpenError;
 }
 
 SerialPortProblem OpenProblem(QSerialPort::SerialPortError error, bool userMayOpen) {

@@ -1,0 +1,260 @@
+#include "player/robot_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSerialPort>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "conversion/motion_playback.h"
+#include "player/recording_peer_for_test.h"
+
+namespace kanbelogen {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using State = RobotConnection::State;
+using std::chrono::milliseconds;
+
+constexpr uint32_t kBaud = 115200;
+
+/// Runs the event loop until done() holds or 5 seconds have passed; done()'s last answer.
+bool WaitFor(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(5000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  return true;
+}
+
+LiveFrames Pose(uint8_t value, bool digital = false) {
+  LiveFrames frames;
+  frames.servoRow.fill(value);
+  frames.servoRow.front() = 253;
+  frames.servoRow.back() = 254;
+  if (digital) frames.digitalRow = std::array<uint8_t, 8>{253, 8, 7, value, 0, 0, 0, 254};
+  return frames;
+}
+
+Bytes Row(const LiveFrames& frames) {
+  return Bytes(frames.servoRow.begin(), frames.servoRow.end());
+}
+
+Bytes ServoHeader(uint8_t number) {
+  return {15, 90, 39, 19, number, 255, 255, 255, 255, 255, 255, 255, 255};
+}
+
+Bytes Joined(const std::vector<Bytes>& frames) {
+  Bytes all;
+  for (const Bytes& frame : frames) all.insert(all.end(), frame.begin(), frame.end());
+  return all;
+}
+
+/// A connection to a recording peer on a pseudo-terminal, connected in mode.
+struct Connected {
+  explicit Connected(ConversionMode mode) {
+    connection.Connect(peer.PortPath(), kBaud, mode);
+    EXPECT_TRUE(WaitFor([&] { return connection.state() != State::kConnecting; }));
+    EXPECT_EQ(connection.state(), State::kConnected);
+  }
+  /// Waits until the peer holds count bytes, and a little longer for any more.
+  Bytes Received(std::size_t count) {
+    WaitFor([&] { return peer.Bytes().size() >= count; });
+    std::this_thread::sleep_for(milliseconds(30));
+    QCoreApplication::processEvents();
+    return peer.Bytes();
+  }
+  RecordingPeer peer;
+  RobotConnection connection;
+};
+
+TEST(RobotConnection, SendsNothingBeforeItIsConnected) {
+  RecordingPeer peer;
+  RobotConnection connection;
+  connection.SendLive(Pose(1));
+  EXPECT_FALSE(connection.Play(MotionPlayback{}));
+  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_TRUE(peer.Bytes().empty());
+  EXPECT_EQ(connection.state(), State::kDisconnected);
+}
+
+TEST(RobotConnection, SendsLiveFramesInItsMode) {
+  {
+    Connected wired(ConversionMode::kWired);
+    wired.connection.SendLive(Pose(7, true));
+    const LiveFrames pose = Pose(7, true);
+    EXPECT_EQ(wired.Received(34),
+              Joined({Row(pose), Bytes(pose.digitalRow->begin(), pose.digitalRow->end())}));
+  }
+  Connected wireless(ConversionMode::kWireless);
+  std::vector<Bytes> expected;
+  for (uint8_t value : {1, 2, 3, 4}) {
+    wireless.connection.SendLive(Pose(value));
+    // Further apart than the spacing, so that each goes.
+    std::this_thread::sleep_for(milliseconds(25));
+    QCoreApplication::processEvents();
+  }
+  const uint8_t headers[] = {0, 1, 2, 1};
+  for (uint8_t i = 0; i < 4; ++i) {
+    expected.push_back(ServoHeader(headers[i]));
+    expected.push_back(Row(Pose(static_cast<uint8_t>(i + 1))));
+  }
+  EXPECT_EQ(wireless.Received(4 * 39), Joined(expected));
+}
+
+// 100 changes in 100 ms: at most one frame every 20 ms goes, and the last change always.
+TEST(RobotConnection, SendsTheNewestFramesAtMostEveryTwentyMilliseconds) {
+  Connected robot(ConversionMode::kWired);
+  const auto start = std::chrono::steady_clock::now();
+  for (int step = 1; step <= 100; ++step) {
+    robot.connection.SendLive(Pose(static_cast<uint8_t>(step)));
+    std::this_thread::sleep_until(start + milliseconds(step));
+  }
+  WaitFor([&] {
+    const Bytes bytes = robot.peer.Bytes();
+    return bytes.size() >= 26 && bytes[bytes.size() - 2] == 100;
+  });
+  const Bytes bytes = robot.peer.Bytes();
+  ASSERT_EQ(bytes.size() % 26, 0u);
+  const std::size_t frames = bytes.size() / 26;
+  EXPECT_GE(frames, 2u);
+  EXPECT_LE(frames, 6u);
+  EXPECT_EQ(bytes[bytes.size() - 2], 100) << "the final value";
+}
+
+TEST(RobotConnection, StopSendingDropsWhatWaits) {
+  Connected robot(ConversionMode::kWired);
+  robot.connection.SendLive(Pose(1));
+  ASSERT_EQ(robot.Received(26), Row(Pose(1)));
+  // Within the spacing after the first: these wait, and the stop drops them.
+  robot.connection.SendLive(Pose(2));
+  robot.connection.SendLive(Pose(3));
+  robot.connection.StopSending();
+  std::this_thread::sleep_for(milliseconds(60));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(robot.peer.Bytes(), Row(Pose(1)));
+  // The next frame after the stop goes again.
+  robot.connection.SendLive(Pose(4));
+  EXPECT_EQ(robot.Received(52), Joined({Row(Pose(1)), Row(Pose(4))}));
+}
+
+// Disconnecting, or closing the window that owns the connection, in the middle of a play: the
+// step being written goes out whole (never a header without its row), and nothing after it.
+TEST(RobotConnection, DisconnectingLetsTheStepBeingWrittenFinish) {
+  std::string script;
+  for (int pose = 0; pose < 40; ++pose)
+    script += "0+" + std::to_string(10 + pose % 2) + "\r\nW20\r\n";
+  const PlaybackResult built =
+      BuildMotionPlayback(ConvertMotion(script, RobotCalibration{}), ConversionMode::kWireless);
+  ASSERT_TRUE(built.ok());
+  for (bool destroyed : {false, true}) {
+    for (int afterMs : {150, 180, 200}) {
+      SCOPED_TRACE((destroyed ? "destroyed after " : "disconnected after ") +
+                   std::to_string(afterMs) + " ms");
+      RecordingPeer peer;
+      {
+        RobotConnection connection;
+        connection.Connect(peer.PortPath(), kBaud, ConversionMode::kWireless);
+        ASSERT_TRUE(WaitFor([&] { return connection.IsConnected(); }));
+        ASSERT_TRUE(connection.Play(*built));
+        WaitFor([&] { return !peer.Bytes().empty(); });
+        std::this_thread::sleep_for(milliseconds(afterMs));
+        if (!destroyed) {
+          connection.Disconnect();
+          EXPECT_EQ(connection.state(), State::kDisconnected);
+          ASSERT_TRUE(WaitFor([&] { return !connection.IsPlaying(); }));
+          EXPECT_EQ(connection.LastPlayOutcome().ending, PlayOutcome::Ending::kStopped);
+        }
+      }
+      std::this_thread::sleep_for(milliseconds(50));
+      const Bytes bytes = peer.Bytes();
+      ASSERT_LT(bytes.size(), built->bytes.size());
+      // 40 steps of 13 + 26 bytes: the bytes end where a step ends.
+      EXPECT_EQ(bytes.size() % 39, 0u) << bytes.size();
+      EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), built->bytes.begin()));
+    }
+  }
+}
+
+TEST(RobotConnection, FramesNotWrittenWhenItDisconnectsAreNotSent) {
+  Connected robot(ConversionMode::kWired);
+  robot.connection.SendLive(Pose(1));
+  ASSERT_EQ(robot.Received(26), Row(Pose(1)));
+  robot.connection.SendLive(Pose(2));  // waits for the spacing
+  robot.connection.Disconnect();
+  robot.connection.SendLive(Pose(3));
+  std::this_thread::sleep_for(milliseconds(60));
+  EXPECT_EQ(robot.peer.Bytes(), Row(Pose(1)));
+}
+
+TEST(RobotConnection, TellsWhyItCannotConnectAsPlayDoes) {
+  RecordingPeer peer;
+  QSerialPort holder(QString::fromStdString(peer.PortPath()));
+  ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+  struct Case {
+    std::string port;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/kanbelogen-no-such-port",
+       "ポート /dev/kanbelogen-no-such-port "
+       "が見つかりません。ケーブルがつながっているか、ポートの名前が正しいか確かめてください。"},
+      {peer.PortPath(), "ポート " + peer.PortPath() +
+                            " はほかのプログラムが使っています。シリアルモニターなど、このポートを"
+                            "開いているプログラムを閉じてください。"},
+  };
+  for (const Case& c : cases) {
+    RobotConnection connection;
+    QString failure;
+    QObject::connect(&connection, &RobotConnection::ConnectionFailed,
+                     [&failure](const QString& message) { failure = message; });
+    connection.Connect(c.port, kBaud, ConversionMode::kWired);
+    EXPECT_EQ(connection.state(), State::kConnecting);
+    ASSERT_TRUE(WaitFor([&] { return connection.state() == State::kDisconnected; }));
+    EXPECT_EQ(failure.toStdString(), c.message);
+  }
+}
+
+TEST(RobotConnection, APortThatGoesAwayDisconnectsWithTheMessage) {
+  Connected robot(ConversionMode::kWired);
+  QString failure;
+  QObject::connect(&robot.connection, &RobotConnection::ConnectionFailed,
+                   [&failure](const QString& message) { failure = message; });
+  robot.peer.Close();
+  ASSERT_TRUE(WaitFor([&] { return !robot.connection.IsConnected(); }));
+  EXPECT_EQ(failure.toStdString(), "ポート " + robot.peer.PortPath() +
+                                       " との接続が切れました (ケーブルが抜けたか、機器の電源が"
+                                       "切れました)。切断しました。");
+  robot.connection.SendLive(Pose(1));
+}
+
+// A play on the connection sends the playback's bytes; the live frames after it go on with the
+// header series where the play left it.
+TEST(RobotConnection, PlaysOnTheOpenPortAndGoesOnAfterIt) {
+  Connected robot(ConversionMode::kWireless);
+  const PlaybackResult built = BuildMotionPlayback(
+      ConvertMotion("0+10\r\n0+20\r\n0+30\r\n", RobotCalibration{}), ConversionMode::kWireless);
+  ASSERT_TRUE(built.ok());
+  ASSERT_TRUE(robot.connection.Play(*built));
+  EXPECT_FALSE(robot.connection.Play(*built)) << "a second play beside the first";
+  robot.connection.SendLive(Pose(9));  // ignored while the play runs
+  ASSERT_TRUE(WaitFor([&] { return !robot.connection.IsPlaying(); }));
+  EXPECT_EQ(robot.connection.LastPlayOutcome().ending, PlayOutcome::Ending::kCompleted);
+  robot.connection.SendLive(Pose(8));
+  // The play's headers were m0 m1 m2: the next is m1.
+  Bytes expected = built->bytes;
+  const Bytes after = Joined({ServoHeader(1), Row(Pose(8))});
+  expected.insert(expected.end(), after.begin(), after.end());
+  EXPECT_EQ(robot.Received(expected.size()), expected);
+}
+
+}  // namespace
+}  // namespace kanbelogen

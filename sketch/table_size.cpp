@@ -1,17 +1,11 @@
 #include "sketch/table_size.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
+#include "sketch/board_values.h"
+
 namespace kanbelogen {
-namespace {
-
-bool IsByte(double value) {
-  return value >= 0 && value <= 255 && value == std::trunc(value);
-}
-
-}  // namespace
 
 std::size_t TableBytes(const ConversionResult& result, ConversionMode mode) {
   constexpr std::size_t kServoRowBytes = 27;
@@ -25,17 +19,9 @@ std::size_t TableBytes(const ConversionResult& result, ConversionMode mode) {
 }
 
 bool TableValuesFitBytes(const ConversionResult& result) {
-  for (const ServoFrame& frame : result.servoFrames) {
-    if (!IsByte(frame.speedCode)) return false;
-    // The output values are the numbers their texts spell: a whole one is written as digits.
-    if (!std::ranges::all_of(OutputValues(result, frame), IsByte)) return false;
-  }
-  for (const DigitalFrame& frame : result.digitalFrames) {
-    if (!std::ranges::all_of(frame.states, [](int16_t state) { return IsByte(state); })) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(FindBoardValueProblems(result), [](const BoardValueProblem& problem) {
+    return problem.kind == BoardValueProblem::Kind::kNegativeWait;
+  });
 }
 
 bool TablesNeedFlash(std::size_t tableBytes, const BoardDefinition& board) {

@@ -5,10 +5,13 @@
 namespace kanbelogen {
 namespace {
 
-constexpr std::array<SerialPort, 1> kOneUart{{{"Serial", false}}};
-constexpr std::array<SerialPort, 2> kUsbAndOneUart{{{"Serial", true}, {"Serial1", false}}};
-constexpr std::array<SerialPort, 4> kFourUarts{
-    {{"Serial", false}, {"Serial1", false}, {"Serial2", false}, {"Serial3", false}}};
+// The pins are those of the Arduino boards of each chip (the core's variants).
+constexpr std::array<SerialPort, 1> kOneUart{{{"Serial", false, 0, 1}}};
+constexpr std::array<SerialPort, 2> kUsbAndOneUart{{{"Serial", true}, {"Serial1", false, 0, 1}}};
+constexpr std::array<SerialPort, 4> kFourUarts{{{"Serial", false, 0, 1},
+                                                {"Serial1", false, 19, 18},
+                                                {"Serial2", false, 17, 16},
+                                                {"Serial3", false, 15, 14}}};
 
 // The chips of the Arduino AVR boards. Their UARTs and RAM are those that avr-libc's headers
 // declare for each chip (UBRRnH, RAMSTART to RAMEND); the ATmega32U4's Serial is its USB port.

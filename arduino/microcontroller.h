@@ -10,6 +10,9 @@ namespace kanbelogen {
 struct SerialPort {
   std::string_view name;  ///< "Serial", "Serial1" ...
   bool usb;               ///< true when the object is the USB link to the computer, not a UART
+  /// The board's pin numbers of a UART's RX and TX (as digitalRead numbers them); -1 for USB.
+  int rxPin = -1;
+  int txPin = -1;
 };
 
 /// What an AVR chip of the Arduino boards has that a sketch depends on.

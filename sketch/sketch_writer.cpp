@@ -21,13 +21,20 @@ void AppendNumber(std::string& text, int64_t number) {
   for (const char* at = digits; at != end; ++at) text.push_back(*at);
 }
 
-/// How the options name and store the arrays; keeps those choices in one place.
+/// How the options name and store the arrays; keeps those choices in one place. A motion's
+/// arrays are named options.prefix, motionPrefix and their own name; the flash sender, which the
+/// motions of a sketch share, options.prefix and its own.
 class SketchNames {
  public:
-  explicit SketchNames(const SketchOptions& options) : options_(options) {}
+  explicit SketchNames(const SketchOptions& options, std::string_view motionPrefix = {})
+      : options_(options), motionPrefix_(motionPrefix) {}
 
   void AppendName(std::string& text, std::string_view base) const {
-    text.append(options_.prefix).append(base);
+    text.append(options_.prefix).append(motionPrefix_).append(base);
+  }
+
+  void AppendSenderName(std::string& text) const {
+    text.append(options_.prefix).append("SendFromFlash");
   }
 
   /// "byte NAME", or "const byte NAME" for an array in program memory.
@@ -41,7 +48,7 @@ class SketchNames {
   /// The start of the statement that sends a frame: "Serial.write(", or the flash sender's call.
   void AppendSendStart(std::string& text) const {
     if (options_.flash) {
-      AppendName(text, "SendFromFlash");
+      AppendSenderName(text);
       text.push_back('(');
     } else {
       text.append(options_.serialPort).append(".write(");
@@ -50,6 +57,7 @@ class SketchNames {
 
  private:
   const SketchOptions& options_;
+  std::string_view motionPrefix_;
 };
 
 void AppendHeaderBlock(std::string& text, const SketchNames& names) {
@@ -120,15 +128,6 @@ void AppendDataTables(std::string& text, const ConversionResult& result, const S
     text.append("254},\r\n");
   }
   text.append("} ;");
-}
-
-void AppendFlashSender(std::string& text, const SketchOptions& options, const SketchNames& names) {
-  text.append("\r\n\r\n//プログラムメモリの配列を1バイトずつ送る\r\nvoid ");
-  names.AppendName(text, "SendFromFlash");
-  text.append("(const byte* data, size_t length) {\r\n");
-  text.append("  for (size_t i = 0; i < length; i++) {\r\n");
-  text.append("    ").append(options.serialPort).append(".write(pgm_read_byte(data + i));\r\n");
-  text.append("  }\r\n}");
 }
 
 /// Writes the playback statements. Each statement's fixed parts (its indent, its sending call,
@@ -218,20 +217,29 @@ bool IsSerialPortName(std::string_view text) {
   return text == "Serial" || text == "Serial1" || text == "Serial2" || text == "Serial3";
 }
 
+void AppendFlashSender(std::string& text, const SketchOptions& options) {
+  text.append("\r\n\r\n//プログラムメモリの配列を1バイトずつ送る\r\nvoid ");
+  SketchNames(options).AppendSenderName(text);
+  text.append("(const byte* data, size_t length) {\r\n");
+  text.append("  for (size_t i = 0; i < length; i++) {\r\n");
+  text.append("    ").append(options.serialPort).append(".write(pgm_read_byte(data + i));\r\n");
+  text.append("  }\r\n}");
+}
+
 void AppendMotionDeclarations(std::string& text, const ConversionResult& result,
-                              ConversionMode mode, const SketchOptions& options) {
-  const SketchNames names(options);
+                              ConversionMode mode, const SketchOptions& options,
+                              std::string_view motionPrefix) {
+  const SketchNames names(options, motionPrefix);
   if (mode == ConversionMode::kWireless) AppendHeaderBlock(text, names);
   AppendTitleComment(text, result);
   text.append(kCrLf);
   AppendDataTables(text, result, names);
-  if (options.flash) AppendFlashSender(text, options, names);
 }
 
 void AppendPlaybackStatements(std::string& text, const ConversionResult& result,
                               ConversionMode mode, const SketchOptions& options,
-                              std::string_view indent) {
-  const SketchNames names(options);
+                              std::string_view indent, std::string_view motionPrefix) {
+  const SketchNames names(options, motionPrefix);
   const StatementWriter statements(indent, names);
   for (const PlaybackStep& step : result.playback) {
     const StepSending sending = SendingOf(step, mode);
@@ -246,11 +254,13 @@ std::string WriteSketchText(const ConversionResult& result, ConversionMode mode,
   text.reserve(ExpectedSize(result));
   if (!options.sketch) {
     AppendMotionDeclarations(text, result, mode, options);
+    if (options.flash) AppendFlashSender(text, options);
     text.append("\r\n\r\n");
     AppendPlaybackStatements(text, result, mode, options, "");
     return text;
   }
   AppendMotionDeclarations(text, result, mode, options);
+  if (options.flash) AppendFlashSender(text, options);
   // The window's text begins with the line end of its first append; a file starts at its text.
   if (text.starts_with(kCrLf)) text.erase(0, kCrLf.size());
   text.append("\r\n\r\nvoid setup() {\r\n  ").append(options.serialPort).append(".begin(");

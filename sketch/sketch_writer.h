@@ -24,20 +24,28 @@ std::string WriteSketchText(const ConversionResult& result, ConversionMode mode,
                             const SketchOptions& options);
 
 // The pieces of a sketch text, for a sketch that holds one motion or several: each motion's
-// arrays under a prefix of its own (options.prefix) at file scope, and its statements in a
-// function. REQUIRES: as for WriteSketchText.
+// arrays at file scope under options.prefix and a prefix of its own (motionPrefix, empty for a
+// sketch of one motion), its statements in loop() or a function, and with options.flash one
+// flash sender that every motion's statements call. REQUIRES: as for WriteSketchText.
+
+/// Appends the function that sends an array in program memory byte by byte through
+/// options.serialPort: two line ends, a comment line and the function named options.prefix and
+/// "SendFromFlash", ending with "}" and no line end.
+void AppendFlashSender(std::string& text, const SketchOptions& options);
 
 /// Appends one motion's declarations at file scope, as the window's text begins them: in wireless
-/// mode CR LF and the header arrays, the title comment, then CR LF, the data tables Datas and
-/// DGDatas (ending with "} ;" and no line end) and, with options.flash, the flash sender. Every
-/// name begins with options.prefix.
+/// mode CR LF and the header arrays, the title comment, then CR LF and the data tables Datas and
+/// DGDatas, ending with "} ;" and no line end. Every name begins with options.prefix and
+/// motionPrefix.
 void AppendMotionDeclarations(std::string& text, const ConversionResult& result,
-                              ConversionMode mode, const SketchOptions& options);
+                              ConversionMode mode, const SketchOptions& options,
+                              std::string_view motionPrefix = {});
 
 /// Appends one motion's playback statements, each preceded by indent and followed by CR LF: the
 /// frames each step sends (through options.serialPort, or the flash sender), then its delay.
+/// The arrays are named as AppendMotionDeclarations names them.
 void AppendPlaybackStatements(std::string& text, const ConversionResult& result,
                               ConversionMode mode, const SketchOptions& options,
-                              std::string_view indent);
+                              std::string_view indent, std::string_view motionPrefix = {});
 
 }  // namespace kanbelogen

@@ -25,6 +25,7 @@
 #include "robot/motion_loading.h"
 #include "robot/output_file.h"
 #include "sketch/sketch_writer.h"
+#include "sketch/table_size.h"
 
 namespace kanbelogen {
 namespace {
@@ -255,10 +256,11 @@ TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
   std::istringstream lines(outcome.standardOutput);
   std::string line;
   std::size_t k = 0;
-  for (; std::getline(lines, line); ++k) {
-    ASSERT_LT(k, examples.motions.size()) << line;
+  std::size_t libraryBytes = 0;
+  for (; k < examples.motions.size() && std::getline(lines, line); ++k) {
     const std::string script = ReadMotionFile(RealFileSystem(), examples.motions[k].path).text;
     const ConversionResult result = ConvertMotion(script, examples.calibration);
+    libraryBytes += TableBytes(result, ConversionMode::kWired);
     EXPECT_EQ(line.rfind(examples.motions[k].name + ": ポーズ " +
                              std::to_string(result.servoFrames.size()) + "、デジタル " +
                              std::to_string(result.digitalFrames.size()) + "、",
@@ -268,6 +270,14 @@ TEST_F(ProgramTest, CheckDescribesEveryExampleMotion) {
     EXPECT_NE(line.find("(uno のRAM 2048 B)"), std::string::npos) << line;
   }
   EXPECT_EQ(k, examples.motions.size());
+  // Last, the library of every example.
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line.rfind("ライブラリ (" + std::to_string(k) + " モーション): データ 有線 " +
+                           std::to_string(libraryBytes) + " B / ",
+                       0),
+            0u)
+      << line;
+  EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
 TEST_F(ProgramTest, TimingListsEveryPlayedLineOfAnExample) {

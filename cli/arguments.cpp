@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -32,9 +33,15 @@ constexpr std::string_view kConvertUsage =
     "使い方: kanbelogen convert [--wireless] [--robot DIR | --no-robot]\n"
     "                           [--sketch --baud N] [--prefix NAME] [--flash]\n"
     "                           [--board ID] [--serial PORT] FILE|-\n"
+    "または: kanbelogen convert --sketch --baud N [オプション]\n"
+    "                           [--choose serial|pins MAP | --sequence ORDER [--once]]\n"
+    "                           [--choose-port PORT] FILE FILE2... | DIR\n"
     "または: kanbelogen convert --bridge --board ID --baud N\n"
     "  FILE のモーションを変換し、ウィンドウの変換結果と同じテキスト (UTF-8、改行は CR LF) を\n"
     "  標準出力に書き出します。FILE の代わりに - を指定すると標準入力のテキストを変換します。\n"
+    "  複数の FILE か、ロボットのフォルダ DIR のすべてのモーション (一覧の順) は、ロボットの上で\n"
+    "  選んで再生する一つのスケッチ (モーションライブラリ) にします。それぞれのモーションは\n"
+    "  一つだけのスケッチと同じバイトを同じ待ち時間で送ります。\n"
     "  --bridge では、コンピューターから届いたバイトをコントローラーのシリアルポート (Uno は\n"
     "  Serial、Leonardo と Mega は Serial1) へ送るブリッジのスケッチを書き出します。\n"
     "  コントローラーが Arduino につながったロボットに kanbelogen play で送るときに使います。\n"
@@ -57,6 +64,24 @@ constexpr std::string_view kConvertUsage =
     "  --bridge       ボード ID のブリッジのスケッチにする (--board と --baud N が必要。N は\n"
     "                 コントローラーの通信速度で、play の --baud にも同じ値を指定する)\n"
     "\n"
+    "  モーションライブラリの選び方:\n"
+    "  --choose serial\n"
+    "                 シリアルポートに一行で送った番号か名前 (walk、2) のモーションを再生する\n"
+    "                 (指定しなければこれ)。始めに名前を、終わりに done を返し、list には\n"
+    "                 一覧を返す。Uno のようにロボットと同じ Serial を使うときは、返事も\n"
+    "                 コントローラーに届く (フレームの 253 と 254 は含まない)\n"
+    "  --choose-port PORT\n"
+    "                 --choose serial の行を受け取るポート (指定しなければボードの USB の\n"
+    "                 Serial)\n"
+    "  --choose pins MAP\n"
+    "                 ピンと GND の間のボタンを押すとモーションを再生する (MAP は\n"
+    "                 2=bow,3=walk のように。内部プルアップ、チャタリング除去つき)\n"
+    "  --sequence ORDER\n"
+    "                 ORDER の順 (bow,walk,walk のように番号か名前) に再生して繰り返す\n"
+    "  --once         --sequence の順に一度だけ再生する\n"
+    "  --board を指定すると、テーブルが RAM に収まらないときはフラッシュに置き、フラッシュにも\n"
+    "  収まらないときは大きいモーションを示して止めます。\n"
+    "\n"
     "終了ステータス: 0 成功、1 変換、iniファイル、ボードの読み込みの失敗、2 使い方の誤り\n";
 
 constexpr std::string_view kCheckUsage =
@@ -67,6 +92,9 @@ constexpr std::string_view kCheckUsage =
     "  収まらないモーションと、1バイト (0〜255) に収まらない値のあるモーションには ※ を付けます。\n"
     "  + や - の後ろが数値でないためにチャンネルを 0 にする欄 (5+x など) "
     "は、その行の下に書き出します。\n"
+    "  最後の行には、すべてのモーションを一つのスケッチ (モーションライブラリ) にしたときの\n"
+    "  データの合計を示し、収まらなければ大きいモーションを挙げます "
+    "(終了ステータスは変えません)。\n"
     "\n"
     "  --board ID     比べるボード: boards.txt の ID (指定しなければ uno。uno, nano, mega,\n"
     "                 leonardo など。kanbelogen boards で一覧)\n"
@@ -312,9 +340,10 @@ class ConvertParser : public SubcommandParser {
   ParsedArguments Parse() {
     if (auto stop = Run()) return *stop;
     if (result_.bridge) return BridgeResult();
-    auto file = SingleOperand("変換するファイル (または -) ");
-    if (auto* error = std::get_if<UsageError>(&file)) return *error;
-    result_.file = std::get<std::string>(file);
+    if (operands_.empty()) return Error("変換するファイル (または -) を一つ指定してください");
+    result_.file = operands_.front();
+    result_.moreFiles.assign(operands_.begin() + 1, operands_.end());
+    if (auto error = LibraryError()) return *error;
     auto calibration = Calibration(result_.file);
     if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
     result_.calibration = std::get<CalibrationSource>(calibration);
@@ -324,6 +353,10 @@ class ConvertParser : public SubcommandParser {
     }
     if (!result_.sketch.sketch && result_.sketch.baud) {
       return Error("--baud は --sketch と一緒に指定してください");
+    }
+    if (!result_.sketch.sketch && (result_.library.asked || !result_.moreFiles.empty())) {
+      return Error(
+          "複数のモーションを一つのスケッチにするには --sketch と --baud N を指定してください");
     }
     return result_;
   }
@@ -346,6 +379,7 @@ class ConvertParser : public SubcommandParser {
       result_.bridge = true;
       return std::nullopt;
     }
+    if (auto stop = HandleLibraryOption(token, handled); stop || handled) return stop;
     if (token.name == "--baud") return HandleBaud(token);
     if (token.name == "--prefix") return HandlePrefix(token);
     if (token.name == "--serial") return HandleSerial(token);
@@ -379,6 +413,67 @@ class ConvertParser : public SubcommandParser {
       return Error("--bridge には --baud N (コントローラーの通信速度) を指定してください");
     }
     return result_;
+  }
+
+  /// --choose serial|pins MAP, --choose-port PORT, --sequence ORDER and --once.
+  std::optional<ParsedArguments> HandleLibraryOption(const Token& token, bool& handled) {
+    LibraryArguments& library = result_.library;
+    handled = token.name == "--choose" || token.name == "--choose-port" ||
+              token.name == "--sequence" || token.name == "--once";
+    if (!handled) return std::nullopt;
+    library.asked = true;
+    if (token.name == "--once") {
+      library.once = true;
+      return RefuseValue(token);
+    }
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string text(std::get<std::string_view>(value));
+    if (token.name == "--choose-port") {
+      if (!IsSerialPortName(text)) {
+        return Error(
+            "--choose-port には Serial, Serial1, Serial2, Serial3 のどれかを指定してください: " +
+            text);
+      }
+      library.commandPort = text;
+    } else if (token.name == "--sequence") {
+      library.method = LibraryArguments::Method::kSequence;
+      library.sequence = text;
+      sequenceGiven_ = true;
+    } else if (text == "pins") {
+      auto map = cursor_.TakeValue();
+      if (!map)
+        return Error(
+            "--choose pins にはボタンのピンとモーション (2=bow,3=walk) を指定してください");
+      library.method = LibraryArguments::Method::kPins;
+      library.pins = std::string(*map);
+      chooseGiven_ = true;
+    } else if (text == "serial") {
+      library.method = LibraryArguments::Method::kSerial;
+      chooseGiven_ = true;
+    } else {
+      return Error("--choose には serial か pins MAP を指定してください: " + text);
+    }
+    return std::nullopt;
+  }
+
+  /// What the library's options, and several files, cannot take.
+  std::optional<UsageError> LibraryError() const {
+    const LibraryArguments& library = result_.library;
+    if (chooseGiven_ && sequenceGiven_) {
+      return Error("--choose と --sequence はどちらか一方だけ指定してください");
+    }
+    if (library.once && library.method != LibraryArguments::Method::kSequence) {
+      return Error("--once は --sequence と一緒に指定してください");
+    }
+    if (library.commandPort && library.method != LibraryArguments::Method::kSerial) {
+      return Error("--choose-port は --choose serial のときだけ指定できます");
+    }
+    const bool isLibrary = library.asked || !result_.moreFiles.empty();
+    if (isLibrary && std::ranges::find(operands_, "-") != operands_.end()) {
+      return Error("標準入力 (-) は一つのモーションを変換するときだけ指定できます");
+    }
+    return std::nullopt;
   }
 
   ParsedArguments UploadResult() {
@@ -427,6 +522,8 @@ class ConvertParser : public SubcommandParser {
 
   ConvertArguments result_;
   std::optional<std::string> port_;
+  bool chooseGiven_ = false;
+  bool sequenceGiven_ = false;
 };
 
 class CheckParser : public SubcommandParser {

@@ -25,13 +25,28 @@ struct CalibrationSource {
   std::string folder;  ///< kRobotFolder only
 };
 
-/// `convert`: one motion to the sketch text.
+/// How a library sketch, several motions in one, chooses what to play, as the command line asks:
+/// the texts are read against the motions' names once the motions are known.
+struct LibraryArguments {
+  enum class Method { kSerial, kPins, kSequence };
+  Method method = Method::kSerial;
+  /// --choose, --choose-port, --sequence or --once was given: the sketch is a library even of
+  /// one motion.
+  bool asked = false;
+  std::optional<std::string> commandPort;  ///< --choose-port
+  std::string pins;                        ///< --choose pins MAP: "2=bow,3=walk"
+  std::string sequence;                    ///< --sequence ORDER: "bow,walk,walk"
+  bool once = false;                       ///< --once
+};
+
+/// `convert`: one motion to the sketch text, or several to a library sketch.
 struct ConvertArguments {
   ConversionMode mode = ConversionMode::kWired;
   CalibrationSource calibration;
   /// sketch.serialPort holds --serial, or the default when serial is not given.
   SketchOptions sketch;
-  /// --board (or --fqbn): the board of boards.txt the sketch is for; it chooses the serial port when
+  /// --board (or --fqbn): the board of boards.txt the sketch is for; it chooses the serial port
+  /// when
   /// --serial is not given, and a given one must be the board's.
   std::optional<std::string> board;
   /// --serial, as given.
@@ -40,6 +55,10 @@ struct ConvertArguments {
   /// file is then empty.
   bool bridge = false;
   std::string file;  ///< "-" for standard input
+  /// The files after file. With any of them, with library.asked, or with a robot folder as
+  /// file, the sketch is a library of every motion given (a folder's in list order).
+  std::vector<std::string> moreFiles;
+  LibraryArguments library;
 };
 
 /// `check`: every motion of a robot folder against a board.

@@ -218,6 +218,91 @@ TEST(ParseArguments, UploadTakesConvertsOptionsAndAlwaysMakesAWholeSketch) {
   EXPECT_TRUE(As<BoardsArguments>(ParseArguments(json), json).json);
 }
 
+// Several files, or a way to choose, make a library sketch; the texts of the choice are read
+// once the motions' names are known.
+TEST(ParseArguments, LibraryOptionsAndSeveralFiles) {
+  using Method = LibraryArguments::Method;
+  struct Case {
+    Arguments arguments;
+    Method method;
+    bool asked;
+    std::optional<std::string> commandPort;
+    std::string pins;
+    std::string sequence;
+    bool once;
+    std::vector<std::string> moreFiles;
+  };
+  const Case cases[] = {
+      {{"convert", "--sketch", "--baud", "9600", "a.msf", "b.msf", "c.msf"},
+       Method::kSerial,
+       false,
+       {},
+       "",
+       "",
+       false,
+       {"b.msf", "c.msf"}},
+      {{"convert", "--sketch", "--baud", "9600", "--choose", "serial", "robot"},
+       Method::kSerial,
+       true,
+       {},
+       "",
+       "",
+       false,
+       {}},
+      {{"convert", "--sketch", "--baud=9600", "--choose=serial", "--choose-port=Serial2", "a.msf"},
+       Method::kSerial,
+       true,
+       "Serial2",
+       "",
+       "",
+       false,
+       {}},
+      {{"convert", "--sketch", "--baud", "9600", "--choose", "pins", "2=bow,3=walk", "a", "b"},
+       Method::kPins,
+       true,
+       {},
+       "2=bow,3=walk",
+       "",
+       false,
+       {"b"}},
+      {{"convert", "--choose=pins", "2=1", "--sketch", "--baud", "9600", "a"},
+       Method::kPins,
+       true,
+       {},
+       "2=1",
+       "",
+       false,
+       {}},
+      {{"convert", "--sketch", "--baud", "9600", "--sequence", "bow,walk,walk", "--once", "a", "b"},
+       Method::kSequence,
+       true,
+       {},
+       "",
+       "bow,walk,walk",
+       true,
+       {"b"}},
+  };
+  for (const Case& c : cases) {
+    const auto convert = As<ConvertArguments>(ParseArguments(c.arguments), c.arguments);
+    const LibraryArguments& library = convert.library;
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(library.method, c.method);
+    EXPECT_EQ(library.asked, c.asked);
+    EXPECT_EQ(library.commandPort, c.commandPort);
+    EXPECT_EQ(library.pins, c.pins);
+    EXPECT_EQ(library.sequence, c.sequence);
+    EXPECT_EQ(library.once, c.once);
+    EXPECT_EQ(convert.moreFiles, c.moreFiles);
+    EXPECT_TRUE(convert.sketch.sketch);
+  }
+  const Arguments upload{"upload", "--board",    "uno", "--port", "p",    "--baud",
+                         "9600",   "--sequence", "b,a", "a.msf",  "b.msf"};
+  const auto parsed = As<UploadArguments>(ParseArguments(upload), upload);
+  EXPECT_EQ(parsed.convert.file, "a.msf");
+  EXPECT_EQ(parsed.convert.moreFiles, std::vector<std::string>{"b.msf"});
+  EXPECT_EQ(parsed.convert.library.sequence, "b,a");
+}
+
 TEST(ParseArguments, FqbnIsAnotherNameOfBoardAndPOfPort) {
   const Arguments upload{
       "upload",  "--fqbn=arduino:avr:nano:cpu=atmega168", "-p", "/dev/ttyUSB0", "--baud", "9600",
@@ -308,8 +393,40 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
       {{"convert", "-V", "a.msf"}, "不明なオプションです: -V", Subcommand::kConvert},
       {{"convert"}, "変換するファイル (または -) を一つ指定してください", Subcommand::kConvert},
       {{"convert", "a.msf", "b.msf"},
-       "変換するファイル (または -) は一つだけ指定してください: b.msf",
+       "複数のモーションを一つのスケッチにするには --sketch と --baud N を指定してください",
        Subcommand::kConvert},
+      {{"convert", "--sequence", "a", "a.msf"},
+       "複数のモーションを一つのスケッチにするには --sketch と --baud N を指定してください",
+       Subcommand::kConvert},
+      {{"convert", "--sketch", "--baud", "9600", "--choose", "buttons", "a.msf"},
+       "--choose には serial か pins MAP を指定してください: buttons",
+       Subcommand::kConvert},
+      {{"convert", "--sketch", "--baud", "9600", "--choose", "pins"},
+       "--choose pins にはボタンのピンとモーション (2=bow,3=walk) を指定してください",
+       Subcommand::kConvert},
+      {{"convert", "--sketch", "--baud", "9600", "--choose", "serial", "--sequence", "a", "a.msf"},
+       "--choose と --sequence はどちらか一方だけ指定してください",
+       Subcommand::kConvert},
+      {{"convert", "--sketch", "--baud", "9600", "--once", "a.msf"},
+       "--once は --sequence と一緒に指定してください",
+       Subcommand::kConvert},
+      {{"convert", "--sketch", "--baud", "9600", "--sequence", "a", "--choose-port", "Serial",
+        "a.msf"},
+       "--choose-port は --choose serial のときだけ指定できます",
+       Subcommand::kConvert},
+      {{"convert", "--sketch", "--baud", "9600", "--choose-port", "Serial5", "a.msf"},
+       "--choose-port には Serial, Serial1, Serial2, Serial3 のどれかを指定してください: Serial5",
+       Subcommand::kConvert},
+      {{"convert", "--sketch", "--baud", "9600", "--once=1", "--sequence", "a", "a.msf"},
+       "オプション --once は値をとりません",
+       Subcommand::kConvert},
+      {{"convert", "--sketch", "--baud", "9600", "--no-robot", "a.msf", "-"},
+       "標準入力 (-) は一つのモーションを変換するときだけ指定できます",
+       Subcommand::kConvert},
+      {{"upload", "--board", "uno", "--port", "p", "--baud", "9600", "--choose", "pins", "2=a",
+        "--no-robot", "-"},
+       "標準入力 (-) は一つのモーションを変換するときだけ指定できます",
+       Subcommand::kUpload},
       {{"convert", "--wirless", "a.msf"}, "不明なオプションです: --wirless", Subcommand::kConvert},
       {{"convert", "--wireless=1", "a.msf"},
        "オプション --wireless は値をとりません",

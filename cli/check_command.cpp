@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -29,12 +30,22 @@ bool HasNegativeWait(const ConversionResult& result) {
                      [](const PlaybackStep& step) { return step.delay < 0; });
 }
 
-/// Converts one motion file and writes its line, with its tables measured in both modes, and a
-/// line for each field that sets its channel to 0; false when it fails, does not fit the board or
-/// carries a ※.
+/// What checking one motion file gave: its line for standard output, what it reported on
+/// standard error, whether it passed, and the bytes its tables take in each mode when it can go
+/// into a library (it converts and has a pose).
+struct MotionCheck {
+  std::string line;
+  std::string messages;
+  bool passed = false;
+  std::optional<std::array<std::size_t, 2>> bytes;
+};
+
+/// Converts one motion file and writes its line, with its tables measured in both modes (kept in
+/// check), and a line for each field that sets its channel to 0; false when it fails, does not
+/// fit the board or carries a ※.
 bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibration,
                      const CheckArguments& arguments, const BoardDefinition& board,
-                     Terminal& terminal, FileSystem& fileSystem) {
+                     Terminal& terminal, FileSystem& fileSystem, MotionCheck& check) {
   const std::string name = VisibleOnTerminal(motion.name);
   const auto script = LoadMotionFileText(motion.path, terminal, fileSystem);
   if (!script) {
@@ -49,6 +60,7 @@ bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibrat
   }
   const std::array<std::size_t, 2> bytes{TableBytes(converted, ConversionMode::kWired),
                                          TableBytes(converted, ConversionMode::kWireless)};
+  if (!converted.servoFrames.empty()) check.bytes = bytes;
   const MotionPreview preview = BuildMotionPreview(converted);
   const std::size_t capacity = (arguments.flash ? board.flashBytes : board.ramBytes).value_or(0);
   const std::string memory = arguments.flash ? "フラッシュ" : "RAM";
@@ -83,20 +95,13 @@ bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibrat
   return fits;
 }
 
-/// What checking one motion file gave: its line for standard output, what it reported on
-/// standard error, and whether it passed.
-struct MotionCheck {
-  std::string line;
-  std::string messages;
-  bool passed = false;
-};
-
 MotionCheck CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
                         const CheckArguments& arguments, const BoardDefinition& board,
                         FileSystem& fileSystem) {
   Terminal terminal;
   MotionCheck check;
-  check.passed = WriteMotionLine(motion, calibration, arguments, board, terminal, fileSystem);
+  check.passed =
+      WriteMotionLine(motion, calibration, arguments, board, terminal, fileSystem, check);
   check.line = std::move(terminal.standardOutput);
   check.messages = std::move(terminal.standardError);
   return check;
@@ -135,6 +140,45 @@ std::vector<MotionCheck> CheckMotions(const std::vector<MotionEntry>& motions,
   return checks;
 }
 
+/// The line of the library of every motion: the sum of their tables in each mode against the
+/// board, and when it does not fit, the largest motions; or why the motions make no library.
+std::string LibraryLine(const std::vector<MotionEntry>& motions,
+                        const std::vector<MotionCheck>& checks, const CheckArguments& arguments,
+                        const BoardDefinition& board) {
+  const std::string start = "ライブラリ (" + std::to_string(motions.size()) + " モーション): ";
+  std::array<std::size_t, 2> total{0, 0};
+  for (const MotionCheck& check : checks) {
+    if (!check.bytes) {
+      return start + "変換できないかポーズ行のないモーションがあるため、まとめられません\n";
+    }
+    total[0] += (*check.bytes)[0];
+    total[1] += (*check.bytes)[1];
+  }
+  const std::size_t capacity = (arguments.flash ? board.flashBytes : board.ramBytes).value_or(0);
+  const std::string memory = arguments.flash ? "フラッシュ" : "RAM";
+  std::string line = start + "データ 有線 " + std::to_string(total[0]) + " B / 無線 " +
+                     std::to_string(total[1]) + " B (" + ShownBoardName(board, arguments.board) +
+                     " の" + memory + " " + std::to_string(capacity) + " B)";
+  if (total[1] > capacity) {
+    // The largest motions in the mode that does not fit: wired when neither does.
+    const bool wired = total[0] > capacity;
+    std::vector<std::pair<std::size_t, std::size_t>> sizes;  // bytes, motion
+    for (std::size_t at = 0; at < checks.size(); ++at) {
+      sizes.emplace_back((*checks[at].bytes)[wired ? 0 : 1], at);
+    }
+    std::stable_sort(sizes.begin(), sizes.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string largest;
+    for (std::size_t at = 0; at < std::min<std::size_t>(3, sizes.size()); ++at) {
+      largest += (largest.empty() ? "" : "、") + VisibleOnTerminal(motions[sizes[at].second].name) +
+                 " " + std::to_string(sizes[at].first) + " B";
+    }
+    line += (wired ? " ※ " : " ※ 無線モードでは") + memory +
+            "に収まりません（大きいモーション: " + largest + "）";
+  }
+  return line + "\n";
+}
+
 }  // namespace
 
 int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
@@ -147,11 +191,17 @@ int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fi
         VisibleOnTerminal(arguments.folder) + ": モーションファイルがありません\n";
   }
   bool allFit = true;
-  for (MotionCheck& check :
-       CheckMotions(folder->motions, folder->calibration, arguments, *lookup.board, fileSystem)) {
+  const std::vector<MotionCheck> checks =
+      CheckMotions(folder->motions, folder->calibration, arguments, *lookup.board, fileSystem);
+  for (const MotionCheck& check : checks) {
     terminal.standardOutput += check.line;
     terminal.standardError += check.messages;
     if (!check.passed) allFit = false;
+  }
+  // The library is a sketch one may make of them: its line says whether it fits, and leaves the
+  // exit status to the motions.
+  if (!folder->motions.empty()) {
+    terminal.standardOutput += LibraryLine(folder->motions, checks, arguments, *lookup.board);
   }
   return allFit ? kExitSuccess : kExitFailure;
 }

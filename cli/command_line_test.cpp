@@ -307,7 +307,9 @@ TEST_F(CommandLineTest, CheckListsEveryMotionAndFailsWhenOneFails) {
                 std::string(longSeconds) +
                 " 秒、データ 有線 2700 B / 無線 2784 B (uno のRAM 2048 B) ※ RAMに収まりません\n"
                 "wave.msf: ポーズ 2、デジタル 2、再生時間 1.995 秒、データ 有線 72 B / 無線 156 B "
-                "(uno のRAM 2048 B)\n");
+                "(uno のRAM 2048 B)\n"
+                "ライブラリ (3 モーション): 変換できないかポーズ行のないモーションがあるため、"
+                "まとめられません\n");
   EXPECT_EQ(terminal_.standardError, "bad.msf: 不適切な文字列を検出2行目 \n0+20,5\n");
 }
 
@@ -362,7 +364,36 @@ TEST_F(CommandLineTest, CheckFlagsValuesThatDoNotFitAByte) {
             "a.msf: ポーズ 1、デジタル 0、再生時間 0.131 秒、データ 有線 27 B / 無線 111 B "
             "(uno のRAM 2048 B) ※ 0〜255 に収まらない値があります\n"
             "b.msf: ポーズ 1、デジタル 0、再生時間 0.131 秒、データ 有線 27 B / 無線 111 B "
-            "(uno のRAM 2048 B)\n");
+            "(uno のRAM 2048 B)\n"
+            "ライブラリ (2 モーション): データ 有線 54 B / 無線 222 B (uno のRAM 2048 B)\n");
+}
+
+// The last line sums the tables of every motion, as one library sketch of the folder holds them;
+// when they do not fit, it names the largest motions, and the exit status stays the motions'.
+TEST_F(CommandLineTest, CheckSumsTheTablesOfTheLibraryOfEveryMotion) {
+  files_.AddFile("/shows/robot.ini", WaveIni());
+  files_.AddFile("/shows/a.msf", NumberedPoses(30, "\r\n"));  // 810 B wired, 894 B wireless
+  files_.AddFile("/shows/b.msf", NumberedPoses(40, "\r\n"));  // 1080 B, 1164 B
+  files_.AddFile("/shows/c.msf", NumberedPoses(5, "\r\n"));   // 135 B, 219 B
+  files_.AddFile("/shows/d.msf", NumberedPoses(2, "\r\n"));   // 54 B, 138 B
+  files_.AddFile("/shows/e.msf", NumberedPoses(15, "\r\n"));  // 405 B, 489 B
+  const auto libraryLine = [&] {
+    const std::string& out = terminal_.standardOutput;
+    return out.substr(out.rfind('\n', out.size() - 2) + 1);
+  };
+  EXPECT_EQ(Run({"check", "/shows"}), kExitSuccess);
+  EXPECT_EQ(libraryLine(),
+            "ライブラリ (5 モーション): データ 有線 2484 B / 無線 2904 B (uno のRAM 2048 B) ※ RAM"
+            "に収まりません（大きいモーション: b.msf 1080 B、a.msf 810 B、e.msf 405 B）\n");
+  EXPECT_EQ(Run({"check", "--board", "leonardo", "/shows"}), kExitSuccess);
+  EXPECT_EQ(libraryLine(),
+            "ライブラリ (5 モーション): データ 有線 2484 B / 無線 2904 B (leonardo のRAM 2560 B) ※ "
+            "無線モードではRAMに収まりません（大きいモーション: b.msf 1164 B、a.msf 894 B、e.msf "
+            "489 B）\n");
+  EXPECT_EQ(Run({"check", "--flash", "/shows"}), kExitSuccess);
+  EXPECT_EQ(libraryLine(),
+            "ライブラリ (5 モーション): データ 有線 2484 B / 無線 2904 B (uno のフラッシュ 32256 "
+            "B)\n");
 }
 
 // The window's message stays as it is; a line of its own names what lay behind it.
@@ -397,7 +428,9 @@ TEST_F(CommandLineTest, CheckKeepsTheFolderOrderForThousandsOfFiles) {
   files_.AddFile("/single/robot.ini", WaveIni());
   files_.AddFile("/single/wave.msf", kWave);
   ASSERT_EQ(Run({"check", "/single"}), kExitSuccess);
-  const std::string waveLine = terminal_.standardOutput.substr(std::string("wave.msf").size());
+  const std::string& single = terminal_.standardOutput;
+  const std::string waveLine =
+      single.substr(std::string("wave.msf").size(), single.find('\n') + 1 - 8);
   std::string expectedOutput;
   std::string expectedErrors;
   // Added backwards, as the fake lists in the order of adding and the intake sorts by name.
@@ -416,6 +449,9 @@ TEST_F(CommandLineTest, CheckKeepsTheFolderOrderForThousandsOfFiles) {
       expectedOutput += name + waveLine;
     }
   }
+  expectedOutput +=
+      "ライブラリ (3000 モーション): 変換できないかポーズ行のないモーションがあるため、"
+      "まとめられません\n";
   EXPECT_EQ(Run({"check", "/many"}), kExitFailure);
   EXPECT_EQ(terminal_.standardOutput, expectedOutput);
   EXPECT_EQ(terminal_.standardError, expectedErrors);
@@ -442,7 +478,7 @@ TEST_F(CommandLineTest, CheckMarksNegativeWaits) {
   EXPECT_EQ(Run({"check", "/waits"}), kExitFailure);
   const std::string mark = " ※ 負の待ち時間があります（Arduino では約49.7日待ちます）\n";
   const std::vector<std::string> lines = LinesOf(terminal_.standardOutput);
-  ASSERT_EQ(lines.size(), 3u) << terminal_.standardOutput;
+  ASSERT_EQ(lines.size(), 4u) << terminal_.standardOutput;
   EXPECT_TRUE(lines[0].starts_with("a.msf: ") && lines[0].ends_with(mark)) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("b.msf: ") && lines[1].ends_with(mark)) << lines[1];
   EXPECT_EQ(lines[2].find("※"), std::string::npos) << lines[2];
@@ -456,7 +492,7 @@ TEST_F(CommandLineTest, CheckListsTheFieldsThatSetTheirChannelToZero) {
   files_.AddFile("/zero/b.msf", "0+20,5+12\r\n");
   EXPECT_EQ(Run({"check", "/zero"}), kExitSuccess) << terminal_.standardError;
   const std::vector<std::string> lines = LinesOf(terminal_.standardOutput);
-  ASSERT_EQ(lines.size(), 6u) << terminal_.standardOutput;
+  ASSERT_EQ(lines.size(), 7u) << terminal_.standardOutput;
   EXPECT_TRUE(lines[0].starts_with("a.msf: ポーズ 2、")) << lines[0];
   EXPECT_EQ(lines[1], "  1行目 5+1x: + の後ろが数値ではないため、チャンネル 5 は 0 になります\n");
   EXPECT_EQ(lines[2], "  3行目 5+12x: + の後ろが数値ではないため、チャンネル 5 は 0 になります\n");
@@ -464,6 +500,7 @@ TEST_F(CommandLineTest, CheckListsTheFieldsThatSetTheirChannelToZero) {
   EXPECT_EQ(lines[4],
             "  3行目 7+x\\x1B: + の後ろが数値ではないため、チャンネル 7 は 0 になります\n");
   EXPECT_TRUE(lines[5].starts_with("b.msf: ポーズ 1、")) << lines[5];
+  EXPECT_TRUE(lines[6].starts_with("ライブラリ (2 モーション): データ ")) << lines[6];
   EXPECT_EQ(terminal_.standardError, "");
 }
 
@@ -480,7 +517,8 @@ TEST_F(CommandLineTest, CheckWritesOneLinePerFileWhateverItsName) {
   EXPECT_EQ(Run({"check", "/names"}), kExitFailure);
   EXPECT_EQ(terminal_.standardOutput.substr(0, terminal_.standardOutput.find(':')),
             "\\x1B]0;pwned\\x07\\x1B[2J.msf");
-  EXPECT_EQ(std::count(terminal_.standardOutput.begin(), terminal_.standardOutput.end(), '\n'), 3);
+  // One line each, and the library's.
+  EXPECT_EQ(std::count(terminal_.standardOutput.begin(), terminal_.standardOutput.end(), '\n'), 4);
   EXPECT_NE(terminal_.standardOutput.find("\ntwo\\x0Alines.msf: ポーズ 1、"), std::string::npos)
       << terminal_.standardOutput;
   EXPECT_NE(terminal_.standardOutput.find("\nrtl\\u202Efsm.msf: 変換できません\n"),

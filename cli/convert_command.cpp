@@ -6,6 +6,7 @@
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
 #include "cli/installed_boards.h"
+#include "cli/library_sketch_source.h"
 #include "cli/motion_source.h"
 #include "cli/terminal_text.h"
 #include "conversion/conversion.h"
@@ -45,6 +46,7 @@ void AddOutput(Terminal& terminal, std::string text) {
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
   if (arguments.bridge) return WriteBridge(arguments, terminal);
   SketchOptions options = arguments.sketch;
+  std::optional<BoardDefinition> board;
   if (arguments.board) {
     const BoardLookup lookup = LookUpBoard(*arguments.board, Subcommand::kConvert, terminal);
     if (!lookup.board) return lookup.failureStatus;
@@ -55,6 +57,14 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
       return kExitUsage;
     }
     options = *forBoard;
+    board = lookup.board;
+  }
+  if (AsksForLibrary(arguments, arguments.sketch.sketch, fileSystem)) {
+    int status = kExitSuccess;
+    auto library = PrepareLibrarySketch(arguments, board ? &*board : nullptr, options, terminal,
+                                        fileSystem, status);
+    if (library) AddOutput(terminal, std::move(library->text));
+    return status;
   }
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
@@ -63,6 +73,8 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
     ReportError(terminal, input->name, result.failure->message);
     return kExitFailure;
   }
+  // The text is written all the same: the window shows it, and a build says the same again.
+  ReportBoardValues(terminal, input->name, result);
   if (!options.ChangesText()) {
     AddOutput(terminal, WriteResultText(result, arguments.mode));
     return kExitSuccess;

@@ -7,8 +7,10 @@
 namespace kanbelogen {
 
 /// `convert`: writes the motion's sketch text to standard output, or on a failure the window's
-/// message to standard error and nothing to standard output; with --bridge, the bridge sketch
-/// of the board. Returns the exit status.
+/// message to standard error and nothing to standard output; the values the board cannot hold
+/// are told on standard error, naming their lines. Several motions, or a robot folder, give a
+/// library sketch (PrepareLibrarySketch); --bridge gives the bridge sketch of the board. Returns
+/// the exit status.
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem);
 
 }  // namespace kanbelogen

@@ -1,8 +1,10 @@
 #include "cli/error_report.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cli/terminal_text.h"
+#include "sketch/board_values.h"
 
 namespace kanbelogen {
 
@@ -17,6 +19,16 @@ void ReportError(Terminal& terminal, std::string_view name, std::string_view mes
     start = end + 2;
   }
   terminal.standardError += text;
+}
+
+void ReportBoardValues(Terminal& terminal, std::string_view name, const ConversionResult& result) {
+  const std::string warning = BoardValueWarning(result);
+  // A line for each, with the name, as the compiler names a file beside each of its warnings.
+  for (std::size_t start = 0; start < warning.size();) {
+    const std::size_t end = std::min(warning.find("\r\n", start), warning.size());
+    ReportError(terminal, name, std::string_view(warning).substr(start, end - start));
+    start = end + 2;
+  }
 }
 
 }  // namespace kanbelogen

@@ -85,7 +85,7 @@ expect_all kanbelogen - :: --help --version -V
 expect_all kanbelogen help '' :: check convert timing
 expect_exactly kanbelogen help co :: convert
 expect_all kanbelogen convert -- :: --wireless --robot --no-robot --sketch --baud --prefix --flash \
-    --board --serial
+    --board --serial --choose --choose-port --sequence --once
 expect_all kanbelogen check -- :: --board --fqbn --flash
 expect_all kanbelogen upload - :: --board --fqbn --port -p --baud
 expect_all kanbelogen boards -- :: --json
@@ -113,6 +113,8 @@ export KANBELOGEN_ARDUINO_AVR=$SCRATCH/no-core
 expect_exactly kanbelogen check --board '' :: uno nano mega leonardo
 unset KANBELOGEN_ARDUINO_AVR
 expect_exactly kanbelogen convert --serial '' :: Serial Serial1 Serial2 Serial3
+expect_exactly kanbelogen convert --choose-port '' :: Serial Serial1 Serial2 Serial3
+expect_exactly kanbelogen convert --choose '' :: serial pins
 # Serial devices are the machine's own: whatever it has, no pattern stands in for them.
 if offered kanbelogen upload --port /dev/ | grep -q '[*?]'; then
     fail "\`kanbelogen upload --port /dev/<Tab>\` offers a pattern: $(offered kanbelogen upload --port /dev/ | tr '\n' ' ')"

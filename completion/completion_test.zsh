@@ -104,7 +104,7 @@ expect_all 'kanbelogen -' --help --version -V
 expect_all 'kanbelogen help ' check convert timing
 expect_exactly 'kanbelogen help co' convert
 expect_all 'kanbelogen convert --' --wireless --robot --no-robot --sketch --baud --prefix --flash \
-  --board --serial
+  --board --serial --choose --choose-port --sequence --once
 expect_all 'kanbelogen check --' --board --fqbn --flash
 expect_all 'kanbelogen upload -' --board --fqbn --port -p --baud
 expect_all 'kanbelogen boards --' --json
@@ -130,6 +130,8 @@ export KANBELOGEN_ARDUINO_AVR=$SCRATCH/no-core
 expect_exactly 'kanbelogen check --board ' uno nano mega leonardo
 unset KANBELOGEN_ARDUINO_AVR
 expect_exactly 'kanbelogen convert --serial ' Serial Serial1 Serial2 Serial3
+expect_exactly 'kanbelogen convert --choose-port ' Serial Serial1 Serial2 Serial3
+expect_exactly 'kanbelogen convert --choose ' serial pins
 expect_exactly 'kanbelogen convert --baud ' 115200 9600 57600 38400 19200 300 600 1200 2400 4800 \
   14400 28800 31250 76800 250000 500000 1000000 2000000
 expect_exactly 'kanbelogen play --baud 1' 115200 19200 1200 14400 1000000

@@ -4,7 +4,7 @@
 # --help (kanbelogen prints it without any toolkit, in a few milliseconds), so the completion
 # always follows the program that it completes. Option values: a list of choices that --help
 # shows (a|b|c), the boards that `kanbelogen boards` lists for --board and --fqbn, Serial to
-# Serial3 for --serial, baud rates for --baud (the common ones first), folders for DIR, motion
+# Serial3 for --serial and --choose-port, baud rates for --baud (the common ones first), folders for DIR, motion
 # files (.msf) and folders for FILE, files for OUT and PATH, serial devices for PORT.
 
 # Prints the --help of the program as the command line names it ($1), after the words $2...
@@ -99,7 +99,7 @@ _kanbelogen_value()
         # the last of them.
         local before=${cur%"${cur##*[:=]}"}
         [[ $before ]] && COMPREPLY=("${COMPREPLY[@]#"$before"}")
-    elif [[ $option == --serial ]]; then
+    elif [[ $option == --serial || $option == --choose-port ]]; then
         COMPREPLY=($(compgen -W "Serial Serial1 Serial2 Serial3" -- "$cur"))
     elif [[ $option == --baud ]]; then
         # The common rates first, then the others an Arduino's serial port keeps at 16 MHz.

@@ -2,15 +2,18 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arduino/board_job.h"
 #include "arduino/upload_plan.h"
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
 #include "cli/installed_boards.h"
+#include "cli/library_sketch_source.h"
 #include "cli/motion_source.h"
 #include "cli/terminal_text.h"
 #include "conversion/conversion.h"
+#include "sketch/library_size.h"
 #include "sketch/sketch_writer.h"
 #include "system/interruption.h"
 #include "system/job_steps.h"
@@ -60,28 +63,50 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
     return kExitUsage;
   }
 
-  const auto input = ReadMotionInput(convert.file, convert.calibration, terminal, fileSystem);
-  if (!input) return kExitFailure;
-  const auto converted = ConvertMotionInput(*input, terminal);
-  if (!converted) return kExitFailure;
-  const ConversionResult& result = *converted;
-  const std::string text =
-      result.servoFrames.empty() ? std::string() : WriteSketchText(result, convert.mode, *options);
+  // One motion, or a library of several: the motions, the sketch and how it names them.
+  std::vector<ConversionResult> results;
+  std::optional<LibrarySketchSource> library;
+  std::string text;
+  std::string name;
+  bool tablesInFlash = options->flash;
+  if (AsksForLibrary(convert, true, fileSystem)) {
+    int status = kExitSuccess;
+    library = PrepareLibrarySketch(convert, &board, *options, terminal, fileSystem, status);
+    if (!library) return status;
+    for (const LibraryMotion& motion : library->motions) results.push_back(motion.result);
+    text = std::move(library->text);
+    tablesInFlash = library->options.flash;
+  } else {
+    const auto input = ReadMotionInput(convert.file, convert.calibration, terminal, fileSystem);
+    if (!input) return kExitFailure;
+    auto converted = ConvertMotionInput(*input, terminal);
+    if (!converted) return kExitFailure;
+    name = input->name;
+    ReportBoardValues(terminal, name, *converted);
+    if (!converted->servoFrames.empty()) text = WriteSketchText(*converted, convert.mode, *options);
+    results.push_back(std::move(*converted));
+  }
+  std::vector<const ConversionResult*> motions;
+  for (const ConversionResult& result : results) motions.push_back(&result);
 
   // From here on an interruption stops the job and leaves nothing behind (see below).
   const InterruptionGuard interruptions;
-  auto prepared = PrepareUpload(fileSystem, lookup.core, result, text,
-                                UploadRequest{board, arguments.port, options->flash});
+  auto prepared = PrepareUpload(fileSystem, lookup.core, motions, text,
+                                UploadRequest{board, arguments.port, tablesInFlash});
   if (!prepared) {
+    // A library's lines that hold such values were told already, with their files.
+    const auto report = [&](const std::string& message) {
+      if (library) return Fail(terminal, message);
+      ReportError(terminal, name, message);
+      return kExitFailure;
+    };
     switch (prepared.failure().kind) {
       case FailureKind::kNoPoses:
-        ReportError(terminal, input->name, prepared.failure().message);
-        return kExitFailure;
+        return report(prepared.failure().message);
       case FailureKind::kValueNotAByte:
-        ReportError(terminal, input->name,
-                    "0〜255 に収まらない値があるため、書き込めません（kanbelogen check で確かめ"
-                    "られます）。");
-        return kExitFailure;
+        return report(
+            "0〜255 に収まらない値があるため、書き込めません（kanbelogen check で確かめ"
+            "られます）。");
       default:
         return Fail(terminal, prepared.failure().message);
     }
@@ -99,7 +124,14 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
     Fail(terminal, job.Failure() ? job.Failure()->message : "中止しました。");
     return 128 + signal;
   }
-  if (job.Failure()) return Fail(terminal, job.Failure()->message);
+  if (job.Failure()) {
+    // A library too large names the motions that take the most.
+    if (library && job.Failure()->kind == FailureKind::kTooLarge) {
+      return Fail(terminal, job.Failure()->message + "\n大きいモーション: " +
+                                LargestMotionsText(library->motions, convert.mode));
+    }
+    return Fail(terminal, job.Failure()->message);
+  }
   std::string done = "書き込みました: " + board.name + " (" + arguments.port + ")";
   if (job.Sizes()) {
     done += "、フラッシュ " + MemoryText(job.Sizes()->flashBytes, board.flashBytes) + "、RAM " +

@@ -118,6 +118,45 @@ TEST_F(UploadCommandTest, OnlyAnAvrdudeThatReportsTheFlashWrittenAndVerifiedHasW
   EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
 }
 
+// Several files are one library sketch, the very one convert writes for them; one too large for
+// the board names the motions that take the most.
+TEST_F(UploadCommandTest, SeveralMotionsGoUpAsTheLibrarySketchOfConvert) {
+  WriteBoards(UnoLike("uno", "Arduino UNO", "atmega328p", "arduino"));
+  std::ofstream(scratch_ / "bow.msf", std::ios::binary) << ";bow\r\n0+10\r\n0+20\r\n0+30\r\n";
+  StandInToolchain tools;
+  const std::string copy = (tools.Folder() / "built.ino").string();
+  tools.Add("avr-g++",
+            "for a in \"$@\"; do case $a in *.ino) cp \"$a\" '" + copy + "';; esac; done");
+  const std::vector<std::string> library{"--no-robot",
+                                         "--choose",
+                                         "pins",
+                                         "2=walk,3=bow",
+                                         (scratch_ / "walk.msf").string(),
+                                         (scratch_ / "bow.msf").string()};
+  std::vector<std::string> upload{"upload",       "--board", "uno", "--port",
+                                  "/dev/ttyACM0", "--baud",  "9600"};
+  upload.insert(upload.end(), library.begin(), library.end());
+  EXPECT_EQ(Run(upload), kExitSuccess) << error_;
+  EXPECT_TRUE(error_.starts_with("書き込みました: Arduino UNO (/dev/ttyACM0)")) << error_;
+  std::vector<std::string> convert{"convert", "--sketch", "--baud", "9600", "--board", "uno"};
+  convert.insert(convert.end(), library.begin(), library.end());
+  Terminal terminal;
+  ASSERT_EQ(RunSubcommand(convert, terminal, RealFileSystem(), nullptr), kExitSuccess);
+  std::ifstream built(copy, std::ios::binary);
+  const std::string uploaded((std::istreambuf_iterator<char>(built)), {});
+  EXPECT_EQ(uploaded, terminal.standardOutput);
+  EXPECT_NE(uploaded.find("void walk_Play() {"), std::string::npos);
+
+  tools.Add("avr-size", "printf '.text 40000 0\\n.data 100 0\\n.bss 200 0\\n'");
+  EXPECT_EQ(Run(upload), kExitFailure);
+  EXPECT_TRUE(error_.ends_with(
+      "kanbelogen: スケッチが大きすぎます: フラッシュ 40100 B（Arduino UNO は 32256 B まで）。"
+      "モーションを短くしてください。\n大きいモーション: bow.msf 81 B、walk.msf 27 "
+      "B\n"))
+      << error_;
+  EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
+}
+
 /// True when text holds no byte that steers a terminal: nothing below a blank but tabs and line
 /// ends, no DEL, no C1 control and no bidirectional override.
 bool SafeOnTerminal(const std::string& text) {

@@ -67,15 +67,20 @@ BoardJob PreparedUpload::TakeJob() {
 }
 
 Result<PreparedUpload, FailureKind> PrepareUpload(FileSystem& files, const InstalledCore& core,
-                                                  const ConversionResult& motion,
+                                                  std::span<const ConversionResult* const> motions,
                                                   std::string_view sketchText,
                                                   const UploadRequest& request) {
-  if (motion.servoFrames.empty()) {
-    return ToolFailure{FailureKind::kNoPoses, "ポーズ行がないため、書き込むスケッチを作れません。"};
+  for (const ConversionResult* motion : motions) {
+    if (motion->servoFrames.empty()) {
+      return ToolFailure{FailureKind::kNoPoses,
+                         "ポーズ行がないため、書き込むスケッチを作れません。"};
+    }
   }
-  if (!TableValuesFitBytes(motion)) {
-    return ToolFailure{FailureKind::kValueNotAByte,
-                       "0〜255 に収まらない値があるため、書き込めません。"};
+  for (const ConversionResult* motion : motions) {
+    if (!TableValuesFitBytes(*motion)) {
+      return ToolFailure{FailureKind::kValueNotAByte,
+                         "0〜255 に収まらない値があるため、書き込めません。"};
+    }
   }
   if (auto uploadable = CheckUploadable(request.board); !uploadable) return uploadable.failure();
 

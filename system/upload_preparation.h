@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,7 @@ class PreparedUpload {
 
  private:
   friend Result<PreparedUpload, FailureKind> PrepareUpload(FileSystem&, const InstalledCore&,
-                                                           const ConversionResult&,
+                                                           std::span<const ConversionResult* const>,
                                                            std::string_view, const UploadRequest&);
   PreparedUpload(FileSystem& files, std::string buildFolder);
   void RemoveFolders();
@@ -52,10 +53,11 @@ class PreparedUpload {
   std::optional<BoardJob> job_;
 };
 
-/// The one way from a converted motion and its whole sketch (sketchText, written from motion)
-/// to a board job, for the command line and the window alike. In order: refuses a motion
-/// without a pose line (kNoPoses) or with a table value that does not fit a byte
-/// (kValueNotAByte), and a board that cannot be written (CheckUploadable); removes what killed
+/// The one way from converted motions and their whole sketch (sketchText, written from them:
+/// one motion's sketch, or a library of several) to a board job, for the command line and the
+/// window alike. In order: refuses a motion without a pose line (kNoPoses) or with a table value
+/// that does not fit a byte (kValueNotAByte), and a board that cannot be written
+/// (CheckUploadable); removes what killed
 /// jobs of this user left behind (RemoveJobLeftovers); makes the build folder
 /// (kanbelogen-upload-*, files' CreateTemporaryFolder) and writes the sketch there as sketch.ino
 /// (WriteOutputFile), either failing with kFolderFailure; and makes the job (MakeBoardJob) with
@@ -63,8 +65,18 @@ class PreparedUpload {
 /// build folder and not kept. A failure leaves no folder behind. Every message is the exact text
 /// the user is shown.
 Result<PreparedUpload, FailureKind> PrepareUpload(FileSystem& files, const InstalledCore& core,
-                                                  const ConversionResult& motion,
+                                                  std::span<const ConversionResult* const> motions,
                                                   std::string_view sketchText,
                                                   const UploadRequest& request);
+
+/// PrepareUpload for the sketch of one motion.
+inline Result<PreparedUpload, FailureKind> PrepareUpload(FileSystem& files,
+                                                         const InstalledCore& core,
+                                                         const ConversionResult& motion,
+                                                         std::string_view sketchText,
+                                                         const UploadRequest& request) {
+  const ConversionResult* const motions[] = {&motion};
+  return PrepareUpload(files, core, motions, sketchText, request);
+}
 
 }  // namespace kanbelogen

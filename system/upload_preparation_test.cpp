@@ -160,6 +160,15 @@ TEST_F(UploadPreparationTest, RefusesWhatCannotBeUploadedAndLeavesNoFolder) {
     EXPECT_EQ(prepared.failure(), (ToolFailure{c.kind, c.message}));
     EXPECT_EQ(TemporaryEntries(), std::vector<std::string>{}) << c.message;
   }
+  // A library is refused for any one of its motions, wherever it stands.
+  for (const ConversionResult* refused : {&lights, &fraction}) {
+    const ConversionResult* const library[] = {&wave_, refused, &wave_};
+    const auto prepared = PrepareUpload(RealFileSystem(), core_, library, "sketch", Request());
+    ASSERT_FALSE(prepared);
+    EXPECT_EQ(prepared.failure().kind,
+              refused == &lights ? FailureKind::kNoPoses : FailureKind::kValueNotAByte);
+    EXPECT_EQ(TemporaryEntries(), std::vector<std::string>{});
+  }
   InstalledCore missing = core_;
   missing.folder = scratch_.path().string();
   const auto noCore = PrepareUpload(RealFileSystem(), missing, wave_, "sketch", Request());

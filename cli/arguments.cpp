@@ -24,6 +24,7 @@ constexpr std::string_view kProgramUsage =
     "  upload    モーションをスケッチにしてビルドし、ボードに書き込む\n"
     "  boards    インストールされた Arduino AVR コアのボードを一覧表示する\n"
     "  play      モーションをシリアルポートからロボットに送って再生する\n"
+    "  pose      モーションのある行のポーズをシリアルポートからロボットに送る\n"
     "\n"
     "  kanbelogen <サブコマンド> --help   サブコマンドの説明\n"
     "  kanbelogen help <サブコマンド>     サブコマンドの説明\n"
@@ -182,6 +183,28 @@ constexpr std::string_view kPlayUsage =
     "終了ステータス: 0 モーションをすべて送った、1 変換、iniファイル、ポートの失敗または\n"
     "途中で止めた、2 使い方の誤り\n";
 
+constexpr std::string_view kPoseUsage =
+    "使い方: kanbelogen pose --port PORT --baud N [--wireless] [--robot DIR | --no-robot]\n"
+    "                        [--start-delay MS] [--dry-run] FILE|- LINE\n"
+    "  FILE のモーションを変換し、行 LINE (0 から数える。変換のメッセージやウィンドウの\n"
+    "  モーションスクリプトの欄と同じ) でモーションがとっているポーズをシリアルポート PORT へ\n"
+    "  送ります: その行か、それより前の最後のポーズ行のフレームと、デジタル行のあるモーション\n"
+    "  ではその時点のデジタル出力のフレーム (最初のデジタル行より前ではすべて 0) です。\n"
+    "  無線モードではそれぞれのフレームの前にヘッダー (m0、DGm0) を付けます。\n"
+    "\n"
+    "  --port PORT       送り先のシリアルポート (/dev/ttyUSB0、COM3 など)\n"
+    "  -p PORT           --port の別名\n"
+    "  --baud N          通信速度 (ロボットのコントローラーに合わせる)\n"
+    "  --wireless        無線モードのフレームを送る (指定しなければ有線モード)\n"
+    "  --robot DIR       DIR のiniファイルのホームと回転方向を使う\n"
+    "  --no-robot        iniファイルを使わない\n"
+    "  --start-delay MS  ポートを開いてから MS ミリ秒待って送る\n"
+    "  --dry-run         送らずに、フレームのバイトを十進数で一行に一フレームずつ標準出力に\n"
+    "                    書き出す (--port と --baud は要らない)\n"
+    "\n"
+    "終了ステータス: 0 送った (--dry-run では書き出した)、1 変換、iniファイル、ポートの失敗\n"
+    "またはその行までにポーズ行がない、2 使い方の誤り\n";
+
 /// One argument split into its option name and an attached "=value", or an operand.
 struct Token {
   std::string_view name;
@@ -313,6 +336,42 @@ class SubcommandParser {
     return std::nullopt;
   }
 
+  /// --port (or -p), --baud and --start-delay, shared by play and pose.
+  std::optional<ParsedArguments> HandlePortOptions(const Token& token, std::string& port,
+                                                   uint32_t& baud, int64_t& startDelayMs,
+                                                   bool& handled) {
+    handled = IsPortOption(token.name) || token.name == "--baud" || token.name == "--start-delay";
+    if (!handled) return std::nullopt;
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view text = std::get<std::string_view>(value);
+    if (IsPortOption(token.name)) {
+      if (text.empty()) return Error("オプション " + std::string(token.name) + " には値が必要です");
+      port = std::string(text);
+      return std::nullopt;
+    }
+    if (token.name == "--baud") {
+      const std::optional<uint32_t> parsed = ParseBaud(text);
+      if (!parsed) return Error("--baud には正の整数を指定してください: " + std::string(text));
+      baud = *parsed;
+      return std::nullopt;
+    }
+    const std::optional<uint32_t> delay = ParseMilliseconds(text);
+    if (!delay) {
+      return Error("--start-delay には 0 から 60000 までのミリ秒を指定してください: " +
+                   std::string(text));
+    }
+    startDelayMs = *delay;
+    return std::nullopt;
+  }
+
+  /// The port and baud rate a command that sends needs, or the error that names the missing one.
+  std::optional<ParsedArguments> RequirePort(const std::string& port, uint32_t baud) const {
+    if (port.empty()) return Error("--port PORT (送り先のシリアルポート) を指定してください");
+    if (baud == 0) return Error("--baud N (通信速度) を指定してください");
+    return std::nullopt;
+  }
+
   /// The calibration source the options chose, or an error for a contradiction.
   std::variant<CalibrationSource, UsageError> Calibration(const std::string& file) const {
     if (noRobot_ && robotFolder_) {
@@ -325,6 +384,17 @@ class SubcommandParser {
       return Error("標準入力 (-) を変換するときは --robot DIR か --no-robot を指定してください");
     }
     return CalibrationSource{};
+  }
+
+  static std::optional<uint32_t> ParseMilliseconds(std::string_view text) {
+    constexpr uint32_t kLongest = 60000;
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value > kLongest) {
+      return std::nullopt;
+    }
+    return value;
   }
 
   const std::vector<std::string>& arguments_;
@@ -635,9 +705,7 @@ class PlayParser : public SubcommandParser {
     auto calibration = Calibration(result_.file);
     if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
     result_.calibration = std::get<CalibrationSource>(calibration);
-    if (result_.port.empty())
-      return Error("--port PORT (送り先のシリアルポート) を指定してください");
-    if (result_.baud == 0) return Error("--baud N (通信速度) を指定してください");
+    if (auto error = RequirePort(result_.port, result_.baud)) return *error;
     return result_;
   }
 
@@ -645,51 +713,81 @@ class PlayParser : public SubcommandParser {
   std::optional<ParsedArguments> HandleOption(const Token& token) override {
     bool handled = false;
     if (auto stop = HandleCalibration(token, handled); stop || handled) return stop;
-    if (token.name == "--wireless") {
-      if (auto error = RefuseValue(token)) return error;
-      result_.mode = ConversionMode::kWireless;
-      return std::nullopt;
+    if (auto stop =
+            HandlePortOptions(token, result_.port, result_.baud, result_.startDelayMs, handled);
+        stop || handled) {
+      return stop;
     }
-    const bool port = IsPortOption(token.name);
-    if (!port && token.name != "--baud" && token.name != "--start-delay") {
-      return UnknownOption(token.name, topic_);
-    }
-    auto value = Value(token);
-    if (auto* error = std::get_if<UsageError>(&value)) return *error;
-    const std::string_view text = std::get<std::string_view>(value);
-    if (port) {
-      if (text.empty()) return Error("オプション " + std::string(token.name) + " には値が必要です");
-      result_.port = std::string(text);
-      return std::nullopt;
-    }
-    if (token.name == "--baud") {
-      const std::optional<uint32_t> baud = ParseBaud(text);
-      if (!baud) return Error("--baud には正の整数を指定してください: " + std::string(text));
-      result_.baud = *baud;
-      return std::nullopt;
-    }
-    const std::optional<uint32_t> delay = ParseMilliseconds(text);
-    if (!delay) {
-      return Error("--start-delay には 0 から 60000 までのミリ秒を指定してください: " +
-                   std::string(text));
-    }
-    result_.startDelayMs = *delay;
+    if (token.name != "--wireless") return UnknownOption(token.name, topic_);
+    if (auto error = RefuseValue(token)) return error;
+    result_.mode = ConversionMode::kWireless;
     return std::nullopt;
   }
 
  private:
-  static std::optional<uint32_t> ParseMilliseconds(std::string_view text) {
-    constexpr uint32_t kLongest = 60000;
-    uint32_t value = 0;
+  PlayArguments result_;
+};
+
+/// pose: play's options and --dry-run, then the file and the line.
+class PoseParser : public SubcommandParser {
+ public:
+  explicit PoseParser(const std::vector<std::string>& arguments)
+      : SubcommandParser(arguments, Subcommand::kPose) {}
+
+  ParsedArguments Parse() {
+    if (auto stop = Run()) return *stop;
+    if (operands_.size() < 2) {
+      return Error("モーションのファイル (または -) と行番号を指定してください");
+    }
+    if (operands_.size() > 2) return Error("引数が多すぎます: " + operands_[2]);
+    result_.file = operands_[0];
+    const std::optional<int> line = ParseLineIndex(operands_[1]);
+    if (!line) {
+      return Error("行番号には 0 から 32766 までの整数を指定してください: " + operands_[1]);
+    }
+    result_.lineIndex = *line;
+    auto calibration = Calibration(result_.file);
+    if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
+    result_.calibration = std::get<CalibrationSource>(calibration);
+    if (!result_.dryRun) {
+      if (auto error = RequirePort(result_.port, result_.baud)) return *error;
+    }
+    return result_;
+  }
+
+ protected:
+  std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    bool handled = false;
+    if (auto stop = HandleCalibration(token, handled); stop || handled) return stop;
+    if (auto stop =
+            HandlePortOptions(token, result_.port, result_.baud, result_.startDelayMs, handled);
+        stop || handled) {
+      return stop;
+    }
+    if (token.name != "--wireless" && token.name != "--dry-run") {
+      return UnknownOption(token.name, topic_);
+    }
+    if (auto error = RefuseValue(token)) return error;
+    if (token.name == "--wireless") result_.mode = ConversionMode::kWireless;
+    if (token.name == "--dry-run") result_.dryRun = true;
+    return std::nullopt;
+  }
+
+ private:
+  /// A line index a script may hold: 0 to 32766, digits only.
+  static std::optional<int> ParseLineIndex(std::string_view text) {
+    constexpr int kLastLine = 32766;
+    int value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value > kLongest) {
+    if (text.empty() || error != std::errc() || stop != end || value < 0 || value > kLastLine ||
+        text.front() == '-' || text.front() == '+') {
       return std::nullopt;
     }
     return value;
   }
 
-  PlayArguments result_;
+  PoseArguments result_;
 };
 
 /// The subcommand that the command line calls name, or nothing.
@@ -702,6 +800,7 @@ std::optional<Subcommand> SubcommandNamed(std::string_view name) {
       {"convert", Subcommand::kConvert}, {"check", Subcommand::kCheck},
       {"timing", Subcommand::kTiming},   {"upload", Subcommand::kUpload},
       {"boards", Subcommand::kBoards},   {"play", Subcommand::kPlay},
+      {"pose", Subcommand::kPose},
   };
   for (const Named& named : kSubcommands) {
     if (named.name == name) return named.subcommand;
@@ -742,6 +841,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         return TimingParser(arguments).Parse();
       case Subcommand::kPlay:
         return PlayParser(arguments).Parse();
+      case Subcommand::kPose:
+        return PoseParser(arguments).Parse();
       case Subcommand::kNone:
         break;
     }
@@ -778,6 +879,8 @@ std::string UsageTextAsWritten(Subcommand topic) {
       return std::string(kBoardsUsage);
     case Subcommand::kPlay:
       return std::string(kPlayUsage);
+    case Subcommand::kPose:
+      return std::string(kPoseUsage);
     case Subcommand::kNone:
       break;
   }

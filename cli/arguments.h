@@ -12,7 +12,7 @@
 namespace kanbelogen {
 
 /// The subcommands of the command line; kNone stands for the program's own options.
-enum class Subcommand { kNone, kConvert, kCheck, kTiming, kUpload, kBoards, kPlay };
+enum class Subcommand { kNone, kConvert, kCheck, kTiming, kUpload, kBoards, kPlay, kPose };
 
 /// Where a single motion's calibration comes from.
 struct CalibrationSource {
@@ -104,6 +104,19 @@ struct PlayArguments {
   std::string file;          ///< "-" for standard input
 };
 
+/// `pose`: the pose one motion holds at one of its lines, sent to the robot over a serial port.
+struct PoseArguments {
+  ConversionMode mode = ConversionMode::kWired;
+  CalibrationSource calibration;
+  std::string port;          ///< empty only with dryRun
+  uint32_t baud = 0;         ///< 0 only with dryRun
+  int64_t startDelayMs = 0;  ///< waited after opening the port, before the frames
+  /// --dry-run: the frames' bytes go to standard output, and no port is opened.
+  bool dryRun = false;
+  std::string file;   ///< "-" for standard input
+  int lineIndex = 0;  ///< LINE, counted from 0 as the conversion's messages count
+};
+
 /// `--help` of the program (topic kNone) or of one subcommand.
 struct HelpRequest {
   Subcommand topic = Subcommand::kNone;
@@ -121,7 +134,7 @@ struct UsageError {
 /// What the arguments ask for.
 using ParsedArguments =
     std::variant<HelpRequest, VersionRequest, ConvertArguments, CheckArguments, TimingArguments,
-                 UploadArguments, BoardsArguments, PlayArguments, UsageError>;
+                 UploadArguments, BoardsArguments, PlayArguments, PoseArguments, UsageError>;
 
 /// Parses the arguments after the program name. Options take their value as the next argument or
 /// after "="; "--" ends the options; a lone "-" is standard input. Never throws.

@@ -8,6 +8,7 @@
 #include "cli/convert_command.h"
 #include "cli/motion_source.h"
 #include "cli/play_command.h"
+#include "cli/pose_command.h"
 #include "cli/program_dispatch.h"
 #include "cli/terminal_text.h"
 #include "cli/timing_command.h"
@@ -91,6 +92,14 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
           terminal);
     }
     return RunPlay(*play, terminal, fileSystem, *player);
+  }
+  if (const auto* pose = std::get_if<PoseArguments>(&parsed)) {
+    if (!pose->dryRun && player == nullptr) {
+      return ShowUsageError(
+          UsageError{"このプログラムはシリアルポートに送れません (pose)", Subcommand::kPose},
+          terminal);
+    }
+    return RunPose(*pose, terminal, fileSystem, player);
   }
   const auto& timing = std::get<TimingArguments>(parsed);
   if (!timing.charts.empty() && chartExport == nullptr) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/recording_player_for_test.h"
 #include "cli/wave_robot_for_test.h"
 #include "conversion/chart_export.h"
 #include "conversion/conversion.h"
@@ -44,28 +45,6 @@ class RecordingChartExport final : public ChartExport {
   };
   std::vector<Call> calls;
   std::optional<std::string> failure;
-};
-
-/// Records what it is asked to play, reports each step as sent and ends as told.
-class RecordingPlayer : public MotionPlayer {
- public:
-  PlayOutcome Play(const MotionPlayback& playback, const PlayRequest& request,
-                   const PlayProgress& progress) override {
-    played.push_back(playback);
-    requests.push_back(request);
-    std::size_t sent = 0;
-    for (const PlayedFrame& frame : playback.frames) {
-      if (sent == stopAfterFrames) break;
-      progress(++sent, frame.startMs);
-    }
-    PlayOutcome result = outcome;
-    result.framesSent = sent;
-    return result;
-  }
-  std::vector<MotionPlayback> played;
-  std::vector<PlayRequest> requests;
-  std::size_t stopAfterFrames = SIZE_MAX;
-  PlayOutcome outcome;
 };
 
 class CommandLineTest : public testing::Test {

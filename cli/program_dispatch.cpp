@@ -41,6 +41,7 @@ bool NeedsWindowProgram(const std::vector<std::string>& arguments, FileSystem& f
   if (arguments.empty() || !WindowPaths(arguments, fileSystem).empty()) return true;
   const ParsedArguments parsed = ParseArguments(arguments);
   if (const auto* timing = std::get_if<TimingArguments>(&parsed)) return !timing->charts.empty();
+  if (const auto* pose = std::get_if<PoseArguments>(&parsed)) return !pose->dryRun;
   return std::holds_alternative<PlayArguments>(parsed);
 }
 

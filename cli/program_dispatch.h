@@ -21,8 +21,9 @@ std::vector<std::string> WindowPaths(const std::vector<std::string>& arguments,
 
 /// True when the arguments after the program name ask for what only the window program can do:
 /// the window (no arguments, or WindowPaths), a timing chart drawn with the toolkit
-/// (`timing --svg/--png`) or a play on a serial port (`play`). Everything else, usage errors
-/// included, runs on the terminal without any toolkit.
+/// (`timing --svg/--png`), or a play or a pose on a serial port (`play`, `pose` without
+/// `--dry-run`). Everything else, usage errors included, runs on the terminal without any
+/// toolkit.
 bool NeedsWindowProgram(const std::vector<std::string>& arguments, FileSystem& fileSystem);
 
 }  // namespace kanbelogen

@@ -41,6 +41,10 @@ TEST_F(ProgramDispatchTest, OnlyTheWindowChartsAndPlaysNeedTheToolkit) {
       {{"timing", "--svg", "a.svg", "--png", "b.png", "walk.msf"}, true},
       {{"play", "--port", "/dev/ttyUSB0", "--baud", "9600", "walk.msf"}, true},
       {{"play", "--wireless", "--port=COM3", "--baud=115200", "--no-robot", "-"}, true},
+      {{"pose", "--port", "COM3", "--baud", "9600", "walk.msf", "4"}, true},
+      // A pose written out needs no port.
+      {{"pose", "--dry-run", "walk.msf", "4"}, false},
+      {{"pose", "--dry-run", "--port", "COM3", "--baud", "9600", "walk.msf", "4"}, false},
       {{"timing", "walk.msf"}, false},
       {{"convert", "--wireless", "walk.msf"}, false},
       {{"check", "examples"}, false},
@@ -95,7 +99,8 @@ TEST_F(ProgramDispatchTest, PathsGoToTheWindowAndSubcommandsStaySubcommands) {
 }
 
 TEST(IsCommandWord, NamesTheSubcommandsAndHelpOnly) {
-  for (const char* word : {"help", "convert", "check", "timing", "upload", "boards", "play"}) {
+  for (const char* word :
+       {"help", "convert", "check", "timing", "upload", "boards", "play", "pose"}) {
     EXPECT_TRUE(IsCommandWord(word)) << word;
   }
   for (const char* word :

@@ -97,7 +97,7 @@ export PATH=$prefix/bin:$PATH
 # Subcommands and options, in an empty folder.
 mkdir -p $SCRATCH/empty
 cd $SCRATCH/empty || exit 1
-expect_all 'kanbelogen ' convert check timing help
+expect_all 'kanbelogen ' convert check timing pose help
 expect_exactly 'kanbelogen co' convert
 expect_exactly 'kanbelogen --v' --version
 expect_all 'kanbelogen -' --help --version -V
@@ -109,6 +109,8 @@ expect_all 'kanbelogen check --' --board --fqbn --flash
 expect_all 'kanbelogen upload -' --board --fqbn --port -p --baud
 expect_all 'kanbelogen boards --' --json
 expect_all 'kanbelogen timing --no-robot --' --robot --svg --png
+expect_all 'kanbelogen pose --' --port --baud --wireless --robot --no-robot --start-delay \
+  --dry-run
 expect_exactly 'kanbelogen check --wi'
 expect_exactly 'kanbelogen frobnicate --'
 

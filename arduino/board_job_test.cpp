@@ -30,13 +30,14 @@ BoardDefinition Board(bool touch) {
 }
 
 const CoreInstallation kCore{
-    "/core", {{"/core/cores/arduino/a.c", 1, 1}, {"/core/cores/arduino/b.cpp", 1, 1}}};
+    "/core", {{"/core/cores/arduino/a.c", 1, 1}, {"/core/cores/arduino/b.cpp", 1, 1}}, ""};
 
 BoardJob MakeJob(bool coreCached, std::optional<UploadTarget> upload, bool touch = false,
                  bool tablesInFlash = false) {
   const BoardDefinition board = Board(touch);
   CoreBuild core = PlanCoreBuild(board, kCore, "gcc", "/cache", "7");
-  SketchBuild sketch = PlanSketchBuild(board, kCore, "/b/walk.ino", "/b", core.archive);
+  SketchBuild sketch =
+      PlanSketchBuild(board, kCore, "/b/walk.ino", "/b", core.archive, SketchWarnings::kStrict);
   return BoardJob(board, std::move(core), coreCached, std::move(sketch), std::move(upload),
                   tablesInFlash);
 }
@@ -112,7 +113,7 @@ TEST(BoardJob, BuildsTheCoreOnceThenTheSketchThenUploads) {
                        "create " + core.workFolder,
                        "avr-gcc " + core.workFolder + "/a.c.o",
                        "avr-g++ " + core.workFolder + "/b.cpp.o",
-                       "avr-ar " + core.workFolder + "/b.cpp.o",
+                       "avr-gcc-ar " + core.workFolder + "/b.cpp.o",
                        "publish " + core.workFolder + " -> " + core.cachedFolder,
                        "avr-g++ /b/walk.ino.o",
                        "avr-gcc -lm",

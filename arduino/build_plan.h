@@ -19,10 +19,12 @@ struct CoreSourceFile {
 };
 
 /// An installed Arduino AVR core: the folder that holds boards.txt, platform.txt, cores/ and
-/// variants/, and the sources of the core a board builds with.
+/// variants/, the sources of the core a board builds with, and its platform.txt, whose recipes
+/// the builds follow (ReadBuildRecipes).
 struct CoreInstallation {
   std::string folder;                       ///< "/usr/share/arduino/hardware/arduino/avr"
   std::vector<CoreSourceFile> coreSources;  ///< the .c, .cpp and .S files of cores/<core>/
+  std::string platformText;                 ///< platform.txt; empty: the Arduino AVR core's values
 };
 
 /// Builds the Arduino core for one board into a static library, once: the commands write into a
@@ -36,7 +38,7 @@ struct CoreBuild {
   std::string archive;                ///< <cachedFolder>/libcore.a
   std::string workFolder;             ///< where the commands write before the folder is published
   std::vector<ProgramCall> compiles;  ///< one per core source
-  ProgramCall archiveCall;            ///< avr-ar collecting the objects into <workFolder>/libcore.a
+  ProgramCall archiveCall;  ///< the archiver putting the objects into <workFolder>/libcore.a
 };
 
 /// Compiles, links, measures and converts one sketch.
@@ -49,18 +51,31 @@ struct SketchBuild {
   std::string hexFile;
 };
 
-/// The identity of the compiler for the cache key (its path, size and time stamp, say).
-/// compilerIdentity and installation.coreSources enter the key; uniqueSuffix keeps two builds at
-/// the same time apart. Debian's avr-gcc 5 lacks DECIMAL_DIG in C++, which the core's WString.cpp
-/// needs: every C++ compile defines it from the compiler's own __DECIMAL_DIG__.
+/// The core's sources compiled with the platform's recipes at the IDE's warning level and
+/// archived with its archiver, as the Arduino IDE builds a core. compilerIdentity (the compiler's
+/// path, size and time stamp, say), installation.coreSources and every call enter the key;
+/// uniqueSuffix keeps two builds at the same time apart. Debian's avr-gcc 5 lacks DECIMAL_DIG in
+/// C++, which the core's WString.cpp needs: every C++ compile defines it from the compiler's own
+/// __DECIMAL_DIG__. Programs are named without a folder (see SketchBuild).
 CoreBuild PlanCoreBuild(const BoardDefinition& board, const CoreInstallation& installation,
                         std::string_view compilerIdentity, const std::string& cacheFolder,
                         std::string_view uniqueSuffix);
 
-/// The commands that build sketchPath (.ino text) for board in buildFolder against the core
-/// archive of PlanCoreBuild.
+/// How a sketch's own compile treats warnings.
+enum class SketchWarnings {
+  /// As the IDE builds any sketch: its default warning level, a narrowing only a warning.
+  kAsTheIde,
+  /// For the sketches written from a motion: every warning, and a narrowing (a table value that
+  /// does not fit a byte) an error.
+  kStrict,
+};
+
+/// The commands that build sketchPath (an .ino, compiled as C++ with Arduino.h included first,
+/// or a .cpp, .c or .S file) for board in buildFolder with the platform's recipes, linked against
+/// the core archive of PlanCoreBuild. The programs are named without a folder, for PATH or the
+/// folder of the compiler installed with the core to supply.
 SketchBuild PlanSketchBuild(const BoardDefinition& board, const CoreInstallation& installation,
                             const std::string& sketchPath, const std::string& buildFolder,
-                            const std::string& coreArchive);
+                            const std::string& coreArchive, SketchWarnings warnings);
 
 }  // namespace kanbelogen

@@ -18,7 +18,8 @@ CoreInstallation Core() {
   return {"/core",
           {{"/core/cores/arduino/WString.cpp", 100, 1000},
            {"/core/cores/arduino/wiring.c", 200, 1000},
-           {"/core/cores/arduino/wiring_pulse.S", 300, 1000}}};
+           {"/core/cores/arduino/wiring_pulse.S", 300, 1000}},
+          ""};
 }
 
 /// True when arguments hold every one of wanted, in their order, maybe with others between.
@@ -38,7 +39,8 @@ bool Holds(const Arguments& arguments, const std::string& argument) {
 
 // The flags themselves are the real toolchain's to judge: the simulator's tests build the core
 // and the sketches of every example through these plans with avr-gcc and run them. Here: what
-// each call is made of, from the board and the core.
+// each call is made of, from the board and the core (whose platform.txt is empty here: the
+// Arduino AVR platform's recipes, ReadBuildRecipes).
 TEST(PlanCoreBuild, CompilesEachSourceWithItsCompilerForTheBoardIntoTheWorkFolder) {
   const CoreBuild build = PlanCoreBuild(UnoForTest(), Core(), "gcc 5.4", "/cache", "42");
   ASSERT_EQ(build.compiles.size(), 3u);
@@ -71,9 +73,31 @@ TEST(PlanCoreBuild, CompilesEachSourceWithItsCompilerForTheBoardIntoTheWorkFolde
   EXPECT_TRUE(Holds(build.compiles[0].arguments, "-DDECIMAL_DIG=__DECIMAL_DIG__"));
   EXPECT_FALSE(Holds(build.compiles[1].arguments, "-DDECIMAL_DIG=__DECIMAL_DIG__"));
   EXPECT_TRUE(HoldsInOrder(build.compiles[2].arguments, {"-x", "assembler-with-cpp"}));
-  EXPECT_EQ(build.archiveCall, (ProgramCall{"avr-ar",
+  // The core at the IDE's warning level, with link-time optimisation as the platform says.
+  for (const ProgramCall& call : build.compiles) {
+    EXPECT_TRUE(Holds(call.arguments, "-flto")) << call.arguments.back();
+  }
+  EXPECT_TRUE(Holds(build.compiles[0].arguments, "-w"));
+  // One call of the platform's archiver (which knows link-time objects) with every object.
+  EXPECT_EQ(build.archiveCall, (ProgramCall{"avr-gcc-ar",
                                             {"rcs", work + "/libcore.a", work + "/WString.cpp.o",
                                              work + "/wiring.c.o", work + "/wiring_pulse.S.o"}}));
+}
+
+// The platform.txt of the core is what the calls are made of.
+TEST(PlanCoreBuild, FollowsTheRecipesOfTheCoresPlatform) {
+  CoreInstallation core = Core();
+  core.platformText =
+      "compiler.c.flags=-c -O1 {compiler.warning_flags} -fmine\n"
+      "compiler.warning_flags.none=-Wno-all\n"
+      "compiler.ar.cmd=my-ar\n";
+  const CoreBuild build = PlanCoreBuild(UnoForTest(), core, "gcc 5.4", "/cache", "42");
+  const Arguments& wiring = build.compiles[1].arguments;
+  EXPECT_TRUE(HoldsInOrder(wiring, {"-c", "-O1", "-Wno-all", "-fmine", "-mmcu=atmega328p"}));
+  EXPECT_FALSE(Holds(wiring, "-Os"));
+  EXPECT_EQ(build.archiveCall.program, "my-ar");
+  // Other flags are another core.
+  EXPECT_NE(build.key, PlanCoreBuild(UnoForTest(), Core(), "gcc 5.4", "/cache", "42").key);
 }
 
 TEST(PlanCoreBuild, TheCacheKeyChangesWithTheCoreTheBoardAndTheCompiler) {
@@ -113,14 +137,14 @@ TEST(PlanCoreBuild, TheCacheKeyChangesWithTheCoreTheBoardAndTheCompiler) {
   }
 }
 
-TEST(PlanSketchBuild, CompilesTheSketchWithWarningsAndLinksItAgainstTheCore) {
+TEST(PlanSketchBuild, CompilesTheSketchAndLinksItAgainstTheCoreWithThePlatformsRecipes) {
   BoardDefinition leonardo = UnoForTest();
   leonardo.mcu = "atmega32u4";
   leonardo.boardMacro = "AVR_LEONARDO";
   leonardo.variant = "leonardo";
   leonardo.extraFlags = {"-DUSB_VID=0x2341", R"(-DUSB_PRODUCT="Arduino Leonardo")"};
-  const SketchBuild build =
-      PlanSketchBuild(leonardo, Core(), "/tmp/b/walk.ino", "/tmp/b", "/cache/k/libcore.a");
+  const SketchBuild build = PlanSketchBuild(leonardo, Core(), "/tmp/b/walk.ino", "/tmp/b",
+                                            "/cache/k/libcore.a", SketchWarnings::kStrict);
   const Arguments& compile = build.compile.arguments;
   EXPECT_EQ(build.compile.program, "avr-g++");
   EXPECT_TRUE(HoldsInOrder(
@@ -130,13 +154,20 @@ TEST(PlanSketchBuild, CompilesTheSketchWithWarningsAndLinksItAgainstTheCore) {
   // The sketch is C++ with Arduino.h first, as the IDE builds it.
   EXPECT_TRUE(HoldsInOrder(compile, {"-x", "c++", "-include", "Arduino.h", "/tmp/b/walk.ino", "-o",
                                      "/tmp/b/walk.ino.o"}));
-  // Warnings on, and none turned off or made lenient: a value that does not fit a byte stops
-  // the build instead of being cut.
+  // A motion's sketch with every warning, and the platform's leniency for a narrowing taken
+  // back after it: a value that does not fit a byte stops the build instead of being cut.
   EXPECT_TRUE(Holds(compile, "-Wall"));
   EXPECT_TRUE(Holds(compile, "-Wextra"));
   EXPECT_FALSE(Holds(compile, "-w"));
-  EXPECT_FALSE(Holds(compile, "-fpermissive"));
+  EXPECT_TRUE(HoldsInOrder(compile, {"-Wno-error=narrowing", "-Werror=narrowing"}));
   EXPECT_TRUE(Holds(compile, "-DDECIMAL_DIG=__DECIMAL_DIG__"));
+  // Any other sketch as the IDE builds it: its default warning level, a narrowing a warning.
+  const Arguments asTheIde = PlanSketchBuild(leonardo, Core(), "/tmp/b/walk.ino", "/tmp/b",
+                                             "/cache/k/libcore.a", SketchWarnings::kAsTheIde)
+                                 .compile.arguments;
+  EXPECT_TRUE(Holds(asTheIde, "-w"));
+  EXPECT_FALSE(Holds(asTheIde, "-Werror=narrowing"));
+  EXPECT_TRUE(HoldsInOrder(asTheIde, {"-include", "Arduino.h", "/tmp/b/walk.ino"}));
 
   EXPECT_EQ(build.link.program, "avr-gcc");
   EXPECT_TRUE(Holds(build.link.arguments, "-Wl,--gc-sections"));

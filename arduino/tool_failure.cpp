@@ -95,7 +95,7 @@ ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
 
 std::string_view PackageOf(std::string_view program) {
   program = ProgramName(program);
-  if (program == "avr-gcc" || program == "avr-g++") return "gcc-avr";
+  if (program == "avr-gcc" || program == "avr-g++" || program == "avr-gcc-ar") return "gcc-avr";
   if (program == "avr-ar" || program == "avr-size" || program == "avr-objcopy")
     return "binutils-avr";
   if (program == "avrdude") return "avrdude";

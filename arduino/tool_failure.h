@@ -79,8 +79,8 @@ ToolFailure UnconfirmedUploadFailure(std::string_view output);
 /// True when a linker's output says that the program does not fit the chip's memory regions.
 bool LinkerSaysTooLarge(std::string_view output);
 
-/// The Debian package that installs program (avr-gcc, avr-g++, avr-ar, avr-size, avr-objcopy:
-/// gcc-avr or binutils-avr; avrdude), or empty for a program no package is known for.
+/// The Debian package that installs program (avr-gcc, avr-g++, avr-gcc-ar: gcc-avr; avr-ar,
+/// avr-size, avr-objcopy: binutils-avr; avrdude), or empty for a program no package is known for.
 std::string_view PackageOf(std::string_view program);
 
 /// The message for a missing Arduino AVR core at folder.

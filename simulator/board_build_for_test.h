@@ -51,7 +51,8 @@ inline BuiltSketch BuildSketchForTest(const std::string& text, const std::string
   CoreBuild core = PlanCoreBuild(*board, installation, CompilerIdentity(), cacheFolder.string(),
                                  std::to_string(getpid()));
   const bool cached = std::filesystem::exists(core.archive);
-  SketchBuild build = PlanSketchBuild(*board, installation, sketch, folder.string(), core.archive);
+  SketchBuild build = PlanSketchBuild(*board, installation, sketch, folder.string(), core.archive,
+                                      SketchWarnings::kStrict);
   built.elf = build.elf;
   built.hex = build.hexFile;
   BoardJob job(*board, std::move(core), cached, std::move(build), std::nullopt, false);

@@ -173,7 +173,8 @@ TEST_F(UploadCommandTest, TheRealAvrdudesListingIsNotTakenForAWrittenBoard) {
   // In a job, that avrdude's outcome fails the upload.
   const CoreInstallation installation = ListCoreSources(kDebianArduinoAvrFolder, board);
   CoreBuild core = PlanCoreBuild(board, installation, "gcc", (folder_ / "cache").string(), "1");
-  SketchBuild sketch = PlanSketchBuild(board, installation, "/b/s.ino", "/b", core.archive);
+  SketchBuild sketch =
+      PlanSketchBuild(board, installation, "/b/s.ino", "/b", core.archive, SketchWarnings::kStrict);
   BoardJob job(board, std::move(core), true, std::move(sketch),
                UploadTarget{"/dev/ttyNONE", "/etc/avrdude.conf", ""}, false);
   while (const JobStep* step = job.Current()) {

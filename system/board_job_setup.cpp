@@ -51,8 +51,8 @@ Result<BoardJob, FailureKind> MakeBoardJob(
       board, installation, CompilerIdentity(core.found.compilerFolder), cacheFolder, uniqueSuffix);
   std::error_code error;
   const bool cached = std::filesystem::exists(coreBuild.archive, error);
-  SketchBuild build =
-      PlanSketchBuild(board, installation, sketchPath, buildFolder, coreBuild.archive);
+  SketchBuild build = PlanSketchBuild(board, installation, sketchPath, buildFolder,
+                                      coreBuild.archive, SketchWarnings::kStrict);
   UseCoreCompiler(core.found.compilerFolder, coreBuild, build);
   std::optional<UploadTarget> target;
   if (port) target = UploadTarget{*port, AvrdudeConfig(core), core.found.avrdude};

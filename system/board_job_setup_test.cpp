@@ -109,7 +109,8 @@ TEST_F(BoardJobSetupTest, TakesACachedCoreAndBuildsOnlyWithoutAPort) {
   const std::vector<ProgramCall> calls = Calls(*job);
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].program, "avr-g++");
-  EXPECT_EQ(calls[1].arguments[calls[1].arguments.size() - 2], core.archive);
+  EXPECT_NE(std::find(calls[1].arguments.begin(), calls[1].arguments.end(), core.archive),
+            calls[1].arguments.end());
   EXPECT_EQ(calls[3].program, "avr-objcopy");
 }
 

@@ -235,6 +235,7 @@ std::optional<InstalledCore> ReadInstalledCore(const std::string& folder) {
 CoreInstallation ListCoreSources(const std::string& folder, const BoardDefinition& board) {
   CoreInstallation installation;
   installation.folder = folder;
+  installation.platformText = ReadWholeFile(folder + "/platform.txt").value_or("");
   std::error_code error;
   for (const auto& entry :
        std::filesystem::directory_iterator(Path(folder + "/cores/" + board.core), error)) {

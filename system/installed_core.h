@@ -79,7 +79,7 @@ struct InstalledCore {
 std::optional<InstalledCore> ReadInstalledCore(const std::string& folder);
 
 /// The core sources a board builds with (cores/<board.core>/: .c, .cpp, .S, in name order),
-/// each with its size and time stamp.
+/// each with its size and time stamp, and the core's platform.txt (empty when it cannot be read).
 CoreInstallation ListCoreSources(const std::string& folder, const BoardDefinition& board);
 
 /// The avr-gcc and avr-g++ in compilerFolder, or those that PATH finds when it is empty, with

@@ -27,7 +27,7 @@ class StandInToolchain {
     std::filesystem::create_directories(folder_);
     oldPath_ = getenv("PATH") != nullptr ? getenv("PATH") : "";
     setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
-    for (const char* tool : {"avr-gcc", "avr-g++", "avr-ar", "avr-objcopy"}) Add(tool, "");
+    for (const char* tool : {"avr-gcc", "avr-g++", "avr-gcc-ar", "avr-objcopy"}) Add(tool, "");
     Add("avr-size", "printf '.text 2000 0\\n.data 100 0\\n.bss 200 0\\n'");
     // As the real avrdude reports a board it wrote: only that counts as an upload.
     Add("avrdude",

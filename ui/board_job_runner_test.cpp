@@ -22,11 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 
 BoardJob MakeJob(const fs::path& folder, bool upload) {
-  const CoreInstallation core{"/core", {{"/core/cores/arduino/a.c", 1, 1}}};
+  const CoreInstallation core{"/core", {{"/core/cores/arduino/a.c", 1, 1}}, ""};
   CoreBuild coreBuild =
       PlanCoreBuild(UnoForTest(), core, "stand-in", (folder / "cache").string(), "1");
   SketchBuild sketch = PlanSketchBuild(UnoForTest(), core, (folder / "walk.ino").string(),
-                                       folder.string(), coreBuild.archive);
+                                       folder.string(), coreBuild.archive, SketchWarnings::kStrict);
   std::optional<UploadTarget> target;
   if (upload) target = UploadTarget{"/dev/ttyACM0", "", ""};
   return BoardJob(UnoForTest(), std::move(coreBuild), false, std::move(sketch), target, false);
@@ -61,7 +61,7 @@ TEST(BoardJobRunner, TakesEveryStepInTurnAndTellsItsProgress) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return finished.done; }, 10000));
   EXPECT_FALSE(finished.failure) << finished.failure->message;
   EXPECT_FALSE(runner.Running());
-  EXPECT_EQ(tools.Ran(), (std::vector<std::string>{"avr-gcc", "avr-ar", "avr-g++", "avr-gcc",
+  EXPECT_EQ(tools.Ran(), (std::vector<std::string>{"avr-gcc", "avr-gcc-ar", "avr-g++", "avr-gcc",
                                                    "avr-size", "avr-objcopy", "avrdude"}));
   ASSERT_EQ(steps.size(), 9u);  // with the two folder steps of the core
   for (std::size_t i = 0; i < steps.size(); ++i) {

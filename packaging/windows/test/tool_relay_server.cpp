@@ -58,7 +58,7 @@ std::pair<int, std::string> Run(const std::string& tool,
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  const std::set<std::string> tools{"avr-gcc", "avr-g++", "avr-ar", "avr-size", "avr-objcopy"};
+  const std::set<std::string> tools{"avr-gcc", "avr-g++", "avr-gcc-ar", "avr-size", "avr-objcopy"};
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;

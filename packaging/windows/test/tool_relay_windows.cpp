@@ -1,5 +1,5 @@
 // Stands in, under Wine, for a program of the Arduino IDE's Windows avr-gcc (avr-gcc.exe,
-// avr-g++.exe, avr-ar.exe, avr-size.exe, avr-objcopy.exe: this program copied under each name),
+// avr-g++.exe, avr-gcc-ar.exe, avr-size.exe, avr-objcopy.exe: this program copied under each name),
 // since Debian has no Windows build of avr-gcc. It is a real Windows program that Kanbelogen
 // starts with CreateProcessW; it turns its arguments' Windows paths into the Linux paths Wine
 // keeps them at, has the relay (tool_relay_server.cpp, on 127.0.0.1 at the port in

@@ -371,6 +371,11 @@ TEST_F(ProgramTest, StandardStreamsThatFailGiveExitStatusOne) {
   const std::string longer = (scratch_ / "long.msf").string();
   WriteAll(longer, std::string(300 * 5, '\n').replace(0, 5, "0+10\n"));
   ASSERT_EQ(Run({"convert", "--no-robot", longer}).status, 0);
+  // A core of the test's own, which check names before it writes.
+  const fs::path core = scratch_ / "core";
+  fs::create_directory(core);
+  WriteAll(core / "boards.txt", "uno.name=Uno\nuno.build.mcu=atmega328p\n");
+  WriteAll(core / "platform.txt", "");
   const std::string cannotWrite = "kanbelogen: 標準出力に書き込めませんでした。";
   struct Case {
     std::vector<std::string> arguments;
@@ -386,7 +391,10 @@ TEST_F(ProgramTest, StandardStreamsThatFailGiveExitStatusOne) {
       {{"convert", wave}, ">&-", "", cannotWrite + "閉じています。\n"},
       {{"--help"}, "> /dev/full", "", cannotWrite + "ディスクの空き容量が不足しています。\n"},
       {{"--version"}, ">&-", "", cannotWrite + "閉じています。\n"},
-      {{"check", robot}, "> /dev/full", "", cannotWrite + "ディスクの空き容量が不足しています。\n"},
+      {{"check", "--core", core.string(), robot},
+       "> /dev/full",
+       "",
+       "コア: " + core.string() + "\n" + cannotWrite + "ディスクの空き容量が不足しています。\n"},
       {{"timing", wave}, ">&-", "", cannotWrite + "閉じています。\n"},
       {{"convert", "--robot", robot, "-"},
        "<&-",

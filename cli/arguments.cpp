@@ -33,11 +33,11 @@ constexpr std::string_view kProgramUsage =
 constexpr std::string_view kConvertUsage =
     "使い方: kanbelogen convert [--wireless] [--robot DIR | --no-robot]\n"
     "                           [--sketch --baud N] [--prefix NAME] [--flash]\n"
-    "                           [--board ID] [--serial PORT] FILE|-\n"
+    "                           [--board ID [--core DIR]] [--serial PORT] FILE|-\n"
     "または: kanbelogen convert --sketch --baud N [オプション]\n"
     "                           [--choose serial|pins MAP | --sequence ORDER [--once]]\n"
     "                           [--choose-port PORT] FILE FILE2... | DIR\n"
-    "または: kanbelogen convert --bridge --board ID --baud N\n"
+    "または: kanbelogen convert --bridge --board ID --baud N [--core DIR]\n"
     "  FILE のモーションを変換し、ウィンドウの変換結果と同じテキスト (UTF-8、改行は CR LF) を\n"
     "  標準出力に書き出します。FILE の代わりに - を指定すると標準入力のテキストを変換します。\n"
     "  複数の FILE か、ロボットのフォルダ DIR のすべてのモーション (一覧の順) は、ロボットの上で\n"
@@ -60,6 +60,8 @@ constexpr std::string_view kConvertUsage =
     "                 --serial を指定しなければ、ボードの RX/TX ピンのポート (Leonardo は "
     "Serial1)\n"
     "  --fqbn ID      --board の別名\n"
+    "  --core DIR     ボードを読む Arduino AVR コアのフォルダ (指定しなければインストールされた\n"
+    "                 コアの新しいもの。kanbelogen help boards を参照)\n"
     "  --serial PORT  フレームを送るシリアルポート: Serial (指定しなければ), Serial1, Serial2,\n"
     "                 Serial3\n"
     "  --bridge       ボード ID のブリッジのスケッチにする (--board と --baud N が必要。N は\n"
@@ -86,7 +88,7 @@ constexpr std::string_view kConvertUsage =
     "終了ステータス: 0 成功、1 変換、iniファイル、ボードの読み込みの失敗、2 使い方の誤り\n";
 
 constexpr std::string_view kCheckUsage =
-    "使い方: kanbelogen check [--board ID] [--flash] DIR\n"
+    "使い方: kanbelogen check [--board ID] [--core DIR] [--flash] DIR\n"
     "  ロボットのフォルダ DIR をウィンドウへのドロップと同じように読み込み、モーションファイルを\n"
     "  有線・無線の両モードで変換して、ファイルごとにポーズ数、デジタル行数、再生時間、\n"
     "  データ表に要るバイト数をボードのRAM (--flash ではフラッシュ) と比べて一行で表示します。\n"
@@ -100,6 +102,8 @@ constexpr std::string_view kCheckUsage =
     "  --board ID     比べるボード: boards.txt の ID (指定しなければ uno。uno, nano, mega,\n"
     "                 leonardo など。kanbelogen boards で一覧)\n"
     "  --fqbn ID      --board の別名\n"
+    "  --core DIR     ボードを読む Arduino AVR コアのフォルダ (指定しなければインストールされた\n"
+    "                 コアの新しいもの)。読んだコアは標準エラーに表示します。\n"
     "  --flash        データをプログラムメモリに置く場合の大きさを比べる\n"
     "\n"
     "終了ステータス: 0 すべて変換でき、収まった、1 変換できない、収まらない、または ※ の付いた\n"
@@ -120,7 +124,7 @@ constexpr std::string_view kTimingUsage =
 constexpr std::string_view kUploadUsage =
     "使い方: kanbelogen upload --board ID --port PORT --baud N [--wireless]\n"
     "                          [--robot DIR | --no-robot] [--prefix NAME] [--flash]\n"
-    "                          [--serial PORT] FILE|-\n"
+    "                          [--serial PORT] [--core DIR] FILE|-\n"
     "または: kanbelogen upload --board ID --port PORT --baud N [オプション]\n"
     "                          [--choose serial|pins MAP | --sequence ORDER [--once]]\n"
     "                          [--choose-port PORT] FILE FILE2... | DIR\n"
@@ -138,6 +142,9 @@ constexpr std::string_view kUploadUsage =
     "  -p PORT        --port の別名\n"
     "  --baud N       スケッチが setup() で開く通信速度\n"
     "  --serial PORT  フレームを送るシリアルポート (指定しなければボードの RX/TX ピンのポート)\n"
+    "  --core DIR     ビルドする Arduino AVR コアのフォルダ (指定しなければインストールされた\n"
+    "                 コアの新しいもの)。コアの platform.txt のとおりに、コアといっしょに\n"
+    "                 入っている avr-gcc と avrdude があればそれでビルドし、書き込みます。\n"
     "  そのほかのオプション (--choose、--choose-port、--sequence、--once も) は convert と\n"
     "  同じです。\n"
     "\n"
@@ -148,7 +155,7 @@ constexpr std::string_view kUploadUsage =
     "Ctrl+C などのシグナルで止めたときはそのシグナルで終わります\n";
 
 constexpr std::string_view kBoardsUsage =
-    "使い方: kanbelogen boards [--json]\n"
+    "使い方: kanbelogen boards [--json] [--core DIR]\n"
     "  インストールされた Arduino AVR コアの boards.txt のボードを名前の順に一つずつ、ID、\n"
     "  チップ、クロック、フラッシュと RAM の大きさ、シリアルポート、名前、メニューとその選択肢\n"
     "  (cpu=atmega328,atmega328old,atmega168) とともに一覧表示します。端末では見出しを付けて\n"
@@ -157,10 +164,12 @@ constexpr std::string_view kBoardsUsage =
     "  メニューの選択肢は nano:cpu=atmega168 のように付けます (付けなければ最初の選択肢)。\n"
     "\n"
     "  --json         JSON の配列で書き出す (スクリプト向け)\n"
+    "  --core DIR     コアのフォルダ (boards.txt と platform.txt のあるフォルダ)\n"
     "\n"
     "  コアのフォルダ: Arduino IDE のコア (~/.arduino15、macOS では ~/Library/Arduino15) か\n"
     "  /usr/share/arduino/hardware/arduino/avr (Debian の arduino-core-avr) の新しいほう。\n"
-    "  環境変数 KANBELOGEN_ARDUINO_AVR で別のフォルダを指定できます。\n"
+    "  --core DIR か環境変数 KANBELOGEN_ARDUINO_AVR で別のフォルダを指定できます。\n"
+    "  読んだコアのフォルダと版を標準エラーに表示します。\n"
     "\n"
     "終了ステータス: 0 成功、1 コアが見つからない、2 使い方の誤り\n";
 
@@ -315,6 +324,21 @@ class SubcommandParser {
     return Error(std::string(what) + "は一つだけ指定してください: " + std::string(operands_[1]));
   }
 
+  /// --core DIR, shared by the subcommands that read a core's boards: true when token is it.
+  bool HandleCore(const Token& token, std::optional<std::string>& core,
+                  std::optional<ParsedArguments>& stop) {
+    if (token.name != "--core") return false;
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) {
+      stop = *error;
+    } else if (std::get<std::string_view>(value).empty()) {
+      stop = Error("オプション --core には値が必要です");
+    } else {
+      core = std::string(std::get<std::string_view>(value));
+    }
+    return true;
+  }
+
   /// --robot DIR and --no-robot, shared by convert and timing.
   std::optional<ParsedArguments> HandleCalibration(const Token& token, bool& handled) {
     handled = true;
@@ -423,6 +447,9 @@ class ConvertParser : public SubcommandParser {
     if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
     result_.calibration = std::get<CalibrationSource>(calibration);
     if (topic_ == Subcommand::kUpload) return UploadResult();
+    if (result_.core && !result_.board) {
+      return Error("--core は --board か --bridge と一緒に指定してください");
+    }
     if (result_.sketch.sketch && !result_.sketch.baud) {
       return Error("--sketch には --baud N (通信速度) も指定してください");
     }
@@ -440,6 +467,7 @@ class ConvertParser : public SubcommandParser {
   std::optional<ParsedArguments> HandleOption(const Token& token) override {
     bool handled = false;
     if (auto stop = HandleCalibration(token, handled); stop || handled) return stop;
+    if (std::optional<ParsedArguments> stop; HandleCore(token, result_.core, stop)) return stop;
     const bool upload = topic_ == Subcommand::kUpload;
     if (token.name == "--wireless" || (token.name == "--sketch" && !upload) ||
         token.name == "--flash") {
@@ -479,8 +507,8 @@ class ConvertParser : public SubcommandParser {
                                result_.serial || !operands_.empty();
     if (motionOptions) {
       return Error(
-          "--bridge はモーションを変換しないので、--board と --baud のほかのオプションやファイルは"
-          "指定できません");
+          "--bridge はモーションを変換しないので、--board、--baud、--core のほかのオプションや"
+          "ファイルは指定できません");
     }
     if (!result_.board)
       return Error("--bridge には --board ID (Arduinoのボード) を指定してください");
@@ -621,6 +649,7 @@ class CheckParser : public SubcommandParser {
       result_.flash = true;
       return std::nullopt;
     }
+    if (std::optional<ParsedArguments> stop; HandleCore(token, result_.core, stop)) return stop;
     if (!IsBoardOption(token.name)) return UnknownOption(token.name, topic_);
     auto value = Value(token);
     if (auto* error = std::get_if<UsageError>(&value)) return *error;
@@ -682,6 +711,7 @@ class BoardsParser : public SubcommandParser {
 
  protected:
   std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    if (std::optional<ParsedArguments> stop; HandleCore(token, result_.core, stop)) return stop;
     if (token.name != "--json") return UnknownOption(token.name, topic_);
     if (auto error = RefuseValue(token)) return error;
     result_.json = true;

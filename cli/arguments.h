@@ -51,6 +51,9 @@ struct ConvertArguments {
   std::optional<std::string> board;
   /// --serial, as given.
   std::optional<std::string> serial;
+  /// --core: the folder of the Arduino AVR core whose boards.txt names the board; without it the
+  /// installed core (ChooseArduinoCore).
+  std::optional<std::string> core;
   /// --bridge: write the bridge sketch for board at sketch.baud instead of converting a motion;
   /// file is then empty.
   bool bridge = false;
@@ -64,6 +67,7 @@ struct ConvertArguments {
 /// `check`: every motion of a robot folder against a board.
 struct CheckArguments {
   std::string board = "uno";  ///< as given to --board (or --fqbn): an id of boards.txt
+  std::optional<std::string> core;  ///< --core, as for convert
   bool flash = false;
   std::string folder;
 };
@@ -78,7 +82,8 @@ struct UploadArguments {
 
 /// `boards`: the boards of the installed core.
 struct BoardsArguments {
-  bool json = false;  ///< --json: for scripts
+  bool json = false;                ///< --json: for scripts
+  std::optional<std::string> core;  ///< --core, as for convert
 };
 
 /// One chart that `timing` is asked to draw.

@@ -327,6 +327,25 @@ TEST(ParseArguments, BridgeTakesABoardAndABaudRateAlone) {
   EXPECT_EQ(bridge.file, "");
 }
 
+// --core names the core whose boards.txt the board comes from, for every subcommand that reads
+// one.
+TEST(ParseArguments, CoreNamesTheFolderOfTheBoards) {
+  const std::string folder = "/home/u/.arduino15/packages/arduino/hardware/avr/1.8.6";
+  const Arguments check{"check", "--core", folder, "robot"};
+  EXPECT_EQ(As<CheckArguments>(ParseArguments(check), check).core, folder);
+  const Arguments boards{"boards", "--core=" + folder};
+  EXPECT_EQ(As<BoardsArguments>(ParseArguments(boards), boards).core, folder);
+  const Arguments convert{"convert", "--board", "uno", "--core", folder, "walk.msf"};
+  EXPECT_EQ(As<ConvertArguments>(ParseArguments(convert), convert).core, folder);
+  const Arguments bridge{"convert", "--bridge", "--board", "uno", "--baud", "9600", "--core", "c"};
+  EXPECT_EQ(As<ConvertArguments>(ParseArguments(bridge), bridge).core, "c");
+  const Arguments upload{"upload", "--board", "uno",    "-p", "P",
+                         "--baud", "9600",    "--core", "c",  "walk.msf"};
+  EXPECT_EQ(As<UploadArguments>(ParseArguments(upload), upload).convert.core, "c");
+  const Arguments plain{"boards"};
+  EXPECT_EQ(As<BoardsArguments>(ParseArguments(plain), plain).core, std::nullopt);
+}
+
 TEST(ParseArguments, TimingChartsInOrder) {
   const Arguments arguments{"timing", "--svg", "a.svg", "--no-robot", "--png=b.png", "walk.msf"};
   const auto timing = As<TimingArguments>(ParseArguments(arguments), arguments);
@@ -480,12 +499,12 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
        "--bridge には --baud N (コントローラーの通信速度) を指定してください",
        Subcommand::kConvert},
       {{"convert", "--bridge", "--board", "uno", "--baud", "9600", "walk.msf"},
-       "--bridge はモーションを変換しないので、--board と --baud "
-       "のほかのオプションやファイルは指定できません",
+       "--bridge はモーションを変換しないので、--board、--baud、--core のほかのオプションや"
+       "ファイルは指定できません",
        Subcommand::kConvert},
       {{"convert", "--bridge", "--wireless", "--board", "uno", "--baud", "9600"},
-       "--bridge はモーションを変換しないので、--board と --baud "
-       "のほかのオプションやファイルは指定できません",
+       "--bridge はモーションを変換しないので、--board、--baud、--core のほかのオプションや"
+       "ファイルは指定できません",
        Subcommand::kConvert},
       {{"convert", "--bridge=1", "--board", "uno", "--baud", "9600"},
        "オプション --bridge は値をとりません",
@@ -493,6 +512,11 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
       {{"upload", "--bridge", "--board", "uno", "--port", "p", "--baud", "9600", "a.msf"},
        "不明なオプションです: --bridge",
        Subcommand::kUpload},
+      {{"convert", "--core", "c", "walk.msf"},
+       "--core は --board か --bridge と一緒に指定してください",
+       Subcommand::kConvert},
+      {{"boards", "--core="}, "オプション --core には値が必要です", Subcommand::kBoards},
+      {{"check", "--core"}, "オプション --core には値が必要です", Subcommand::kCheck},
       {{"check"}, "ロボットのフォルダを一つ指定してください", Subcommand::kCheck},
       {{"check", "--board=", "r"}, "オプション --board には値が必要です", Subcommand::kCheck},
       {{"convert", "--serial", "Serial4", "a.msf"},
@@ -581,15 +605,16 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
        {"convert", "check", "timing", "upload", "boards", "play", "help", "--version", "-V"}},
       {Subcommand::kConvert,
        {"--wireless", "--robot DIR", "--no-robot", "--sketch", "--baud N", "--prefix NAME",
-        "--flash", "--board ID", "--serial PORT", "--bridge --board ID --baud N"}},
+        "--flash", "--board ID", "--serial PORT", "--bridge --board ID --baud N", "--core DIR"}},
       {Subcommand::kCheck,
-       {"--board ID", "--fqbn ID", "uno, nano, mega", "--flash", "kanbelogen boards"}},
+       {"--board ID", "--fqbn ID", "uno, nano, mega", "--flash", "kanbelogen boards",
+        "--core DIR"}},
       {Subcommand::kUpload,
-       {"--board ID", "--fqbn ID", "--port PORT", "-p PORT", "--baud N", "--serial PORT",
-        "avrdude"}},
+       {"--board ID", "--fqbn ID", "--port PORT", "-p PORT", "--baud N", "--serial PORT", "avrdude",
+        "--core DIR", "platform.txt"}},
       {Subcommand::kBoards,
-       {"boards.txt", "--json", "arduino:avr:nano", "nano:cpu=atmega168",
-        "KANBELOGEN_ARDUINO_AVR"}},
+       {"boards.txt", "--json", "arduino:avr:nano", "nano:cpu=atmega168", "KANBELOGEN_ARDUINO_AVR",
+        "--core DIR"}},
       {Subcommand::kTiming, {"--png OUT", "--robot DIR"}},
       {Subcommand::kPlay,
        {"--port PORT", "-p PORT", "--baud N", "--wireless", "--robot DIR", "--no-robot",

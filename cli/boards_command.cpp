@@ -159,8 +159,9 @@ std::string JsonBoard(const ShownBoard& board) {
 }  // namespace
 
 int RunBoards(const BoardsArguments& arguments, Terminal& terminal) {
-  const auto lookup = ReadInstalledBoards(terminal);
+  const auto lookup = ReadInstalledBoards(terminal, arguments.core);
   if (!lookup) return kExitFailure;
+  terminal.Progress(CoreReadLine(lookup->core));
   const BoardCatalog& catalog = lookup->catalog;
   std::vector<std::size_t> order(catalog.Boards().size());
   std::iota(order.begin(), order.end(), std::size_t{0});

@@ -10,7 +10,8 @@ namespace kanbelogen {
 /// ("cpu=atmega328,atmega328old,atmega168"); ids are shown as "arduino:avr:nano". On a terminal
 /// the columns are lined up under a header; otherwise they are separated by tabs, without a
 /// header. With --json, one JSON array of the boards for scripts. Text from boards.txt is shown
-/// with visible escapes. Returns 1 when no core is installed.
+/// with visible escapes. The core read (--core's, else the installed core) is told at once as
+/// progress on standard error (CoreReadLine). Returns 1 when no core is installed.
 int RunBoards(const BoardsArguments& arguments, Terminal& terminal);
 
 }  // namespace kanbelogen

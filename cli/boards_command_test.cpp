@@ -90,7 +90,8 @@ TEST_F(BoardsCommandTest, ListsEachBoardOnceByNameWithItsMenusInThreeForms) {
             R"(  {"id":"arduino:avr:zeta","name":"Zeta Board","mcu":"atmega328p","cpuHz":16000000,)"
             R"("flashBytes":32256,"ramBytes":2048,"serialPorts":["Serial"],"menus":[]})"
             "\n]\n");
-  EXPECT_EQ(terminal_.standardError, "");
+  // Which core was read, told beside the list; its platform.txt names no version here.
+  EXPECT_EQ(terminal_.standardError, "コア: " + core_.path().string() + "\n");
 
   // The listed id, with or without the core's prefix and a choice, names the board.
   for (const char* id :
@@ -99,6 +100,34 @@ TEST_F(BoardsCommandTest, ListsEachBoardOnceByNameWithItsMenusInThreeForms) {
     EXPECT_EQ(terminal_.standardError.find("--board には"), std::string::npos)
         << id << terminal_.standardError;
   }
+}
+
+// --core reads another core than the installed one, and names it with its platform's name and
+// version; check and convert read their board from it as well.
+TEST_F(BoardsCommandTest, CoreChoosesTheFolderWhoseBoardsAreListed) {
+  WriteBoards(kThreeBoards);
+  const fs::path other = core_.path() / "other";
+  fs::create_directories(other);
+  std::ofstream(other / "boards.txt") << "only.name=Only Here\nonly.build.mcu=atmega328p\n";
+  std::ofstream(other / "platform.txt") << "name=Other Boards\nversion=2.0.1\n";
+  ASSERT_EQ(Run({"boards", "--core", other.string()}), kExitSuccess) << terminal_.standardError;
+  EXPECT_TRUE(terminal_.standardOutput.starts_with("arduino:avr:only\tatmega328p\t"))
+      << terminal_.standardOutput;
+  EXPECT_EQ(terminal_.standardOutput.find("zeta"), std::string::npos);
+  EXPECT_EQ(terminal_.standardError, "コア: " + other.string() + " (Other Boards 2.0.1)\n");
+
+  EXPECT_EQ(Run({"check", "--core", other.string(), "--board", "only", "/nowhere"}), kExitFailure);
+  EXPECT_TRUE(terminal_.standardError.starts_with("コア: " + other.string() + " (Other Boards"))
+      << terminal_.standardError;
+  EXPECT_EQ(terminal_.standardError.find("--board には"), std::string::npos);
+  EXPECT_EQ(Run({"convert", "--core", other.string(), "--board", "zeta", "/nowhere"}), kExitUsage);
+  EXPECT_NE(terminal_.standardError.find("--board には boards.txt のボードの ID"),
+            std::string::npos)
+      << terminal_.standardError;
+  EXPECT_EQ(Run({"boards", "--core", (core_.path() / "none").string()}), kExitFailure);
+  EXPECT_TRUE(terminal_.standardError.starts_with("kanbelogen: Arduino AVR コアが見つかりません（" +
+                                                  (core_.path() / "none").string() + "）"))
+      << terminal_.standardError;
 }
 
 TEST_F(BoardsCommandTest, AnEmptyCoreListsNothingAndAMissingOneIsSaid) {

@@ -182,8 +182,10 @@ std::string LibraryLine(const std::vector<MotionEntry>& motions,
 }  // namespace
 
 int RunCheck(const CheckArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
-  const BoardLookup lookup = LookUpBoard(arguments.board, Subcommand::kCheck, terminal);
+  const BoardLookup lookup =
+      LookUpBoard(arguments.board, Subcommand::kCheck, terminal, arguments.core);
   if (!lookup.board) return lookup.failureStatus;
+  terminal.Progress(CoreReadLine(lookup.core));
   const auto folder = ReadRobotFolder(arguments.folder, terminal, fileSystem);
   if (!folder) return kExitFailure;
   if (folder->motions.empty()) {

@@ -18,7 +18,8 @@ namespace kanbelogen {
 namespace {
 
 int WriteBridge(const ConvertArguments& arguments, Terminal& terminal) {
-  const BoardLookup lookup = LookUpBoard(*arguments.board, Subcommand::kConvert, terminal);
+  const BoardLookup lookup =
+      LookUpBoard(*arguments.board, Subcommand::kConvert, terminal, arguments.core);
   if (!lookup.board) return lookup.failureStatus;
   const std::optional<BridgePorts> ports = BridgePortsOf(*lookup.board);
   if (!ports) {
@@ -48,7 +49,8 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
   SketchOptions options = arguments.sketch;
   std::optional<BoardDefinition> board;
   if (arguments.board) {
-    const BoardLookup lookup = LookUpBoard(*arguments.board, Subcommand::kConvert, terminal);
+    const BoardLookup lookup =
+        LookUpBoard(*arguments.board, Subcommand::kConvert, terminal, arguments.core);
     if (!lookup.board) return lookup.failureStatus;
     std::string problem;
     const auto forBoard = SketchOptionsForBoard(arguments, *lookup.board, problem);

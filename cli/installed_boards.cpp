@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "arduino/properties_text.h"
 #include "arduino/tool_failure.h"
 #include "cli/terminal_text.h"
 
 namespace kanbelogen {
 
-std::optional<BoardLookup> ReadInstalledBoards(Terminal& terminal) {
-  const std::string folder = ArduinoAvrFolder();
+std::optional<BoardLookup> ReadInstalledBoards(Terminal& terminal,
+                                               const std::optional<std::string>& chosenCore) {
+  const std::string folder = chosenCore ? *chosenCore : ArduinoAvrFolder();
   auto core = ReadInstalledCore(folder);
   if (!core) {
     terminal.standardError += "kanbelogen: " + VisibleOnTerminal(CoreMissingMessage(folder)) + "\n";
@@ -21,8 +23,9 @@ std::optional<BoardLookup> ReadInstalledBoards(Terminal& terminal) {
   return lookup;
 }
 
-BoardLookup LookUpBoard(std::string_view id, Subcommand topic, Terminal& terminal) {
-  auto lookup = ReadInstalledBoards(terminal);
+BoardLookup LookUpBoard(std::string_view id, Subcommand topic, Terminal& terminal,
+                        const std::optional<std::string>& chosenCore) {
+  auto lookup = ReadInstalledBoards(terminal, chosenCore);
   if (!lookup) {
     BoardLookup failed;
     failed.failureStatus = kExitFailure;
@@ -38,6 +41,15 @@ BoardLookup LookUpBoard(std::string_view id, Subcommand topic, Terminal& termina
       VisibleOnTerminal(id) + "\n\n" + UsageText(topic);
   lookup->failureStatus = kExitUsage;
   return std::move(*lookup);
+}
+
+std::string CoreReadLine(const InstalledCore& core) {
+  const Properties platform = Properties::Parse(core.platformText);
+  std::string about(platform.Get("name").value_or(""));
+  if (!core.found.version.empty()) about += (about.empty() ? "" : " ") + core.found.version;
+  std::string line = "コア: " + core.folder;
+  if (!about.empty()) line += " (" + about + ")";
+  return VisibleOnTerminal(line) + "\n";
 }
 
 std::string ShownBoardName(const BoardDefinition& board, std::string_view id) {

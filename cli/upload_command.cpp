@@ -49,7 +49,8 @@ std::string MemoryText(std::size_t used, const std::optional<std::size_t>& capac
 
 int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
   const ConvertArguments& convert = arguments.convert;
-  const BoardLookup lookup = LookUpBoard(*convert.board, Subcommand::kUpload, terminal);
+  const BoardLookup lookup =
+      LookUpBoard(*convert.board, Subcommand::kUpload, terminal, convert.core);
   if (!lookup.board) return lookup.failureStatus;
   const BoardDefinition& board = *lookup.board;
   // Before the motion is read: a board that cannot be written needs no motion.

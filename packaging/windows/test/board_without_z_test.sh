@@ -33,7 +33,7 @@ ide="$LOCAL_APP_DATA/Arduino15/packages/arduino"
 mkdir -p "$ide/hardware/avr" "$ide/tools/avr-gcc/7.3.0-atmel3.6.1-arduino7/bin" \
   "$ide/tools/avrdude/7.1/bin" "$ide/tools/avrdude/7.1/etc"
 cp -rL "$core" "$ide/hardware/avr/$version"
-for tool in avr-gcc avr-g++ avr-ar avr-size avr-objcopy; do
+for tool in avr-gcc avr-g++ avr-gcc-ar avr-size avr-objcopy; do
   cp "$relay" "$ide/tools/avr-gcc/7.3.0-atmel3.6.1-arduino7/bin/$tool.exe"
 done
 cp "$avrdude/bin/avrdude.exe" "$ide/tools/avrdude/7.1/bin/"
@@ -59,15 +59,22 @@ same() {  # NAME: the Windows and the Linux outputs of NAME are the same bytes
   echo "same: $1 ($(wc -c < "$scratch/$1.linux") bytes)"
 }
 
-wine "$program" boards > "$scratch/boards.windows"
+wine "$program" boards > "$scratch/boards.windows" 2> "$scratch/core.windows"
 linux boards > "$scratch/boards.linux"
 same boards
 grep -q 'arduino:avr:uno' "$scratch/boards.linux"
+# Each names the core it read: the Windows build the IDE's.
+grep -q "^コア: .*/Arduino15/packages/arduino/hardware/avr/$version (" "$scratch/core.windows" || {
+  echo "boards did not name the IDE's core:" >&2; cat "$scratch/core.windows" >&2; exit 1; }
 
 windows_status=0
 linux_status=0
-wine "$program" check --board uno ロボット > "$scratch/check.windows" 2>&1 || windows_status=$?
-linux check --board uno ロボット > "$scratch/check.linux" 2>&1 || linux_status=$?
+wine "$program" check --board uno ロボット > "$scratch/check.raw.windows" 2>&1 || windows_status=$?
+linux check --board uno ロボット > "$scratch/check.raw.linux" 2>&1 || linux_status=$?
+# The line that names the core differs by its folder alone.
+for who in windows linux; do
+  grep -v '^コア: ' "$scratch/check.raw.$who" > "$scratch/check.$who" || true
+done
 same check
 [ "$windows_status" = "$linux_status" ] || { echo "check exited $windows_status, not $linux_status" >&2; exit 1; }
 

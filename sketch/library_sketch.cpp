@@ -188,7 +188,8 @@ void AppendSerialChooser(std::string& text, std::span<const LibraryMotion> motio
   AppendLine(text, "      // 行の初めの空白は読み飛ばす");
   AppendLine(text, "    } else if (commandLength < sizeof command - 1) {");
   AppendLine(text, "      command[commandLength++] = c;");
-  AppendLine(text, "    } else {");
+  AppendLine(text, "    } else if (c != ' ' && c != '\\t') {");
+  AppendLine(text, "      // 行の終わりの空白は数えない");
   AppendLine(text, "      commandTooLong = true;");
   AppendLine(text, "    }");
   AppendLine(text, "  }");

@@ -31,6 +31,7 @@ struct BuiltSketch {
   std::string hex;
   std::size_t stepsTaken = 0;
   std::optional<ToolFailure> failure;
+  std::optional<SectionSizes> sizes;  ///< as avr-size reports them, once the build measured them
 };
 
 /// Writes text as folder/NAME.ino and builds it for boardId, the core cached in cacheFolder.
@@ -58,6 +59,7 @@ inline BuiltSketch BuildSketchForTest(const std::string& text, const std::string
   BoardJob job(*board, std::move(core), cached, std::move(build), std::nullopt, false);
   RunJob(job, [&](const BoardJob&, const JobStep&) { ++built.stepsTaken; });
   built.failure = job.Failure();
+  built.sizes = job.Sizes();
   return built;
 }
 

@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "simulator/board_build_for_test.h"
 #include "simulator/simulated_avr.h"
+#include "simulator/sketch_frames_for_test.h"
 #include "system/process_runner.h"
 
 namespace kanbelogen {
@@ -47,65 +46,6 @@ std::vector<TimingRow> ParseTimingTable(const std::string& table) {
     rows.push_back({fields[1], elapsed - wait, wait});
   }
   return rows;
-}
-
-/// The byte tables a sketch declares, by name: each row of a two-dimensional table, or the one
-/// row of a header array.
-using Tables = std::map<std::string, std::vector<std::vector<uint8_t>>>;
-
-std::vector<uint8_t> Numbers(const std::string& list) {
-  std::vector<uint8_t> values;
-  std::istringstream items(list);
-  for (std::string item; std::getline(items, item, ',');) {
-    if (!item.empty()) values.push_back(static_cast<uint8_t>(std::stoi(item)));
-  }
-  return values;
-}
-
-Tables ParseTables(const std::string& sketch) {
-  Tables tables;
-  const std::regex header(R"(byte (\w+)\[14\](?: PROGMEM)?=\{([0-9,]+)\};)");
-  for (std::sregex_iterator m(sketch.begin(), sketch.end(), header), end; m != end; ++m) {
-    tables[(*m)[1]].push_back(Numbers((*m)[2]));
-  }
-  const std::regex table(
-      R"(byte (\w+)\[\d+\]\[\d+\](?: PROGMEM)? = \{\r\n((?:\{[0-9,]+\},\r\n)*)\} ;)");
-  const std::regex row(R"(\{([0-9,]+)\})");
-  for (std::sregex_iterator m(sketch.begin(), sketch.end(), table), end; m != end; ++m) {
-    const std::string rows = (*m)[2];
-    for (std::sregex_iterator r(rows.begin(), rows.end(), row); r != end; ++r) {
-      tables[(*m)[1]].push_back(Numbers((*r)[1]));
-    }
-  }
-  return tables;
-}
-
-/// The frames a row of loop() sends before its delay.
-struct StatementGroup {
-  std::vector<std::vector<uint8_t>> frames;
-  int delayMs = 0;
-};
-
-std::vector<StatementGroup> ParseLoop(const std::string& sketch, const Tables& tables) {
-  std::vector<StatementGroup> groups;
-  const std::string body = sketch.substr(sketch.find("void loop() {"));
-  const std::regex statement(
-      R"((?:Serial\.write|SendFromFlash)\((\w+)(?:\[(\d+)\])?,(\d+)\);|delay\((\d+)\);)");
-  StatementGroup group;
-  for (std::sregex_iterator m(body.begin(), body.end(), statement), end; m != end; ++m) {
-    if ((*m)[4].matched) {
-      group.delayMs = std::stoi((*m)[4]);
-      groups.push_back(std::move(group));
-      group = {};
-      continue;
-    }
-    const auto& rows = tables.at((*m)[1]);
-    const std::size_t index = (*m)[2].matched ? std::stoul((*m)[2]) : 0;
-    std::vector<uint8_t> frame = rows.at(index);
-    frame.resize(std::stoul((*m)[3]));
-    group.frames.push_back(std::move(frame));
-  }
-  return groups;
 }
 
 std::string RunKanbelogen(const std::vector<std::string>& arguments) {
@@ -163,7 +103,7 @@ TEST_P(ExampleMotionOnChip, SendsTheFramesInStatementOrderWhenTheTimingTableSays
   const std::string sketch = RunKanbelogen(convert);
   const std::vector<TimingRow> timing = ParseTimingTable(RunKanbelogen({"timing", motion}));
 
-  const std::vector<StatementGroup> groups = ParseLoop(sketch, ParseTables(sketch));
+  const std::vector<StatementGroup> groups = ParseLoop(sketch, ParseSketchTables(sketch));
   ASSERT_EQ(groups.size(), timing.size()) << "one delay per row of the timing table";
   std::vector<uint8_t> expectedBytes;
   std::vector<std::pair<std::size_t, double>> frameStarts;  // first byte's index, time in ms

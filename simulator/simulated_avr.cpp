@@ -5,6 +5,7 @@
 #include <cstring>
 
 extern "C" {
+#include <avr_ioport.h>
 #include <avr_uart.h>
 #include <sim_avr.h>
 #include <sim_elf.h>
@@ -118,6 +119,10 @@ void SimulatedAvr::FeedUart() {
     pendingInput_.pop_front();
     avr_raise_irq(uartInput_, byte);
   }
+}
+
+void SimulatedAvr::DrivePin(char port, int bit, bool high) {
+  avr_raise_irq(avr_io_getirq(avr_, AVR_IOCTL_IOPORT_GETIRQ(port), bit), high ? 1 : 0);
 }
 
 std::vector<UartByte> SimulatedAvr::TakeUartOutput() {

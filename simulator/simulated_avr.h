@@ -53,6 +53,10 @@ class SimulatedAvr {
   /// Hands bytes to UART0's receiver; they arrive one by one as the receiver takes them.
   void SendToUart(std::span<const uint8_t> bytes);
 
+  /// Drives the input pin bit of port ('B', 'C', 'D') high or low from outside, as a button to
+  /// GND pulls it low and a pull-up holds it high once the button is let go.
+  void DrivePin(char port, int bit, bool high);
+
   /// The bytes UART0 has sent since the last call, oldest first.
   std::vector<UartByte> TakeUartOutput();
 

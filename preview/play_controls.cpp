@@ -4,19 +4,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSerialPortInfo>
 #include <QSettings>
-#include <QSignalBlocker>
 #include <algorithm>
 
 #include "preview/editable_choice.h"
+#include "preview/serial_port_list.h"
 
 namespace kanbelogen {
 namespace {
 
 const QString kPortKey = QStringLiteral("play/port");
 const QString kBaudKey = QStringLiteral("play/baud");
-constexpr int kRefreshMs = 1000;
 /// The playhead moves about 25 times a second.
 constexpr int kPlayheadMs = 40;
 
@@ -34,10 +32,8 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
     : QWidget(parent), settings_(settings) {
   setObjectName(QStringLiteral("playControls"));
   auto* portCaption = new QLabel(QStringLiteral("ポート："), this);
-  ports_ = new QComboBox(this);
+  ports_ = new SerialPortList(this);
   ports_->setObjectName(QStringLiteral("portList"));
-  ports_->setEditable(true);
-  ports_->setMinimumWidth(170);
   ports_->setAccessibleName(QStringLiteral("送り先のシリアルポート"));
   portCaption->setBuddy(ports_);
   auto* baudCaption = new QLabel(QStringLiteral("通信速度："), this);
@@ -78,8 +74,7 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
   layout->addLayout(row);
   layout->addWidget(status_);
 
-  RefreshPorts();
-  ShowInEditableList(*ports_, settings_.value(kPortKey).toString());
+  ports_->ShowPort(settings_.value(kPortKey).toString());
   ShowInEditableList(*bauds_, settings_.value(kBaudKey, QStringLiteral("115200")).toString());
   SetPlaying(false);
 
@@ -88,9 +83,7 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
   connect(&player_, &SerialPlayer::Progressed, this,
           [this](qulonglong framesSent, qlonglong) { OnProgressed(framesSent); });
   connect(&player_, &SerialPlayer::Finished, this, &PlayControls::OnFinished);
-  connect(&portRefresh_, &QTimer::timeout, this, &PlayControls::RefreshPorts);
   connect(&playhead_, &QTimer::timeout, this, &PlayControls::MovePlayhead);
-  portRefresh_.start(kRefreshMs);
 }
 
 void PlayControls::SetMotion(PlaybackResult wired, PlaybackResult wireless, ConversionMode mode) {
@@ -100,19 +93,7 @@ void PlayControls::SetMotion(PlaybackResult wired, PlaybackResult wireless, Conv
 }
 
 void PlayControls::RefreshPorts() {
-  const QString typed = ports_->currentText();
-  QStringList found;
-  for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-    found.append(port.systemLocation());
-  }
-  found.sort();
-  QStringList listed;
-  for (int i = 0; i < ports_->count(); ++i) listed.append(ports_->itemText(i));
-  if (listed == found) return;
-  const QSignalBlocker blocker(ports_);
-  ports_->clear();
-  ports_->addItems(found);
-  ShowInEditableList(*ports_, typed);
+  ports_->Refresh();
 }
 
 const PlaybackResult& PlayControls::ChosenPlayback() const {
@@ -127,7 +108,7 @@ void PlayControls::Play() {
     return;
   }
   const MotionPlayback& playback = *chosen;
-  const QString port = ports_->currentText().trimmed();
+  const QString port = ports_->Port();
   if (port.isEmpty()) {
     status_->setText(QStringLiteral("ポートを選んでください。"));
     return;

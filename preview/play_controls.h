@@ -7,6 +7,7 @@
 
 #include "conversion/motion_playback.h"
 #include "player/serial_player.h"
+#include "preview/serial_port_list.h"
 
 class QComboBox;
 class QLabel;
@@ -56,13 +57,12 @@ class PlayControls : public QWidget {
   const PlaybackResult& ChosenPlayback() const;
 
   QSettings& settings_;
-  QComboBox* ports_ = nullptr;
+  SerialPortList* ports_ = nullptr;
   QComboBox* bauds_ = nullptr;
   QComboBox* modes_ = nullptr;
   QPushButton* play_ = nullptr;
   QPushButton* stop_ = nullptr;
   QLabel* status_ = nullptr;
-  QTimer portRefresh_;
   QTimer playhead_;
   QElapsedTimer sinceStart_;
   PlaybackResult wired_ = MotionPlayback{};

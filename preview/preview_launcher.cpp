@@ -3,12 +3,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QWidget>
 #include <memory>
 
+#include "preview/beside_owner.h"
 #include "preview/preview_window.h"
-#include "preview/preview_window_placement.h"
 
 namespace kanbelogen {
 
@@ -18,9 +17,8 @@ QString PreviewTitle(std::string_view script, const QString& motionName) {
   return QString::fromUtf8(firstLine.data() + 1, static_cast<qsizetype>(firstLine.size() - 1));
 }
 
-PreviewLauncher::PreviewLauncher(QWidget* owner) : QObject(owner), owner_(owner) {
-  frameCheck_.setInterval(kFrameCheckMs);
-  connect(&frameCheck_, &QTimer::timeout, this, &PreviewLauncher::FollowPlan);
+PreviewLauncher::PreviewLauncher(QWidget* owner)
+    : QObject(owner), owner_(owner), placement_(new BesideOwner(owner)) {
   action_ = new QAction(QStringLiteral("モーションのプレビュー"), this);
   action_->setObjectName(QStringLiteral("actPreview"));
   action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -94,48 +92,6 @@ void PreviewLauncher::UpdateFreshness() {
   if (window_) window_->SetFreshness(Freshness());
 }
 
-void PreviewLauncher::PlaceBesideOwner(PreviewWindow& window) {
-  planned_.reset();
-  const bool beside = owner_->isVisible() && owner_->screen() != nullptr;
-  const QScreen* screen = beside ? owner_->screen() : window.screen();
-  if (screen == nullptr) return;
-  const QRect available = screen->availableGeometry();
-  const QRect ownerFrame = owner_->frameGeometry();
-  // The new window's frame is not known before it is shown; the owner's is the best guess, and
-  // the window is set right once its own is known (FollowPlan).
-  const QSize frame = beside ? ownerFrame.size() - owner_->geometry().size() : QSize(0, 0);
-  const QSize wanted = window.size() + frame;
-  // The window fits the screen even where its controls would want more room.
-  const QSize least = window.minimumSizeHint() + frame;
-  const QSize smallest = FitToScreen(least, available);
-  if (smallest != least) window.setMinimumSize(smallest - frame);
-  if (!beside) {
-    window.resize(FitToScreen(wanted, available) - frame);
-    return;
-  }
-  const SideBySide placed = PlaceWithOwner(ownerFrame, wanted, smallest, available);
-  if (placed.owner.topLeft() != ownerFrame.topLeft()) owner_->move(placed.owner.topLeft());
-  window.resize(placed.window.size() - frame);
-  window.move(placed.window.topLeft());
-  planned_ = placed.window;
-  framedChecks_ = 0;
-  frameCheck_.start();
-}
-
-void PreviewLauncher::FollowPlan() {
-  if (!window_ || !planned_) {
-    frameCheck_.stop();
-    return;
-  }
-  const QSize frame = window_->frameGeometry().size() - window_->size();
-  // The window system tells the frame a little after the window shows, or never for none.
-  if (frame.isEmpty() && ++framedChecks_ < kFrameChecks) return;
-  frameCheck_.stop();
-  if (window_->frameGeometry() == *planned_) return;
-  window_->resize((planned_->size() - frame).expandedTo(window_->minimumSize()));
-  window_->move(planned_->topLeft());
-}
-
 void PreviewLauncher::Open() {
   if (!window_) {
     // Its own top-level window (no parent), so it never blocks or hides the main window; it
@@ -145,7 +101,7 @@ void PreviewLauncher::Open() {
     window_->setAttribute(Qt::WA_QuitOnClose, false);
     window_->ShowPreview(preview_, title_);
     window_->SetPlayableMotion(playable_, playableMode_);
-    PlaceBesideOwner(*window_);
+    placement_->Place(*window_);
   }
   UpdateFreshness();
   window_->show();

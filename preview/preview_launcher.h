@@ -2,9 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +18,8 @@ class QPlainTextEdit;
 class QWidget;
 
 namespace kanbelogen {
+
+class BesideOwner;
 
 /// The preview's title: the script's title line (line 0 after its ";") when it has one, else
 /// motionName.
@@ -71,16 +71,6 @@ class PreviewLauncher : public QObject {
   PreviewFreshness Freshness() const;
   /// Tells an open window how its motion stands to the motion box's text.
   void UpdateFreshness();
-  /// Sizes a new window to fit the owner's screen and places it (and, if it must, the owner).
-  void PlaceBesideOwner(PreviewWindow& window);
-  /// Once the window system has framed the new window: sets it to its planned frame, which was
-  /// planned with the owner's frame for a guess.
-  void FollowPlan();
-
-  /// How often, and how many times at most, a new window's frame is looked for.
-  static constexpr int kFrameCheckMs = 25;
-  static constexpr int kFrameChecks = 80;
-
   QWidget* owner_ = nullptr;
   QAction* action_ = nullptr;
   QPointer<PreviewWindow> window_;
@@ -95,11 +85,8 @@ class PreviewLauncher : public QObject {
   std::string lastScript_;
   PreviewFreshness lastOutcome_ = PreviewFreshness::kCurrent;
   std::function<std::string()> readMotionBox_;
-  /// The frame planned for the window just opened; none once it is set, or when it was not
-  /// placed beside the owner.
-  std::optional<QRect> planned_;
-  QTimer frameCheck_;
-  int framedChecks_ = 0;
+  /// Where a new window goes: beside the owner.
+  BesideOwner* placement_ = nullptr;
 };
 
 }  // namespace kanbelogen

@@ -38,6 +38,7 @@ constexpr std::string_view kConvertUsage =
     "                           [--choose serial|pins MAP | --sequence ORDER [--once]]\n"
     "                           [--choose-port PORT] FILE FILE2... | DIR\n"
     "または: kanbelogen convert --bridge --board ID --baud N [--core DIR]\n"
+    "  --sketch と --bridge には [--output-dir DIR [--name NAME] [--force]] も付けられます。\n"
     "  FILE のモーションを変換し、ウィンドウの変換結果と同じテキスト (UTF-8、改行は CR LF) を\n"
     "  標準出力に書き出します。FILE の代わりに - を指定すると標準入力のテキストを変換します。\n"
     "  複数の FILE か、ロボットのフォルダ DIR のすべてのモーション (一覧の順) は、ロボットの上で\n"
@@ -66,6 +67,13 @@ constexpr std::string_view kConvertUsage =
     "                 Serial3\n"
     "  --bridge       ボード ID のブリッジのスケッチにする (--board と --baud N が必要。N は\n"
     "                 コントローラーの通信速度で、play の --baud にも同じ値を指定する)\n"
+    "  --output-dir DIR\n"
+    "                 スケッチを標準出力でなく、Arduino IDE が開けるよう DIR/NAME/NAME.ino に\n"
+    "                 書き出す (フォルダ DIR/NAME は作る。すでにあるスケッチは上書きしない)\n"
+    "  --name NAME    そのスケッチの名前 (英数字と _。指定しなければモーションファイルの名前、\n"
+    "                 使えなければ motion。モーションライブラリはロボットのフォルダの名前か\n"
+    "                 library、ブリッジは bridge)\n"
+    "  --force        すでにある DIR/NAME/NAME.ino を上書きする\n"
     "\n"
     "  モーションライブラリの選び方:\n"
     "  --choose serial\n"
@@ -447,6 +455,7 @@ class ConvertParser : public SubcommandParser {
     if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
     result_.calibration = std::get<CalibrationSource>(calibration);
     if (topic_ == Subcommand::kUpload) return UploadResult();
+    if (auto error = OutputError()) return *error;
     if (result_.core && !result_.board) {
       return Error("--core は --board か --bridge と一緒に指定してください");
     }
@@ -477,6 +486,10 @@ class ConvertParser : public SubcommandParser {
       if (token.name == "--flash") result_.sketch.flash = true;
       return std::nullopt;
     }
+    if (!upload &&
+        (token.name == "--output-dir" || token.name == "--name" || token.name == "--force")) {
+      return HandleOutput(token);
+    }
     if (token.name == "--bridge" && !upload) {
       if (auto error = RefuseValue(token)) return error;
       result_.bridge = true;
@@ -500,15 +513,49 @@ class ConvertParser : public SubcommandParser {
 
  private:
   /// --bridge takes a board and a baud rate, and nothing of a motion.
+  /// --name and --force belong to --output-dir, which writes a whole sketch.
+  std::optional<UsageError> OutputError() const {
+    if (!result_.outputDir && (result_.sketchName || result_.force)) {
+      return Error("--name と --force は --output-dir DIR と一緒に指定してください");
+    }
+    if (result_.outputDir && !result_.sketch.sketch && !result_.bridge) {
+      return Error("--output-dir は --sketch か --bridge と一緒に指定してください");
+    }
+    return std::nullopt;
+  }
+
+  std::optional<ParsedArguments> HandleOutput(const Token& token) {
+    if (token.name == "--force") {
+      if (auto error = RefuseValue(token)) return error;
+      result_.force = true;
+      return std::nullopt;
+    }
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view text = std::get<std::string_view>(value);
+    if (token.name == "--name") {
+      if (!IsSketchIdentifier(text)) {
+        return Error("--name には英字か _ で始まり英数字と _ だけからなる名前を指定してください: " +
+                     std::string(text));
+      }
+      result_.sketchName = std::string(text);
+      return std::nullopt;
+    }
+    if (text.empty()) return Error("オプション --output-dir には値が必要です");
+    result_.outputDir = std::string(text);
+    return std::nullopt;
+  }
+
   ParsedArguments BridgeResult() {
+    if (auto error = OutputError()) return *error;
     const SketchOptions& sketch = result_.sketch;
     const bool motionOptions = result_.mode != ConversionMode::kWired || noRobot_ || robotFolder_ ||
                                sketch.sketch || sketch.flash || !sketch.prefix.empty() ||
                                result_.serial || !operands_.empty();
     if (motionOptions) {
       return Error(
-          "--bridge はモーションを変換しないので、--board、--baud、--core のほかのオプションや"
-          "ファイルは指定できません");
+          "--bridge はモーションを変換しないので、--board、--baud、--core、--output-dir、--name、"
+          "--force のほかのオプションやファイルは指定できません");
     }
     if (!result_.board)
       return Error("--bridge には --board ID (Arduinoのボード) を指定してください");

@@ -62,6 +62,11 @@ struct ConvertArguments {
   /// file, the sketch is a library of every motion given (a folder's in list order).
   std::vector<std::string> moreFiles;
   LibraryArguments library;
+  /// --output-dir: the sketch (--sketch or --bridge) goes to outputDir/NAME/NAME.ino, NAME being
+  /// sketchName, instead of standard output.
+  std::optional<std::string> outputDir;
+  std::optional<std::string> sketchName;  ///< --name; only with outputDir
+  bool force = false;                     ///< --force: outputDir's sketch may be replaced
 };
 
 /// `check`: every motion of a robot folder against a board.

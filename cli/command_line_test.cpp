@@ -511,6 +511,68 @@ TEST_F(CommandLineTest, CheckWritesOneLinePerFileWhateverItsName) {
   }
 }
 
+// --output-dir writes the sketch convert would print where the Arduino IDE opens it,
+// DIR/NAME/NAME.ino, and replaces one that is there only with --force.
+TEST_F(CommandLineTest, OutputDirWritesTheSketchAsNameSlashNameDotInoAndKeepsOneThatIsThere) {
+  ASSERT_EQ(Run({"convert", "--sketch", "--baud", "9600", "/robot/wave.msf"}), kExitSuccess);
+  const std::string wired = terminal_.standardOutput;
+  ASSERT_EQ(Run({"convert", "--sketch", "--baud", "9600", "--wireless", "/robot/wave.msf"}),
+            kExitSuccess);
+  const std::string wireless = terminal_.standardOutput;
+
+  EXPECT_EQ(
+      Run({"convert", "--sketch", "--baud", "9600", "--output-dir", "/out/", "/robot/wave.msf"}),
+      kExitSuccess);
+  EXPECT_EQ(terminal_.standardOutput, "");
+  EXPECT_EQ(terminal_.standardError, "スケッチを保存しました: /out/wave/wave.ino\n");
+  EXPECT_EQ(files_.FileContent("/out/wave/wave.ino"), wired);
+
+  ExpectFailure(Run({"convert", "--sketch", "--baud", "9600", "--wireless", "--output-dir", "/out",
+                     "/robot/wave.msf"}),
+                kExitFailure,
+                "kanbelogen: /out/wave/wave.ino はすでにあります。上書きするには --force を"
+                "指定してください。\n");
+  EXPECT_EQ(files_.FileContent("/out/wave/wave.ino"), wired);
+  EXPECT_EQ(Run({"convert", "--sketch", "--baud", "9600", "--wireless", "--output-dir", "/out",
+                 "--force", "/robot/wave.msf"}),
+            kExitSuccess);
+  EXPECT_EQ(files_.FileContent("/out/wave/wave.ino"), wireless);
+
+  // The name: --name, else the motion's as the window takes it, else motion; the bridge's.
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string path;
+  };
+  files_.AddFile("/robot/歩く.msf", kWave);
+  const Case cases[] = {
+      {{"--name", "wave_2", "/robot/wave.msf"}, "/out/wave_2/wave_2.ino"},
+      {{"/robot/歩く.msf"}, "/out/motion/motion.ino"},
+      {{"--robot", "/robot", "-"}, "/out/motion/motion.ino"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"convert", "--sketch",     "--baud",
+                                       "9600",    "--output-dir", "/out"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    files_.RemoveFile("/out/motion/motion.ino");
+    EXPECT_EQ(Run(arguments, kWave), kExitSuccess) << terminal_.standardError;
+    EXPECT_EQ(files_.FileContent(c.path), wired) << c.path;
+  }
+  ASSERT_EQ(Run({"convert", "--bridge", "--board", "uno", "--baud", "115200"}), kExitSuccess);
+  const std::string bridge = terminal_.standardOutput;
+  EXPECT_EQ(
+      Run({"convert", "--bridge", "--board", "uno", "--baud", "115200", "--output-dir", "/out"}),
+      kExitSuccess);
+  EXPECT_EQ(files_.FileContent("/out/bridge/bridge.ino"), bridge);
+
+  // What is in the way is named, and nothing is written.
+  files_.AddFolder("/out/walk/walk.ino");
+  files_.AddFile("/robot/walk.msf", kWave);
+  ExpectFailure(
+      Run({"convert", "--sketch", "--baud", "9600", "--output-dir", "/out", "/robot/walk.msf"}),
+      kExitFailure,
+      "kanbelogen: /out/walk/walk.ino: " + std::string(kOutputIsFolderMessage) + "\n");
+}
+
 TEST_F(CommandLineTest, TimingListsEveryPlayedLineAndDrawsCharts) {
   RecordingChartExport charts;
   chartExport_ = &charts;

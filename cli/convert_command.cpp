@@ -8,6 +8,7 @@
 #include "cli/installed_boards.h"
 #include "cli/library_sketch_source.h"
 #include "cli/motion_source.h"
+#include "cli/sketch_folder_output.h"
 #include "cli/terminal_text.h"
 #include "conversion/conversion.h"
 #include "sketch/bridge_sketch.h"
@@ -17,7 +18,7 @@ namespace kanbelogen {
 
 namespace {
 
-int WriteBridge(const ConvertArguments& arguments, Terminal& terminal) {
+int WriteBridge(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
   const BoardLookup lookup =
       LookUpBoard(*arguments.board, Subcommand::kConvert, terminal, arguments.core);
   if (!lookup.board) return lookup.failureStatus;
@@ -27,8 +28,12 @@ int WriteBridge(const ConvertArguments& arguments, Terminal& terminal) {
                               " にはブリッジに使えるシリアルポートがありません。\n";
     return kExitUsage;
   }
-  terminal.standardOutput += WriteBridgeSketch(
-      lookup.board->name, ports->computer, ports->controller, arguments.sketch.baud.value_or(0));
+  std::string text = WriteBridgeSketch(lookup.board->name, ports->computer, ports->controller,
+                                       arguments.sketch.baud.value_or(0));
+  if (arguments.outputDir) {
+    return WriteSketchFolder(arguments, SketchKind::kBridge, text, {}, terminal, fileSystem);
+  }
+  terminal.standardOutput += text;
   return kExitSuccess;
 }
 
@@ -45,7 +50,7 @@ void AddOutput(Terminal& terminal, std::string text) {
 }  // namespace
 
 int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
-  if (arguments.bridge) return WriteBridge(arguments, terminal);
+  if (arguments.bridge) return WriteBridge(arguments, terminal, fileSystem);
   SketchOptions options = arguments.sketch;
   std::optional<BoardDefinition> board;
   if (arguments.board) {
@@ -65,6 +70,10 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
     int status = kExitSuccess;
     auto library = PrepareLibrarySketch(arguments, board ? &*board : nullptr, options, terminal,
                                         fileSystem, status);
+    if (library && arguments.outputDir) {
+      return WriteSketchFolder(arguments, SketchKind::kLibrary, library->text, {}, terminal,
+                               fileSystem);
+    }
     if (library) AddOutput(terminal, std::move(library->text));
     return status;
   }
@@ -88,7 +97,12 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
         "ポーズ行がないため、--sketch, --prefix, --flash, --serial のスケッチは作れません。");
     return kExitFailure;
   }
-  AddOutput(terminal, WriteSketchText(result, arguments.mode, options));
+  std::string text = WriteSketchText(result, arguments.mode, options);
+  if (arguments.outputDir) {
+    return WriteSketchFolder(arguments, SketchKind::kMotion, text, input->readFiles, terminal,
+                             fileSystem);
+  }
+  AddOutput(terminal, std::move(text));
   return kExitSuccess;
 }
 

@@ -85,7 +85,7 @@ expect_all kanbelogen - :: --help --version -V
 expect_all kanbelogen help '' :: check convert timing
 expect_exactly kanbelogen help co :: convert
 expect_all kanbelogen convert -- :: --wireless --robot --no-robot --sketch --baud --prefix --flash \
-    --board --serial --choose --choose-port --sequence --once
+    --board --serial --choose --choose-port --sequence --once --core --output-dir --name --force
 expect_all kanbelogen check -- :: --board --fqbn --flash
 expect_all kanbelogen upload - :: --board --fqbn --port -p --baud
 expect_all kanbelogen boards -- :: --json
@@ -144,6 +144,8 @@ expect_exactly kanbelogen convert '' :: BOW.MSF wave.msf 'sub folder' more
 expect_exactly kanbelogen convert --wireless w :: wave.msf
 expect_exactly kanbelogen check '' :: 'sub folder' more
 expect_exactly kanbelogen convert --robot '' :: 'sub folder' more
+expect_exactly kanbelogen convert --sketch --output-dir '' :: 'sub folder' more
+expect_exactly kanbelogen boards --core '' :: 'sub folder' more
 expect_exactly kanbelogen timing --svg '' :: BOW.MSF wave.msf notes.txt 'sub folder' more
 expect_exactly kanbelogen timing --svg out.svg n ::
 expect_exactly kanbelogen w :: wave.msf

@@ -43,11 +43,14 @@ struct MotionCheck {
 /// Converts one motion file and writes its line, with its tables measured in both modes (kept in
 /// check), and a line for each field that sets its channel to 0; false when it fails, does not
 /// fit the board or carries a ※.
-bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibration,
-                     const CheckArguments& arguments, const BoardDefinition& board,
-                     Terminal& terminal, FileSystem& fileSystem, MotionCheck& check) {
+bool WriteMotionLine(const std::vector<MotionEntry>& motions, int position,
+                     const RobotCalibration& calibration, const CheckArguments& arguments,
+                     const BoardDefinition& board, Terminal& terminal, FileSystem& fileSystem,
+                     MotionCheck& check) {
+  const MotionEntry& motion = motions[position];
   const std::string name = VisibleOnTerminal(motion.name);
-  const auto script = LoadMotionFileText(motion.path, terminal, fileSystem);
+  const auto script = LoadedMotionText(motion.path, ReadListedMotion(motions, position, fileSystem),
+                                       terminal, fileSystem);
   if (!script) {
     terminal.standardOutput += name + ": 読み込めません\n";
     return false;
@@ -95,13 +98,13 @@ bool WriteMotionLine(const MotionEntry& motion, const RobotCalibration& calibrat
   return fits;
 }
 
-MotionCheck CheckMotion(const MotionEntry& motion, const RobotCalibration& calibration,
-                        const CheckArguments& arguments, const BoardDefinition& board,
-                        FileSystem& fileSystem) {
+MotionCheck CheckMotion(const std::vector<MotionEntry>& motions, int position,
+                        const RobotCalibration& calibration, const CheckArguments& arguments,
+                        const BoardDefinition& board, FileSystem& fileSystem) {
   Terminal terminal;
   MotionCheck check;
-  check.passed =
-      WriteMotionLine(motion, calibration, arguments, board, terminal, fileSystem, check);
+  check.passed = WriteMotionLine(motions, position, calibration, arguments, board, terminal,
+                                 fileSystem, check);
   check.line = std::move(terminal.standardOutput);
   check.messages = std::move(terminal.standardError);
   return check;
@@ -122,7 +125,8 @@ std::vector<MotionCheck> CheckMotions(const std::vector<MotionEntry>& motions,
   std::atomic<std::size_t> next{0};
   const auto checkRemaining = [&] {
     for (std::size_t at = next++; at < motions.size(); at = next++) {
-      checks[at] = CheckMotion(motions[at], calibration, arguments, board, fileSystem);
+      checks[at] =
+          CheckMotion(motions, static_cast<int>(at), calibration, arguments, board, fileSystem);
     }
   };
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());

@@ -119,7 +119,11 @@ std::optional<std::string> ReadTypedMotion(Terminal& terminal) {
 
 std::optional<std::string> LoadMotionFileText(const std::string& file, Terminal& terminal,
                                               FileSystem& fileSystem) {
-  MotionFileText loaded = ReadMotionFile(fileSystem, file);
+  return LoadedMotionText(file, ReadMotionFile(fileSystem, file), terminal, fileSystem);
+}
+
+std::optional<std::string> LoadedMotionText(const std::string& file, MotionFileText loaded,
+                                            Terminal& terminal, FileSystem& fileSystem) {
   // Only an empty load may come from a path that names no regular file; asking only then keeps
   // a motion file at one look at its path (check reads thousands of them).
   if (!loaded.error && loaded.text.empty() && !ExistsAsFile(file, terminal, fileSystem)) {

@@ -46,6 +46,11 @@ std::optional<ConversionResult> ConvertMotionInput(const MotionInput& input, Ter
 std::optional<std::string> LoadMotionFileText(const std::string& path, Terminal& terminal,
                                               FileSystem& fileSystem);
 
+/// As LoadMotionFileText, for the file at path read already: its text, or nothing after the
+/// message on standard error.
+std::optional<std::string> LoadedMotionText(const std::string& path, MotionFileText loaded,
+                                            Terminal& terminal, FileSystem& fileSystem);
+
 /// Text typed into the motion box: decoded like a file, every CR LF, lone LF and lone CR made
 /// CR LF, with no line limit. UTF-8 bytes whose line ends are CR LF already become the text
 /// without a copy.

@@ -1,8 +1,9 @@
 // Fuzzes ReadMotionFile on arbitrary file contents, some reads failing part way, and checks: the
 // loaded text is UTF-8 of at most 256 lines, each ended by CR LF and no other line break; UTF-8
 // files load exactly their first lines; a failed read keeps the whole lines read before it and
-// gives the read's failure; a file read to its end gives none; loading for editing gives the same
-// text and failure, and knows the lines after the loaded ones once it read the file without one.
+// gives the read's failure; a file read to its end gives none; reading the file of a list entry
+// gives the same; loading for editing gives the same text and failure, and knows the lines after
+// the loaded ones once it read the file without one.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -125,6 +126,12 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   } else {
     CheckCompleteLoad(bytes, loaded);
   }
+  const MotionFileText listed = ReadListedMotion({{"walk.msf", kMotionPath}}, 0, fileSystem);
+  Check(listed.text == loaded.text && listed.encoding == loaded.encoding &&
+            listed.linesLeftOut == loaded.linesLeftOut &&
+            listed.error.has_value() == loaded.error.has_value() &&
+            (!loaded.error || listed.error->number == loaded.error->number),
+        "reading the file of a list entry gives what reading its path gives");
   const LoadedMotion forEditing = LoadMotionFile(fileSystem, kMotionPath);
   Check(forEditing.text == loaded.text, "loading for editing gives the same text");
   Check(forEditing.failure.has_value() == loaded.error.has_value() &&

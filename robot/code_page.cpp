@@ -91,8 +91,13 @@ std::size_t ShiftJisCharacterLength(std::string_view bytes) {
   return 1;
 }
 
-// Appends the UTF-8 form of UTF-16 text; an unpaired surrogate becomes U+FFFD.
+// Appends the UTF-8 form of UTF-16 text; an unpaired surrogate becomes U+FFFD. The bytes are
+// written into room made once: a code unit takes at most three, a pair of them four.
 void AppendUtf8(std::u16string_view text, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* at = out.data() + start;
+  const auto put = [&at](std::int32_t byte) { *at++ = static_cast<char>(byte); };
   for (std::size_t index = 0; index < text.size(); ++index) {
     std::int32_t codePoint = text[index];
     if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
@@ -106,60 +111,60 @@ void AppendUtf8(std::u16string_view text, std::string& out) {
       }
     }
     if (codePoint < 0x80) {
-      out += static_cast<char>(codePoint);
+      put(codePoint);
     } else if (codePoint < 0x800) {
-      out += static_cast<char>(0xC0 | (codePoint >> 6));
-      out += static_cast<char>(0x80 | (codePoint & 0x3F));
+      put(0xC0 | (codePoint >> 6));
+      put(0x80 | (codePoint & 0x3F));
     } else if (codePoint < 0x10000) {
-      out += static_cast<char>(0xE0 | (codePoint >> 12));
-      out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (codePoint & 0x3F));
+      put(0xE0 | (codePoint >> 12));
+      put(0x80 | ((codePoint >> 6) & 0x3F));
+      put(0x80 | (codePoint & 0x3F));
     } else {
-      out += static_cast<char>(0xF0 | (codePoint >> 18));
-      out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (codePoint & 0x3F));
+      put(0xF0 | (codePoint >> 18));
+      put(0x80 | ((codePoint >> 12) & 0x3F));
+      put(0x80 | ((codePoint >> 6) & 0x3F));
+      put(0x80 | (codePoint & 0x3F));
     }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
-// Decodes whole Shift-JIS characters (half-width katakana and double-byte characters) with the
-// platform's table.
-void AppendDecodedShiftJisRun(std::string_view run, std::string& out) {
-  if (run.empty()) return;
-  AppendUtf8(code_page_platform::DecodeShiftJisRun(run), out);
+// The length of the character at bytes[index] that the platform's table decodes: 2 for a lead
+// byte followed by a trail byte, 1 for half-width katakana, 0 for ASCII and for a byte that
+// starts no character.
+std::size_t TableCharacterLength(std::string_view bytes, std::size_t index) {
+  const unsigned char byte = ByteAt(bytes, index);
+  if (IsShiftJisLead(byte) && index + 1 < bytes.size() &&
+      IsShiftJisTrail(ByteAt(bytes, index + 1))) {
+    return 2;
+  }
+  return IsHalfWidthKatakana(byte) ? 1 : 0;
 }
 
+// Takes bytes in turns: a run of ASCII, appended as it is (ICU's table swaps 0x1A, 0x1C and 0x7F,
+// Windows does not); a run of whole characters, decoded with the platform's table in one call;
+// then a byte that starts no character, which becomes U+FFFD.
 std::string DecodeShiftJis(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
-  std::size_t runStart = 0;
   std::size_t index = 0;
-  auto flushRun = [&] { AppendDecodedShiftJisRun(bytes.substr(runStart, index - runStart), out); };
   while (index < bytes.size()) {
-    const unsigned char byte = ByteAt(bytes, index);
-    const std::size_t length = ShiftJisCharacterLength(bytes.substr(index));
-    // ASCII is taken as is: ICU's table swaps 0x1A, 0x1C and 0x7F, Windows does not.
-    const bool plain = byte < 0x80;
-    const bool convertible = length == 2 || IsHalfWidthKatakana(byte);
-    if (!convertible) {
-      flushRun();
-      if (plain) {
-        out += static_cast<char>(byte);
-      } else {
-        out += kUtf8Replacement;
-      }
-      index += length;
-      runStart = index;
-      continue;
+    std::size_t end = index;
+    while (end < bytes.size() && ByteAt(bytes, end) < 0x80) ++end;
+    out.append(bytes.data() + index, end - index);
+    index = end;
+    for (std::size_t length = 0; end < bytes.size(); end += length) {
+      length = TableCharacterLength(bytes, end);
+      if (length == 0 || end + length - index > kMaxRunLength) break;
     }
-    index += length;
-    if (index - runStart >= kMaxRunLength) {
-      flushRun();
-      runStart = index;
+    if (end > index) {
+      AppendUtf8(code_page_platform::DecodeShiftJisRun(bytes.substr(index, end - index)), out);
+      index = end;
+    } else if (index < bytes.size()) {
+      out += kUtf8Replacement;
+      ++index;
     }
   }
-  flushRun();
   return out;
 }
 

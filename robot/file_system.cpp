@@ -83,15 +83,22 @@ long long ReadOnce(Descriptor fd, char* buffer, std::size_t size) {
 }
 
 // Reads from fd until maxBytes are held or the file ends; a failure leaves what was read. The
-// bytes go straight into the result, which starts out the size the file had (a hint only: the
-// file may grow or shrink while it is read) and grows when the file turns out longer.
-FileBytes ReadDescriptor(Descriptor fd, std::size_t maxBytes, std::uintmax_t sizeHint) {
+// bytes go straight into the result, which starts out the size the file had. A file read to that
+// size is taken as read whole, in one read: a file that grows meanwhile is read as it was when
+// its size was taken. A size of 0 (an empty file, or one whose size the system does not give,
+// such as those of /proc) ends nothing: the room grows while the file holds more.
+FileBytes ReadDescriptor(Descriptor fd, std::size_t maxBytes, std::uintmax_t size) {
   FileBytes result;
   std::string& bytes = result.bytes;
-  bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(sizeHint, maxBytes)));
+  const auto sizeRead = static_cast<std::size_t>(std::min<std::uintmax_t>(size, maxBytes));
+  bytes.resize(sizeRead);
   std::size_t held = 0;
   for (;;) {
     if (held == bytes.size()) {
+      if (held > 0 && held == sizeRead) {
+        result.truncated = size > maxBytes;
+        break;
+      }
       // The room is full: one more byte tells the file's end from more to come.
       char next = 0;
       const long long count = ReadOnce(fd, &next, 1);

@@ -178,6 +178,22 @@ TEST_F(FileSystemTest, ReadsALargeFileAcrossManyChunks) {
   EXPECT_FALSE(read.truncated);
 }
 
+// A file is read to the size the system gives, but a size of 0 ends nothing: the files of /proc
+// give that size and hold text all the same.
+TEST_F(FileSystemTest, ReadsAFileWhoseSizeTheSystemDoesNotGive) {
+  const std::string status = "/proc/self/status";
+  std::error_code error;
+  if (fs::file_size(status, error) != 0 || error) GTEST_SKIP() << "no /proc of size 0 here";
+  const FileBytes whole = files_.ReadFile(status, 1 << 20);
+  EXPECT_FALSE(whole.error.has_value());
+  EXPECT_FALSE(whole.truncated);
+  EXPECT_TRUE(whole.bytes.starts_with("Name:")) << whole.bytes;
+  EXPECT_NE(whole.bytes.find("\nPid:"), std::string::npos) << whole.bytes;
+  const FileBytes start = files_.ReadFile(status, 5);
+  EXPECT_EQ(start.bytes, "Name:");
+  EXPECT_TRUE(start.truncated);
+}
+
 struct ReadFailure {
   std::string name;
   int number;

@@ -59,17 +59,31 @@ std::string WithCrLfLineEnds(std::string_view text) {
   return result;
 }
 
-TextEncoding MotionFileEncoding(std::string_view bytes) {
-  const auto isAscii = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(),
-                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-  };
-  const std::string_view loaded = bytes.substr(0, FindLoadedLines(bytes, true).end);
-  if (!isAscii(loaded)) return DetectEncoding(loaded);
-  const std::string_view rest = bytes.substr(loaded.size());
-  if (isAscii(rest)) return TextEncoding::kShiftJis;
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// MotionFileEncoding, given the end of the loaded lines (FindLoadedLines of all the bytes) and
+// the encoding those decode in.
+TextEncoding EncodingOfFile(std::string_view bytes, std::size_t loadedEnd,
+                            TextEncoding loadedEncoding) {
+  if (loadedEncoding != TextEncoding::kUtf8 || !IsAscii(bytes.substr(0, loadedEnd))) {
+    return loadedEncoding;
+  }
+  const std::string_view rest = bytes.substr(loadedEnd);
+  if (IsAscii(rest)) return TextEncoding::kShiftJis;
   // A byte-order mark counts only at the start of the file.
   return IsValidUtf8(rest) ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
+}
+
+}  // namespace
+
+TextEncoding MotionFileEncoding(std::string_view bytes) {
+  const std::size_t loadedEnd = FindLoadedLines(bytes, true).end;
+  return EncodingOfFile(bytes, loadedEnd, DetectEncoding(bytes.substr(0, loadedEnd)));
 }
 
 FileError MotionFileTooLargeError() {
@@ -93,8 +107,10 @@ MotionFileText TextOfStart(std::string_view bytes, bool truncated,
   MotionFileText result;
   const bool complete = !error && !truncated;
   const LoadedLines span = FindLoadedLines(bytes, complete);
-  result.encoding = MotionFileEncoding(bytes);
-  result.text = WithCrLfLineEnds(DecodeFileText(bytes.substr(0, span.end)).text);
+  const std::string_view loaded = bytes.substr(0, span.end);
+  result.encoding = complete ? EncodingOfFile(bytes, span.end, DetectEncoding(loaded))
+                             : MotionFileEncoding(bytes);
+  result.text = WithCrLfLineEnds(DecodeFileText(loaded).text);
   result.linesLeftOut =
       span.count == kMotionLineLimit && !error && (span.end < bytes.size() || truncated);
   if (span.count == kMotionLineLimit || complete) return result;
@@ -161,7 +177,13 @@ LoadedMotion LoadMotionFile(FileSystem& fileSystem, const std::string& path) {
 MotionFileText ReadListedMotion(const std::vector<MotionEntry>& motions, int position,
                                 FileSystem& fileSystem) {
   const bool hasEntry = position >= 0 && static_cast<std::size_t>(position) < motions.size();
-  return ReadMotionFile(fileSystem, hasEntry ? motions[position].path : std::string());
+  if (!hasEntry) return {};
+  // The listing found a regular file; the file opened is checked to be one in turn, and only a
+  // read that fails asks what the path names now.
+  const std::string& path = motions[position].path;
+  const FileBytes file = fileSystem.ReadFile(path, kMotionByteLimit);
+  if (file.error && !fileSystem.IsRegularFile(path)) return {};
+  return TextOfStart(file.bytes, file.truncated, file.error);
 }
 
 LoadedMotion LoadListedMotion(const std::vector<MotionEntry>& motions, int position,

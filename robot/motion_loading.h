@@ -68,9 +68,10 @@ FileError MotionFileTooLargeError();
 /// description.
 std::string LoadFailureMessage(const FileError& error);
 
-/// Reads the motion file at position of the motion list. A position without an entry (after a
-/// failed drop the list may show entries without files) reads as the empty path: the empty text
-/// and no error.
+/// Reads the motion file at position of the motion list as ReadMotionFile reads its path, without
+/// a look at the path before it is opened: the folder's listing found a regular file there. A
+/// position without an entry (after a failed drop the list may show entries without files), and
+/// an entry whose file is no regular file any more, give the empty text and no error.
 MotionFileText ReadListedMotion(const std::vector<MotionEntry>& motions, int position,
                                 FileSystem& fileSystem);
 

@@ -231,6 +231,28 @@ TEST(ReadListedMotionTest, ReadsTheEntryAtThePositionAndNothingForAPositionWitho
   EXPECT_EQ(fileSystem.ReadCount(""), 0);
 }
 
+// The listing found the files; what has happened to them since is found by reading them.
+TEST(ReadListedMotionTest, AnEntryWhoseFileWentOrChangedKindLoadsNothingAndAReadFailureShows) {
+  FakeFileSystem fileSystem;
+  fileSystem.AddFile("/robot/failing.msf", "TITLE\r\nS10\r\nE\r\n");
+  fileSystem.FailReading("/robot/failing.msf", 8, DeviceIoError());
+  fileSystem.AddFolder("/robot/folder.msf");
+  fileSystem.AddOther("/robot/fifo.msf");
+  const std::vector<MotionEntry> listed = {{"gone.msf", "/robot/gone.msf"},
+                                           {"folder.msf", "/robot/folder.msf"},
+                                           {"fifo.msf", "/robot/fifo.msf"},
+                                           {"failing.msf", "/robot/failing.msf"}};
+  for (int position = 0; position < 3; ++position) {
+    const MotionFileText loaded = ReadListedMotion(listed, position, fileSystem);
+    EXPECT_EQ(loaded.text, "") << listed[position].name;
+    EXPECT_FALSE(loaded.error.has_value()) << listed[position].name;
+  }
+  const MotionFileText failed = ReadListedMotion(listed, 3, fileSystem);
+  EXPECT_EQ(failed.text, "TITLE\r\n");
+  ASSERT_TRUE(failed.error.has_value());
+  EXPECT_EQ(failed.error->number, DeviceIoError().number);
+}
+
 struct EncodingCase {
   const char* name;
   std::string bytes;

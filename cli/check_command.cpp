@@ -110,13 +110,14 @@ MotionCheck CheckMotion(const std::vector<MotionEntry>& motions, int position,
   return check;
 }
 
-/// Motion files a thread takes at least: a robot folder of a few dozen is checked on the calling
-/// thread alone.
-constexpr std::size_t kMotionsPerThread = 256;
+/// Motion files a thread takes at least. A file takes some 15 µs, most of it the system opening
+/// and reading it; a thread costs about as much as a few files to start (its code page converter
+/// included), so a folder of a few dozen is checked on the calling thread alone.
+constexpr std::size_t kMotionsPerThread = 50;
 
 /// Checks every motion file, in the folder's order. The files are independent of each other, so
-/// a folder of thousands is checked by a thread for every kMotionsPerThread of them, up to the
-/// machine's cores: most of a file's time is the system reading it.
+/// a folder of hundreds is checked by a thread for every kMotionsPerThread of them, up to the
+/// machine's cores.
 std::vector<MotionCheck> CheckMotions(const std::vector<MotionEntry>& motions,
                                       const RobotCalibration& calibration,
                                       const CheckArguments& arguments, const BoardDefinition& board,

@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -146,6 +148,69 @@ INSTANTIATE_TEST_SUITE_P(
                                [](ChoiceList& list) { QTest::keyClick(&list, Qt::Key_Down); }},
                     RevertCase{"Wheel", [](ChoiceList& list) { WheelDown(list); }}),
     [](const testing::TestParamInfo<RevertCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ChoiceListTest, MarksAreSetTakenAndClearedWithoutChoosing) {
+  QSignalSpy marks(&list, &ChoiceList::MarksChanged);
+  Fill({"a.msf", "b.msf", "c.msf"});
+  EXPECT_EQ(list.MarkedPositions(), std::vector<int>{});
+  list.SetMarked(2, true);
+  list.SetMarked(0, true);
+  list.SetMarked(0, true);  // no change, no signal
+  list.SetMarked(7, true);
+  EXPECT_EQ(list.MarkedPositions(), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(list.Marked(2));
+  EXPECT_FALSE(list.Marked(1));
+  EXPECT_FALSE(list.Marked(-1));
+  EXPECT_EQ(marks.count(), 2);
+  list.SetMarked(2, false);
+  EXPECT_EQ(list.MarkedPositions(), std::vector<int>{0});
+  EXPECT_TRUE(chosen.isEmpty());
+  EXPECT_EQ(list.Position(), -1);
+  list.Clear();
+  EXPECT_EQ(marks.count(), 4);
+  Fill({"a.msf"});
+  EXPECT_FALSE(list.Marked(0));
+}
+
+/// The centre of the check box of the opened list's entry at row.
+QPoint CheckBoxCentre(QAbstractItemView& view, int row) {
+  QStyleOptionViewItem option;
+  option.initFrom(view.viewport());
+  option.rect = view.visualRect(view.model()->index(row, 0));
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  option.widget = &view;
+  return view.style()
+      ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view)
+      .center();
+}
+
+// In the opened list a click on an entry's check box, or Space, marks or unmarks it and leaves
+// the list open; a click on its name chooses it as before.
+TEST_F(ChoiceListTest, TheOpenedListMarksByItsCheckBoxesAndChoosesByTheNames) {
+  Fill({"a.msf", "b.msf", "c.msf"});
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.showPopup();
+  QAbstractItemView* view = list.view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CheckBoxCentre(*view, 1));
+  EXPECT_EQ(list.MarkedPositions(), std::vector<int>{1});
+  EXPECT_TRUE(view->isVisible());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CheckBoxCentre(*view, 2));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CheckBoxCentre(*view, 1));
+  EXPECT_EQ(list.MarkedPositions(), std::vector<int>{2});
+  view->setCurrentIndex(view->model()->index(0, 0));
+  QTest::keyClick(view, Qt::Key_Space);
+  EXPECT_EQ(list.MarkedPositions(), (std::vector<int>{0, 2}));
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(chosen.isEmpty());
+  const QRect name = view->visualRect(view->model()->index(1, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    QPoint(name.right() - 5, name.center().y()));
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(ChosenPositions(), std::vector<int>{1});
+  EXPECT_EQ(list.MarkedPositions(), (std::vector<int>{0, 2}));
+}
 
 TEST_F(ChoiceListTest, ShowingAPositionSelectsWithoutFiring) {
   Fill({"a.msf", "b.msf"});

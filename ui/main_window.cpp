@@ -143,6 +143,7 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, FileCho
   preview_ = new PreviewLauncher(this);
   sketch_ = new SketchCommands(this, messages_, fileSystem_);
   sketch_->FollowRobotFolder([this] { return robotFolder_; });
+  sketch_->FollowMarkedMotions([this] { return MarkedMotionsOfTheList(); });
   AddContextMenu(*resultBox_);
   AddContextMenu(*motionBox_);
   preview_->FollowMotionBox(*motionBox_, [this] { return MotionText(); });
@@ -255,7 +256,11 @@ void MainWindow::DescribeControls() {
   Describe(*motionListCaption_, QStringLiteral("msfファイルの選択"), QString());
   Describe(*motionList_, QStringLiteral("msfファイルの選択"),
            QStringLiteral("フォルダのモーションスクリプトファイル。選ぶとモーションスクリプトの欄に"
-                          "読み込みます"));
+                          "読み込みます。チェックを付けたモーションは一つのスケッチにまとめて保存、"
+                          "書き込みできます"));
+  motionList_->setToolTip(
+      QStringLiteral("チェックを付けたモーションは、スケッチとして保存・ボードに書き込むときに\n"
+                     "一つのスケッチ（モーションライブラリ）にまとめます"));
   Describe(*motionBox_, QStringLiteral("モーションスクリプト"),
            WithKeys("変換するモーションスクリプト。編集して保存できます", kSaveKeys));
   Describe(*arrowLabel_, QStringLiteral("モーションスクリプトから変換結果へ"),
@@ -549,6 +554,27 @@ bool MainWindow::SaveTo(const std::string& target) {
   }
 }
 
+MarkedMotions MainWindow::MarkedMotionsOfTheList() {
+  MarkedMotions marked;
+  marked.calibration = calibration_;
+  for (int position : motionList_->MarkedPositions()) {
+    if (position >= static_cast<int>(motions_.size())) continue;
+    const MotionEntry& entry = motions_[position];
+    // The motion the box shows goes in as the box holds it, edits and all.
+    if (!origin_.path.empty() && SamePath(origin_.path, entry.path)) {
+      marked.motions.push_back({entry.name, MotionText()});
+      continue;
+    }
+    MotionFileText file = ReadListedMotion(motions_, position, fileSystem_);
+    if (file.error) {
+      marked.failure = entry.name + ": " + LoadFailureMessage(*file.error);
+      return marked;
+    }
+    marked.motions.push_back({entry.name, std::move(file.text)});
+  }
+  return marked;
+}
+
 void MainWindow::Saved(MotionOrigin origin) {
   origin_ = std::move(origin);
   savedFileName_ = ShownFileName(origin_.path);
@@ -557,9 +583,13 @@ void MainWindow::Saved(MotionOrigin origin) {
   ShowWhetherResultIsStale();
   SavedMotionListing listing = ListSavedMotion(motions_, robotFolder_, origin_.path);
   if (listing.motions.size() != motions_.size()) {
+    // The marks stay with their files.
+    std::vector<std::string> marked;
+    for (int position : motionList_->MarkedPositions()) marked.push_back(motions_[position].path);
     motions_ = std::move(listing.motions);
     motionList_->Clear();
     for (const MotionEntry& motion : motions_) motionList_->Append(motion.name);
+    for (const std::string& path : marked) motionList_->SetMarked(PositionOf(motions_, path), true);
   }
   motionList_->ShowPosition(listing.position);
 }

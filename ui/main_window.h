@@ -27,6 +27,7 @@ class MessageService;
 class MotionBox;
 class PreviewLauncher;
 class SketchCommands;
+struct MarkedMotions;
 class TextBox;
 
 /// The window title. While the motion box holds unsaved edits the title carries the modified
@@ -194,6 +195,8 @@ class MainWindow : public QWidget {
   bool MayReplaceMotion() { return AskBeforeReplacing() != Replacing::kCancelled; }
   /// Saves the motion box as target, asking what SaveMotion's failures leave to the user.
   bool SaveTo(const std::string& target);
+  /// The motions marked in the motion list, read for a library sketch.
+  MarkedMotions MarkedMotionsOfTheList();
   /// After a save: the origin for the next save, the list, the title.
   void Saved(MotionOrigin origin);
   /// Shows the title for the motion box's state: the modified mark, or the file just saved.

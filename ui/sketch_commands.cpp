@@ -12,6 +12,9 @@
 #include "robot/file_system.h"
 #include "robot/output_file.h"
 #include "settings/remembered_choices.h"
+#include "sketch/board_values.h"
+#include "sketch/library_names.h"
+#include "sketch/library_size.h"
 #include "sketch/sketch_writer.h"
 #include "sketch/table_size.h"
 #include "system/installed_core.h"
@@ -37,6 +40,13 @@ std::string SketchName(const QString& motionName) {
   return IsSketchIdentifier(stem) ? stem : "motion";
 }
 
+/// A library sketch's name: the robot folder's when that can name a sketch, else "motions".
+std::string LibrarySketchName(const std::string& robotFolder) {
+  const std::string folder =
+      QFileInfo(QString::fromStdString(robotFolder)).fileName().toStdString();
+  return IsSketchIdentifier(folder) ? folder : "motions";
+}
+
 /// Where sketches go first: the Arduino IDE's sketchbook in the home folder.
 std::string DefaultSketchFolder() {
   return QDir(QDir::homePath()).filePath(QStringLiteral("Arduino")).toUtf8().toStdString();
@@ -46,7 +56,7 @@ std::string DefaultSketchFolder() {
 
 struct SketchCommands::Prepared {
   SketchChoices choices;
-  ConversionResult result;
+  std::vector<ConversionResult> results;  ///< the sketch's motions
   std::string text;
   std::optional<InstalledCore> core;
 };
@@ -88,9 +98,18 @@ void SketchCommands::FillRemembered(SketchDialogSetup& setup, const std::string&
   setup.prefix = value("prefix", "");
   setup.folder = value("folder", setup.folder);
   setup.port = value("port", "");
+  const std::string method = value("choose", "serial");
+  setup.chooseMethod = method == "pins"       ? LibraryChoice::Method::kPins
+                       : method == "sequence" ? LibraryChoice::Method::kSequence
+                                              : LibraryChoice::Method::kSerial;
+  setup.choosePort = value("choosePort", "");
+  setup.pins = value("pins", "");
+  setup.sequence = value("sequence", "");
+  setup.once = value("once", "false") == "true";
 }
 
-void SketchCommands::RememberTaken(const SketchChoices& choices, const std::string& folder) {
+void SketchCommands::RememberTaken(const SketchChoices& choices, const std::string& folder,
+                                   bool library) {
   const auto text = [](const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); };
   std::map<QString, QString> taken{
       {QStringLiteral("serialPort"), text(choices.options.serialPort)},
@@ -101,6 +120,19 @@ void SketchCommands::RememberTaken(const SketchChoices& choices, const std::stri
   if (choices.board) taken[QStringLiteral("board")] = text(choices.board->id);
   if (!choices.folder.empty()) taken[QStringLiteral("folder")] = text(choices.folder);
   if (!choices.port.empty()) taken[QStringLiteral("port")] = text(choices.port);
+  if (library) {
+    const LibraryChoice& way = choices.library;
+    taken[QStringLiteral("choose")] =
+        way.method == LibraryChoice::Method::kPins       ? QStringLiteral("pins")
+        : way.method == LibraryChoice::Method::kSequence ? QStringLiteral("sequence")
+                                                         : QStringLiteral("serial");
+    if (way.method == LibraryChoice::Method::kSerial) {
+      taken[QStringLiteral("choosePort")] = text(way.commandPort);
+    }
+    taken[QStringLiteral("pins")] = text(choices.pins);
+    taken[QStringLiteral("sequence")] = text(choices.sequence);
+    taken[QStringLiteral("once")] = way.once ? QStringLiteral("true") : QStringLiteral("false");
+  }
   choices_->Remember(kChoicesGroup, folder, taken);
 }
 
@@ -127,19 +159,69 @@ void SketchCommands::ShowMessage(const std::string& text, const std::string& tit
   messages_.ShowMessage(owner_, text, MessageButtons::kOk, title);
 }
 
+std::optional<std::vector<LibraryMotion>> SketchCommands::MarkedLibrary() {
+  std::vector<LibraryMotion> library;
+  if (!marked_) return library;
+  const MarkedMotions marked = marked_();
+  if (!marked.failure.empty()) {
+    ShowMessage(marked.failure, kErrorTitle);
+    return std::nullopt;
+  }
+  std::vector<std::string> fileNames;
+  for (const MarkedMotions::Motion& motion : marked.motions) fileNames.push_back(motion.fileName);
+  const std::vector<std::string> names = LibraryMotionNames(fileNames);
+  for (std::size_t at = 0; at < marked.motions.size(); ++at) {
+    const MarkedMotions::Motion& motion = marked.motions[at];
+    ConversionResult result = ConvertMotion(motion.script, marked.calibration);
+    if (result.failure) {
+      ShowMessage(motion.fileName + ": " + result.failure->message, kErrorTitle);
+      return std::nullopt;
+    }
+    if (result.servoFrames.empty()) {
+      ShowMessage(motion.fileName + ": ポーズ行がないため、ライブラリに入れられません。",
+                  kErrorTitle);
+      return std::nullopt;
+    }
+    library.push_back({motion.fileName, names[at], std::move(result)});
+  }
+  return library;
+}
+
 std::optional<SketchCommands::Prepared> SketchCommands::Prepare(
     bool upload, const std::function<bool(const SketchChoices&)>& confirm) {
-  if (!remembered_) {
+  const std::optional<std::vector<LibraryMotion>> library = MarkedLibrary();
+  if (!library) return std::nullopt;
+  if (library->empty() && !remembered_) {
     ShowMessage("先にモーションを変換してください（ポーズ行のあるモーション）。", "");
     return std::nullopt;
   }
-  const Remembered motion = *remembered_;
   SketchDialogSetup setup;
   setup.purpose = upload ? SketchDialogPurpose::kUpload : SketchDialogPurpose::kSave;
-  setup.mode = motion.mode;
-  setup.tableBytes = [motion](ConversionMode mode) {
-    return TableBytes(ConvertMotion(motion.script, motion.calibration), mode);
-  };
+  const std::string robotFolder = robotFolder_ ? robotFolder_() : std::string();
+  if (library->empty()) {
+    const Remembered motion = *remembered_;
+    setup.mode = motion.mode;
+    const ConversionResult result = ConvertMotion(motion.script, motion.calibration);
+    setup.tableBytes = [result](ConversionMode mode) { return TableBytes(result, mode); };
+    setup.warning = BoardValueWarning(result);
+    setup.name = motion.name;
+  } else {
+    setup.mode = remembered_ ? remembered_->mode : ConversionMode::kWired;
+    setup.library = *library;
+    setup.tableBytes = [motions = *library](ConversionMode mode) {
+      return LibraryTableBytes(motions, mode);
+    };
+    for (const LibraryMotion& motion : *library) {
+      const std::string warning = BoardValueWarning(motion.result);
+      for (std::size_t start = 0; start < warning.size();) {
+        const std::size_t end = std::min(warning.find("\r\n", start), warning.size());
+        if (!setup.warning.empty()) setup.warning += "\r\n";
+        setup.warning += motion.fileName + ": " + warning.substr(start, end - start);
+        start = end + 2;
+      }
+    }
+    setup.name = LibrarySketchName(robotFolder);
+  }
   const std::string coreFolder = ArduinoAvrFolder();
   Prepared prepared;
   prepared.core = ReadInstalledCore(coreFolder);
@@ -148,9 +230,7 @@ std::optional<SketchCommands::Prepared> SketchCommands::Prepare(
   } else {
     setup.coreMissing = CoreMissingMessage(coreFolder);
   }
-  setup.name = motion.name;
   setup.folder = DefaultSketchFolder();
-  const std::string robotFolder = robotFolder_ ? robotFolder_() : std::string();
   FillRemembered(setup, robotFolder);
   if (upload) setup.ports = ListSerialPorts();
   SketchDialog dialog(std::move(setup), owner_);
@@ -158,9 +238,15 @@ std::optional<SketchCommands::Prepared> SketchCommands::Prepare(
     if (!runDialog_(dialog) || !dialog.Problem().isEmpty()) return std::nullopt;
     prepared.choices = dialog.Choices();
   } while (confirm && !confirm(prepared.choices));
-  RememberTaken(prepared.choices, robotFolder);
-  prepared.result = ConvertMotion(motion.script, motion.calibration);
-  const ConversionResult& result = prepared.result;
+  RememberTaken(prepared.choices, robotFolder, !library->empty());
+  if (!library->empty()) {
+    prepared.text = WriteLibrarySketch(*library, prepared.choices.mode, prepared.choices.options,
+                                       prepared.choices.library);
+    for (const LibraryMotion& motion : *library) prepared.results.push_back(motion.result);
+    return prepared;
+  }
+  prepared.results.push_back(ConvertMotion(remembered_->script, remembered_->calibration));
+  const ConversionResult& result = prepared.results.front();
   if (result.failure || result.servoFrames.empty()) return std::nullopt;
   prepared.text = WriteSketchText(result, prepared.choices.mode, prepared.choices.options);
   return prepared;
@@ -201,7 +287,9 @@ void SketchCommands::UploadSketch() {
   auto prepared = Prepare(true);
   if (!prepared || !prepared->core || !prepared->choices.board) return;
   const SketchChoices& choices = prepared->choices;
-  auto upload = PrepareUpload(fileSystem_, *prepared->core, prepared->result, prepared->text,
+  std::vector<const ConversionResult*> motions;
+  for (const ConversionResult& result : prepared->results) motions.push_back(&result);
+  auto upload = PrepareUpload(fileSystem_, *prepared->core, motions, prepared->text,
                               UploadRequest{*choices.board, choices.port, choices.options.flash});
   if (!upload) {
     ShowMessage(upload.failure().message, kErrorTitle);

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "conversion/calibration.h"
 #include "conversion/conversion.h"
+#include "sketch/library_sketch.h"
 #include "ui/board_job_runner.h"
 
 class QAction;
@@ -28,11 +30,25 @@ struct SketchChoices;
 struct SketchDialogSetup;
 class UploadProgressDialog;
 
+/// The motions marked in the window's motion list, for a library sketch: each file's name and
+/// its script, with the robot's calibration; or why one of them could not be read.
+struct MarkedMotions {
+  struct Motion {
+    std::string fileName;  ///< as the list shows it: "walk.msf"
+    std::string script;    ///< UTF-8, lines ended by CR LF
+  };
+  std::vector<Motion> motions;
+  RobotCalibration calibration;
+  std::string failure;  ///< the message, naming the file; empty when every one was read
+};
+
 /// The window's way from a motion to the robot: 「スケッチとして保存…」 (Ctrl+E) writes a whole
 /// sketch as NAME/NAME.ino, as the Arduino IDE keeps a sketch, and 「ボードに書き込む…」 (Ctrl+U)
 /// builds it and writes it to a board. Both take the last successful conversion's motion and
-/// calibration, and write the sketch that `kanbelogen convert --sketch` writes for the same
-/// choices. Every box goes through the message service.
+/// calibration, or, while motions are marked in the motion list, all of them as one library
+/// sketch; and write the sketch that `kanbelogen convert --sketch` writes for the same choices.
+/// Every marked motion must convert: the first that does not is named with its line, and the
+/// dialog does not open. Every box goes through the message service.
 class SketchCommands : public QObject {
   Q_OBJECT
 
@@ -62,6 +78,9 @@ class SketchCommands : public QObject {
   void FollowRobotFolder(std::function<std::string()> robotFolder) {
     robotFolder_ = std::move(robotFolder);
   }
+  /// The motions marked for a library, asked each time a dialog opens; none makes the sketch of
+  /// the last conversion's motion.
+  void FollowMarkedMotions(std::function<MarkedMotions()> marked) { marked_ = std::move(marked); }
   /// Keeps the dialogs' choices in settings, which must outlive this, instead of the user's
   /// settings of the program. For tests.
   void RememberChoicesIn(QSettings& settings);
@@ -94,9 +113,13 @@ class SketchCommands : public QObject {
   /// confirm, when given, is asked about the choices taken; false shows the dialog again.
   std::optional<Prepared> Prepare(bool upload,
                                   const std::function<bool(const SketchChoices&)>& confirm = {});
+  /// The marked motions converted for a library (empty when none is marked); nothing after
+  /// telling why one of them cannot go in.
+  std::optional<std::vector<LibraryMotion>> MarkedLibrary();
   /// The dialog's first choices for the robot folder, as last taken there (or anywhere).
   void FillRemembered(SketchDialogSetup& setup, const std::string& folder) const;
-  void RememberTaken(const SketchChoices& choices, const std::string& folder);
+  /// Keeps the choices taken for the folder; a library's way of choosing too.
+  void RememberTaken(const SketchChoices& choices, const std::string& folder, bool library);
   void ShowMessage(const std::string& text, const std::string& title);
 
   QWidget* owner_;
@@ -106,6 +129,7 @@ class SketchCommands : public QObject {
   QAction* uploadAction_ = nullptr;
   std::optional<Remembered> remembered_;
   std::function<std::string()> robotFolder_;
+  std::function<MarkedMotions()> marked_;
   std::unique_ptr<RememberedChoices> choices_;
   DialogRunner runDialog_;
   QPointer<UploadProgressDialog> progress_;

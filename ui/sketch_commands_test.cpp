@@ -5,16 +5,20 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +28,7 @@
 #include "robot/file_system.h"
 #include "system/process_runner.h"
 #include "system/stand_in_toolchain_for_test.h"
+#include "ui/choice_list.h"
 #include "ui/main_window.h"
 #include "ui/scripted_message_service.h"
 #include "ui/sketch_dialog.h"
@@ -294,6 +299,120 @@ TEST_F(SketchCommandsTest, AFailedConversionKeepsTheLastSuccessfulMotion) {
             ConvertWithTheProgram({"--wireless", "--board", "uno", "--baud", "115200"}));
 }
 
+/// The examples as a robot folder of the test's own, taken in by the window.
+fs::path TakeInExamples(MainWindow& window, const fs::path& folder) {
+  const fs::path robot = folder / "robot";
+  fs::create_directories(robot);
+  fs::copy(KANBELOGEN_EXAMPLES, robot, fs::copy_options::recursive);
+  window.TakeInDroppedFolder({QString::fromStdString(robot.string())});
+  return robot;
+}
+
+/// Marks the motion list's entries at positions as a user does: Space on each in the opened list.
+void MarkInTheList(MainWindow& window, std::initializer_list<int> positions) {
+  auto* list = Find<ChoiceList>(window, "motionList");
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  for (int position : positions) {
+    view->setCurrentIndex(view->model()->index(position, 0));
+    QTest::keyClick(view, Qt::Key_Space);
+  }
+  list->hidePopup();
+}
+
+// Motions marked in the list make one library sketch: the window saves exactly what `kanbelogen
+// convert --sketch` writes for the same motions and choices.
+TEST_F(SketchCommandsTest, MarkedMotionsSaveTheSameLibraryAsConvertForTheSameChoices) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  const fs::path robot = TakeInExamples(*window_, folder_);
+  // bow.msf, digital_demo.msf, walk.msf, 手を振る.msf: all but digital_demo.
+  MarkInTheList(*window_, {0, 2, 3});
+  const std::vector<std::string> files{(robot / "bow.msf").string(), (robot / "walk.msf").string(),
+                                       (robot / "手を振る.msf").string()};
+  // Every motion is played, so that the program writes the sketch alone: RunProgram gives what
+  // it writes on both streams.
+  const auto convert = [&](std::vector<std::string> choices) {
+    std::vector<std::string> arguments{"convert", "--sketch", "--board", "uno"};
+    arguments.insert(arguments.end(), choices.begin(), choices.end());
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const ProgramOutcome outcome = RunProgram({KANBELOGEN_PROGRAM, arguments});
+    EXPECT_TRUE(outcome.Succeeded()) << outcome.output;
+    return outcome.output;
+  };
+  const struct {
+    std::function<void(SketchDialog&)> fill;
+    std::vector<std::string> choices;
+  } cases[] = {
+      {[](SketchDialog&) {}, {"--baud", "115200"}},
+      {[](SketchDialog& dialog) {
+         Find<QRadioButton>(dialog, "modeWireless")->setChecked(true);
+         Find<QCheckBox>(dialog, "flashTables")->click();
+         Find<QRadioButton>(dialog, "choosePins")->click();
+         Find<QLineEdit>(dialog, "pinsEdit")->setText(QStringLiteral("7=walk,8=1,9=3"));
+       },
+       {"--baud", "115200", "--wireless", "--flash", "--choose", "pins", "7=walk,8=1,9=3"}},
+      {[](SketchDialog& dialog) {
+         Find<QComboBox>(dialog, "baudList")->setCurrentText(QStringLiteral("9600"));
+         // The dialog remembers the case before: its buttons, and the tables in flash.
+         EXPECT_TRUE(Find<QRadioButton>(dialog, "choosePins")->isChecked());
+         EXPECT_EQ(Find<QLineEdit>(dialog, "pinsEdit")->text(), QStringLiteral("7=walk,8=1,9=3"));
+         auto* flash = Find<QCheckBox>(dialog, "flashTables");
+         EXPECT_TRUE(flash->isChecked());
+         flash->click();
+         Find<QRadioButton>(dialog, "chooseSequence")->click();
+         Find<QLineEdit>(dialog, "sequenceEdit")->setText(QStringLiteral("motion_3,bow,walk"));
+         Find<QCheckBox>(dialog, "onceCheck")->click();
+       },
+       {"--baud", "9600", "--sequence", "motion_3,bow,walk", "--once"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.choices));
+    fill_ = [&](SketchDialog& dialog) {
+      EXPECT_EQ(Find<QListWidget>(dialog, "libraryMotions")->count(), 3);
+      EXPECT_EQ(Find<QLineEdit>(dialog, "nameEdit")->text(), QStringLiteral("robot"));
+      Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(folder_.string()));
+      c.fill(dialog);
+    };
+    messages_.Answer({true});  // replacing the sketch of the case before
+    commands().saveAction()->trigger();
+    EXPECT_EQ(ReadText(folder_ / "robot" / "robot.ino"), convert(c.choices));
+  }
+}
+
+// The motion the box shows goes in as the box holds it, unsaved edits and all; a marked motion
+// that does not convert is named with its line, and no dialog opens.
+TEST_F(SketchCommandsTest, TheLibraryTakesTheBoxsEditsAndNamesAMotionThatDoesNotConvert) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  TakeInExamples(*window_, folder_);  // bow.msf is shown
+  MarkInTheList(*window_, {0, 2});
+  auto* box = Find<QPlainTextEdit>(*window_, "motionBox");
+  box->moveCursor(QTextCursor::Start);
+  box->insertPlainText(QStringLiteral("0+33\n"));
+  ASSERT_TRUE(window_->MotionEdited());
+  fill_ = [this](SketchDialog& dialog) {
+    Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(folder_.string()));
+  };
+  commands().saveAction()->trigger();
+  const std::string saved = ReadText(folder_ / "robot" / "robot.ino");
+  const std::string bowRows = "byte bow_Datas[";
+  ASSERT_NE(saved.find(bowRows), std::string::npos);
+  EXPECT_EQ(saved.substr(saved.find(bowRows), bowRows.size() + 6), bowRows + "4][27]")
+      << "bow.msf has 3 poses, and the box one more";
+
+  box->moveCursor(QTextCursor::Start);
+  box->insertPlainText(QStringLiteral("0+20,5\n"));
+  dialogs_ = 0;
+  const std::size_t before = messages_.shown().size();
+  commands().saveAction()->trigger();
+  EXPECT_EQ(dialogs_, 0);
+  ASSERT_EQ(messages_.shown().size(), before + 1);
+  EXPECT_EQ(messages_.shown().back().text, "bow.msf: 不適切な文字列を検出0行目 \r\n0+20,5");
+  EXPECT_EQ(messages_.shown().back().title, "エラー");
+}
+
 class UploadFromTheWindowTest : public SketchCommandsTest {
  protected:
   void ChooseUno(const QString& port = QStringLiteral("/dev/ttyACM9")) {
@@ -378,6 +497,30 @@ TEST_F(UploadFromTheWindowTest, BuildsAndUploadsShowingEachStep) {
   commands().uploadAction()->trigger();
   EXPECT_EQ(board, "uno");
   EXPECT_EQ(port, "/dev/ttyACM9");
+}
+
+// Marked motions go up as the library the window saves for the same choices.
+TEST_F(UploadFromTheWindowTest, MarkedMotionsGoUpAsTheirLibrary) {
+  StandInToolchain tools;
+  const std::string built = (tools.Folder() / "built.ino").string();
+  tools.Add("avr-g++",
+            "for a in \"$@\"; do case $a in *.ino) cp \"$a\" '" + built + "';; esac; done");
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  TakeInExamples(*window_, folder_);
+  MarkInTheList(*window_, {1, 2});
+  ChooseUno();
+  commands().uploadAction()->trigger();
+  ASSERT_TRUE(WaitForTheEnd());
+  ASSERT_EQ(messages_.shown().size(), 1u);
+  EXPECT_EQ(messages_.shown()[0].text, "書き込みました: Arduino UNO (/dev/ttyACM9)");
+  fill_ = [this](SketchDialog& dialog) {
+    Find<QLineEdit>(dialog, "folderEdit")->setText(QString::fromStdString(folder_.string()));
+  };
+  commands().saveAction()->trigger();
+  const std::string saved = ReadText(folder_ / "robot" / "robot.ino");
+  EXPECT_NE(saved.find("void digital_demo_Play() {"), std::string::npos);
+  EXPECT_EQ(ReadText(built), saved);
 }
 
 TEST_F(UploadFromTheWindowTest, CancelStopsALongUploadAndTheWindowKeepsAnswering) {

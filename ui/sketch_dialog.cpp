@@ -1,5 +1,6 @@
 #include "ui/sketch_dialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,6 +10,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,6 +18,7 @@
 #include "arduino/board_serial_ports.h"
 #include "arduino/upload_plan.h"
 #include "preview/editable_choice.h"
+#include "sketch/library_size.h"
 #include "sketch/table_size.h"
 
 namespace kanbelogen {
@@ -43,6 +46,8 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
   setObjectName(QStringLiteral("sketchDialog"));
   setWindowTitle(save ? QStringLiteral("スケッチとして保存") : QStringLiteral("ボードに書き込む"));
   auto* form = new QFormLayout;
+  form_ = form;
+  if (IsLibrary()) AddLibraryRows(*form);
 
   wired_ = new QRadioButton(QStringLiteral("有線"));
   wired_->setObjectName(QStringLiteral("modeWired"));
@@ -129,6 +134,14 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
   problemLabel_->setObjectName(QStringLiteral("problemLabel"));
   problemLabel_->setWordWrap(true);
   problemLabel_->setStyleSheet(QStringLiteral("color: #b00020"));
+  warningLabel_ = new QLabel;
+  warningLabel_->setObjectName(QStringLiteral("warningLabel"));
+  warningLabel_->setWordWrap(true);
+  warningLabel_->setStyleSheet(QStringLiteral("color: #8a4b00"));
+  warningLabel_->setText(
+      QStringLiteral("ボードが持てない値があります:\n") +
+      FromUtf8(setup_.warning).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  warningLabel_->setVisible(!setup_.warning.empty());
 
   auto* buttons = new QDialogButtonBox;
   acceptButton_ = buttons->addButton(save ? QStringLiteral("保存") : QStringLiteral("書き込む"),
@@ -148,6 +161,7 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
     layout->addWidget(note);
   }
   layout->addLayout(form);
+  layout->addWidget(warningLabel_);
   layout->addWidget(problemLabel_);
   layout->addWidget(buttons);
 
@@ -163,15 +177,164 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
   for (QLineEdit* edit : {prefixEdit_, nameEdit_, folderEdit_}) {
     if (edit != nullptr) connect(edit, &QLineEdit::textChanged, this, &SketchDialog::Validate);
   }
+  if (IsLibrary()) {
+    for (QRadioButton* way : {chooseSerial_, choosePins_, chooseSequence_}) {
+      connect(way, &QRadioButton::toggled, this, &SketchDialog::ShowChoiceSettings);
+    }
+    for (QComboBox* box : {choosePortList_, serialPortList_}) {
+      connect(box, &QComboBox::currentTextChanged, this, &SketchDialog::ShowChoiceSettings);
+    }
+    for (QLineEdit* edit : {pinsEdit_, sequenceEdit_}) {
+      connect(edit, &QLineEdit::textChanged, this, &SketchDialog::Validate);
+    }
+  }
   if (setup_.flash) {
     flashTables_->setChecked(true);
     flashChosen_ = true;
   }
   ChooseBoard();
-  // The serial port remembered, where the board first chosen has it.
+  // The serial ports remembered, where the board first chosen has them.
   if (!setup_.serialPort.empty() && serialPortList_->findText(FromUtf8(setup_.serialPort)) >= 0) {
     serialPortList_->setCurrentText(FromUtf8(setup_.serialPort));
   }
+  if (IsLibrary()) {
+    if (!setup_.choosePort.empty() && choosePortList_->findText(FromUtf8(setup_.choosePort)) >= 0) {
+      choosePortList_->setCurrentText(FromUtf8(setup_.choosePort));
+    }
+    ShowChoiceSettings();
+  }
+}
+
+void SketchDialog::AddLibraryRows(QFormLayout& form) {
+  std::vector<std::string> names;
+  for (const LibraryMotion& motion : setup_.library) names.push_back(motion.name);
+
+  libraryList_ = new QListWidget;
+  libraryList_->setObjectName(QStringLiteral("libraryMotions"));
+  libraryList_->setSelectionMode(QAbstractItemView::NoSelection);
+  for (std::size_t at = 0; at < setup_.library.size(); ++at) {
+    const LibraryMotion& motion = setup_.library[at];
+    libraryList_->addItem(
+        FromUtf8(std::to_string(at + 1) + " " + motion.name + "（" + motion.fileName + "）"));
+  }
+  // Five rows show; more scroll.
+  const int rows = std::min<int>(libraryList_->count(), 5);
+  libraryList_->setFixedHeight(rows * libraryList_->sizeHintForRow(0) +
+                               2 * libraryList_->frameWidth());
+  form.addRow(QStringLiteral("モーション"), libraryList_);
+
+  chooseSerial_ = new QRadioButton(QStringLiteral("シリアルで選ぶ"));
+  chooseSerial_->setObjectName(QStringLiteral("chooseSerial"));
+  choosePins_ = new QRadioButton(QStringLiteral("ボタンで選ぶ"));
+  choosePins_->setObjectName(QStringLiteral("choosePins"));
+  chooseSequence_ = new QRadioButton(QStringLiteral("順に再生する"));
+  chooseSequence_->setObjectName(QStringLiteral("chooseSequence"));
+  auto* ways = new QButtonGroup(this);
+  auto* wayRow = new QHBoxLayout;
+  for (QRadioButton* way : {chooseSerial_, choosePins_, chooseSequence_}) {
+    ways->addButton(way);
+    wayRow->addWidget(way);
+  }
+  wayRow->addStretch();
+  switch (setup_.chooseMethod) {
+    case LibraryChoice::Method::kSerial:
+      chooseSerial_->setChecked(true);
+      break;
+    case LibraryChoice::Method::kPins:
+      choosePins_->setChecked(true);
+      break;
+    case LibraryChoice::Method::kSequence:
+      chooseSequence_->setChecked(true);
+      break;
+  }
+  form.addRow(QStringLiteral("選び方"), wayRow);
+
+  choosePortList_ = new QComboBox;
+  choosePortList_->setObjectName(QStringLiteral("choosePortList"));
+  form.addRow(QStringLiteral("選ぶポート"), choosePortList_);
+  sharedPortNote_ = new QLabel;
+  sharedPortNote_->setObjectName(QStringLiteral("sharedPortNote"));
+  sharedPortNote_->setWordWrap(true);
+  form.addRow(sharedPortNote_);
+
+  // The texts remembered when they still read for these motions, else the defaults.
+  const bool pinsRead = ParsePinButtons(setup_.pins, names, {}).ok();
+  pinsEdit_ = new QLineEdit(FromUtf8(pinsRead ? setup_.pins : DefaultPinButtonsText(names)));
+  pinsEdit_->setObjectName(QStringLiteral("pinsEdit"));
+  pinsEdit_->setPlaceholderText(QStringLiteral("2=bow,3=walk"));
+  pinsEdit_->setToolTip(QStringLiteral(
+      "ピンの番号とモーションの番号か名前を = でつなぎ、コンマで区切ります。ボタンはピンと GND "
+      "の間につなぎます"));
+  form.addRow(QStringLiteral("ボタン"), pinsEdit_);
+
+  const bool sequenceRead = ParseSequence(setup_.sequence, names).ok();
+  sequenceEdit_ =
+      new QLineEdit(FromUtf8(sequenceRead ? setup_.sequence : DefaultSequenceText(names)));
+  sequenceEdit_->setObjectName(QStringLiteral("sequenceEdit"));
+  sequenceEdit_->setPlaceholderText(QStringLiteral("bow,walk,walk"));
+  sequenceEdit_->setToolTip(
+      QStringLiteral("再生するモーションの番号か名前を、再生する順にコンマで区切ります"));
+  onceCheck_ = new QCheckBox(QStringLiteral("一度だけ"));
+  onceCheck_->setObjectName(QStringLiteral("onceCheck"));
+  onceCheck_->setChecked(setup_.once);
+  sequenceRow_ = new QWidget;
+  auto* sequenceRow = new QHBoxLayout(sequenceRow_);
+  sequenceRow->setContentsMargins(0, 0, 0, 0);
+  sequenceRow->addWidget(sequenceEdit_);
+  sequenceRow->addWidget(onceCheck_);
+  form.addRow(QStringLiteral("順番"), sequenceRow_);
+}
+
+LibraryChoice::Method SketchDialog::ChooseMethod() const {
+  if (choosePins_->isChecked()) return LibraryChoice::Method::kPins;
+  if (chooseSequence_->isChecked()) return LibraryChoice::Method::kSequence;
+  return LibraryChoice::Method::kSerial;
+}
+
+void SketchDialog::ShowChoiceSettings() {
+  const LibraryChoice::Method method = ChooseMethod();
+  const QString port = choosePortList_->currentText();
+  const bool shared = method == LibraryChoice::Method::kSerial && !port.isEmpty() &&
+                      port == serialPortList_->currentText();
+  sharedPortNote_->setText(port +
+                           QStringLiteral(" はロボットと共用です。返事 (モーション名、done、list) "
+                                          "もコントローラーに届きます（フレームの 253 と 254 は含み"
+                                          "ません）。コントローラーの TX は RX ピンにつながないで"
+                                          "ください。"));
+  form_->setRowVisible(choosePortList_, method == LibraryChoice::Method::kSerial);
+  form_->setRowVisible(sharedPortNote_, shared);
+  form_->setRowVisible(pinsEdit_, method == LibraryChoice::Method::kPins);
+  form_->setRowVisible(sequenceRow_, method == LibraryChoice::Method::kSequence);
+  Validate();
+}
+
+Result<LibraryChoice, LibraryChoiceProblem> SketchDialog::ReadChoice() const {
+  std::vector<std::string> names;
+  for (const LibraryMotion& motion : setup_.library) names.push_back(motion.name);
+  const std::optional<BoardDefinition> board = Board();
+  LibraryChoice choice;
+  choice.method = ChooseMethod();
+  switch (choice.method) {
+    case LibraryChoice::Method::kSerial:
+      choice.commandPort = ToUtf8(choosePortList_->currentText());
+      break;
+    case LibraryChoice::Method::kPins: {
+      const std::vector<int> taken =
+          RobotPortPins(board ? &*board : nullptr, ToUtf8(serialPortList_->currentText()));
+      auto buttons = ParsePinButtons(ToUtf8(pinsEdit_->text()), names, taken);
+      if (!buttons) return buttons.failure();
+      choice.buttons = std::move(*buttons);
+      break;
+    }
+    case LibraryChoice::Method::kSequence: {
+      auto sequence = ParseSequence(ToUtf8(sequenceEdit_->text()), names);
+      if (!sequence) return sequence.failure();
+      choice.sequence = std::move(*sequence);
+      choice.once = onceCheck_->isChecked();
+      break;
+    }
+  }
+  return choice;
 }
 
 std::optional<BoardDefinition> SketchDialog::Board() const {
@@ -194,6 +357,18 @@ void SketchDialog::ChooseBoard() {
     for (const char* port : kAnySerialPort) serialPortList_->addItem(QString::fromLatin1(port));
   }
   serialPortList_->blockSignals(false);
+  if (choosePortList_ != nullptr) {
+    // The chooser listens on the board's link to the computer first.
+    choosePortList_->blockSignals(true);
+    choosePortList_->clear();
+    for (int at = 0; at < serialPortList_->count(); ++at) {
+      choosePortList_->addItem(serialPortList_->itemText(at));
+    }
+    const std::optional<BridgePorts> ports = board ? BridgePortsOf(*board) : std::nullopt;
+    choosePortList_->setCurrentText(ports ? FromUtf8(ports->computer) : QStringLiteral("Serial"));
+    choosePortList_->blockSignals(false);
+    ShowChoiceSettings();
+  }
   ShowTableFigures();
 }
 
@@ -237,6 +412,16 @@ QString SketchDialog::Problem() const {
   if (portList_ != nullptr && portList_->currentText().isEmpty()) {
     return QStringLiteral("ボードのポートを指定してください。");
   }
+  if (IsLibrary()) {
+    if (board && ChooseMethod() == LibraryChoice::Method::kSerial) {
+      const auto port = CheckSketchSerialPort(*board, ToUtf8(choosePortList_->currentText()));
+      if (!port) return FromUtf8(port.failure().message);
+    }
+    if (const auto choice = ReadChoice(); !choice) return FromUtf8(choice.failure().message);
+    const auto placed = PlaceLibraryTables(setup_.library, Mode(), board ? &*board : nullptr,
+                                           flashTables_->isChecked());
+    if (!placed) return FromUtf8(placed.failure().message);
+  }
   return {};
 }
 
@@ -259,6 +444,11 @@ SketchChoices SketchDialog::Choices() const {
   if (nameEdit_ != nullptr) choices.name = ToUtf8(nameEdit_->text());
   if (folderEdit_ != nullptr) choices.folder = ToUtf8(folderEdit_->text());
   if (portList_ != nullptr) choices.port = ToUtf8(portList_->currentText());
+  if (IsLibrary()) {
+    if (auto choice = ReadChoice()) choices.library = std::move(*choice);
+    choices.pins = ToUtf8(pinsEdit_->text());
+    choices.sequence = ToUtf8(sequenceEdit_->text());
+  }
   return choices;
 }
 

@@ -9,13 +9,18 @@
 
 #include "arduino/board_catalog.h"
 #include "conversion/conversion.h"
+#include "result/result.h"
+#include "sketch/library_choice.h"
+#include "sketch/library_sketch.h"
 #include "sketch/sketch_options.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -47,6 +52,21 @@ struct SketchDialogSetup {
   std::vector<std::string> ports;  ///< kUpload: the serial ports found
   /// kUpload: the board's port shown first; empty for the first port found.
   std::string port;
+  /// The motions of a library sketch (names as LibraryMotionNames gives them); empty for the
+  /// sketch of one motion. With them the dialog shows its library form: the motions, how the
+  /// sketch chooses among them and that way's settings.
+  std::vector<LibraryMotion> library;
+  /// The library's way of choosing shown first, and each way's settings; texts that do not read
+  /// for these motions start from the defaults (the board's link to the computer,
+  /// DefaultPinButtonsText, DefaultSequenceText).
+  LibraryChoice::Method chooseMethod = LibraryChoice::Method::kSerial;
+  std::string choosePort;
+  std::string pins;
+  std::string sequence;
+  bool once = false;
+  /// What the motions hold that the board cannot hold, lines separated by CR LF; shown before
+  /// the sketch is saved or written. Empty for nothing.
+  std::string warning;
 };
 
 /// What the user chose.
@@ -58,14 +78,21 @@ struct SketchChoices {
   std::string name;    ///< kSave
   std::string folder;  ///< kSave
   std::string port;    ///< kUpload
+  /// A library's way of choosing, read against its motions; and its settings as shown, for
+  /// remembering.
+  LibraryChoice library;
+  std::string pins;
+  std::string sequence;
 };
 
 /// The small dialog of 「スケッチとして保存…」 and 「ボードに書き込む…」: the mode, the board of
 /// boards.txt, the serial port the controller hangs on (the board's ports, its pin port first
 /// chosen), the baud rate, the tables in flash (chosen when they do not fit the board's RAM, the
 /// figures beside it), the array prefix, and where the sketch goes or which port the board is on.
-/// Its button takes the choices only while they make a sketch; a line under the fields says what
-/// is missing.
+/// For a library it first lists the motions and asks how the sketch chooses: a line on a serial
+/// port, buttons on pins, or an order. Its button takes the choices only while they make a
+/// sketch; a line under the fields says what is missing, and another what the motions hold that
+/// the board cannot hold.
 class SketchDialog : public QDialog {
   Q_OBJECT
 
@@ -84,6 +111,14 @@ class SketchDialog : public QDialog {
   void Validate();
   ConversionMode Mode() const;
   std::optional<BoardDefinition> Board() const;
+  /// The library form's rows, before the mode.
+  void AddLibraryRows(QFormLayout& form);
+  /// Shows the settings of the way of choosing that is chosen, and the port note.
+  void ShowChoiceSettings();
+  LibraryChoice::Method ChooseMethod() const;
+  /// The library's choice as the fields give it, or why it does not read.
+  Result<LibraryChoice, LibraryChoiceProblem> ReadChoice() const;
+  bool IsLibrary() const { return !setup_.library.empty(); }
 
   SketchDialogSetup setup_;
   QRadioButton* wired_ = nullptr;
@@ -98,7 +133,20 @@ class SketchDialog : public QDialog {
   QLineEdit* folderEdit_ = nullptr;
   QComboBox* portList_ = nullptr;
   QLabel* problemLabel_ = nullptr;
+  QLabel* warningLabel_ = nullptr;
   QPushButton* acceptButton_ = nullptr;
+  // The library form.
+  QFormLayout* form_ = nullptr;
+  QListWidget* libraryList_ = nullptr;
+  QRadioButton* chooseSerial_ = nullptr;
+  QRadioButton* choosePins_ = nullptr;
+  QRadioButton* chooseSequence_ = nullptr;
+  QComboBox* choosePortList_ = nullptr;
+  QLabel* sharedPortNote_ = nullptr;
+  QLineEdit* pinsEdit_ = nullptr;
+  QLineEdit* sequenceEdit_ = nullptr;
+  QCheckBox* onceCheck_ = nullptr;
+  QWidget* sequenceRow_ = nullptr;
   /// The user set the flash choice by hand: a change of board or mode keeps it.
   bool flashChosen_ = false;
 };

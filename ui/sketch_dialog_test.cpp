@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
 
+#include "sketch/table_size.h"
 #include "system/installed_core.h"
 
 namespace kanbelogen {
@@ -267,6 +269,130 @@ TEST(SketchDialog, WithoutACoreSavesForAnyPortAndSaysWhyItCannotUpload) {
   setup.purpose = SketchDialogPurpose::kUpload;
   SketchDialog upload(setup);
   EXPECT_EQ(upload.Problem(), QStringLiteral("コアがありません"));
+}
+
+/// A library of three motions of poses, 27 bytes each (84 more each in wireless mode).
+SketchDialogSetup LibrarySetup(SketchDialogPurpose purpose, int poses = 1) {
+  SketchDialogSetup setup = MotionSetup(0, purpose);
+  std::string script;
+  for (int pose = 0; pose < poses; ++pose) script += "0+" + std::to_string(pose % 90) + "\r\n";
+  const ConversionResult motion = ConvertMotion(script, {});
+  setup.library = {{"bow.msf", "bow", motion},
+                   {"walk.msf", "walk", motion},
+                   {"手を振る.msf", "motion_3", motion}};
+  setup.tableBytes = [motions = setup.library](ConversionMode mode) {
+    std::size_t bytes = 0;
+    for (const LibraryMotion& m : motions) bytes += TableBytes(m.result, mode);
+    return bytes;
+  };
+  setup.name = "motions";
+  return setup;
+}
+
+bool Shown(SketchDialog& dialog, const char* name) {
+  return Find<QWidget>(dialog, name)->isVisibleTo(&dialog);
+}
+
+TEST(SketchDialog, TheLibraryFormListsTheMotionsAndChoosesByASerialLineFirst) {
+  SketchDialog dialog(LibrarySetup(SketchDialogPurpose::kSave));
+  auto* motions = Find<QListWidget>(dialog, "libraryMotions");
+  ASSERT_EQ(motions->count(), 3);
+  EXPECT_EQ(motions->item(0)->text(), QStringLiteral("1 bow（bow.msf）"));
+  EXPECT_EQ(motions->item(2)->text(), QStringLiteral("3 motion_3（手を振る.msf）"));
+  EXPECT_TRUE(Find<QRadioButton>(dialog, "chooseSerial")->isChecked());
+  EXPECT_TRUE(Shown(dialog, "choosePortList"));
+  EXPECT_FALSE(Shown(dialog, "pinsEdit"));
+  EXPECT_FALSE(Shown(dialog, "sequenceEdit"));
+  EXPECT_EQ(Find<QLabel>(dialog, "tableFigures")->text(),
+            QStringLiteral("テーブル 81 B / Arduino UNO の RAM 2048 B"));
+  // On an Uno the chooser's line comes on the robot's own Serial: the dialog says how they share
+  // it.
+  EXPECT_EQ(Find<QComboBox>(dialog, "choosePortList")->currentText(), QStringLiteral("Serial"));
+  EXPECT_TRUE(Shown(dialog, "sharedPortNote"));
+  EXPECT_TRUE(dialog.Problem().isEmpty()) << dialog.Problem().toStdString();
+  EXPECT_EQ(dialog.Choices().library.method, LibraryChoice::Method::kSerial);
+  EXPECT_EQ(dialog.Choices().library.commandPort, "Serial");
+  // The Leonardo's frames go out of Serial1; the line comes on its USB Serial, not shared.
+  ChooseBoard(dialog, "leonardo");
+  EXPECT_EQ(Find<QComboBox>(dialog, "choosePortList")->currentText(), QStringLiteral("Serial"));
+  EXPECT_EQ(dialog.Choices().options.serialPort, "Serial1");
+  EXPECT_FALSE(Shown(dialog, "sharedPortNote"));
+}
+
+TEST(SketchDialog, TheLibrarysButtonsAndOrderReadAsTheCommandLineReadsThem) {
+  SketchDialog dialog(LibrarySetup(SketchDialogPurpose::kSave));
+  auto* accept = Find<QPushButton>(dialog, "acceptButton");
+  Find<QRadioButton>(dialog, "choosePins")->click();
+  EXPECT_TRUE(Shown(dialog, "pinsEdit"));
+  EXPECT_FALSE(Shown(dialog, "choosePortList"));
+  auto* pins = Find<QLineEdit>(dialog, "pinsEdit");
+  EXPECT_EQ(pins->text(), QStringLiteral("2=bow,3=walk,4=motion_3"));
+  EXPECT_TRUE(accept->isEnabled());
+  EXPECT_EQ(dialog.Choices().library.buttons, (std::vector<PinButton>{{2, 0}, {3, 1}, {4, 2}}));
+  pins->setText(QStringLiteral("2=bow,0=walk"));
+  EXPECT_EQ(dialog.Problem(), QStringLiteral("ピン 0 はロボットにフレームを送るシリアルポートのピン"
+                                             "なので、ボタンには使えません。"));
+  EXPECT_FALSE(accept->isEnabled());
+  pins->setText(QStringLiteral("2=jump"));
+  EXPECT_EQ(dialog.Problem(),
+            QStringLiteral("jump というモーションはありません（番号は 1〜3、名前は "
+                           "bow, walk, motion_3）。"));
+  Find<QRadioButton>(dialog, "chooseSequence")->click();
+  EXPECT_TRUE(dialog.Problem().isEmpty());
+  auto* order = Find<QLineEdit>(dialog, "sequenceEdit");
+  EXPECT_EQ(order->text(), QStringLiteral("bow,walk,motion_3"));
+  order->setText(QStringLiteral("walk,1,walk"));
+  Find<QCheckBox>(dialog, "onceCheck")->click();
+  const SketchChoices choices = dialog.Choices();
+  EXPECT_EQ(choices.library.method, LibraryChoice::Method::kSequence);
+  EXPECT_EQ(choices.library.sequence, (std::vector<std::size_t>{1, 0, 1}));
+  EXPECT_TRUE(choices.library.once);
+  order->setText(QString());
+  EXPECT_FALSE(accept->isEnabled());
+}
+
+TEST(SketchDialog, TheLibrarysFirstChoicesAreTheRememberedOnesWhenTheyStillRead) {
+  SketchDialogSetup setup = LibrarySetup(SketchDialogPurpose::kUpload);
+  setup.chooseMethod = LibraryChoice::Method::kPins;
+  setup.pins = "5=walk";
+  setup.sequence = "run,walk";  // no motion is called run here: the default instead
+  setup.once = true;
+  SketchDialog dialog(setup);
+  EXPECT_TRUE(Find<QRadioButton>(dialog, "choosePins")->isChecked());
+  EXPECT_EQ(Find<QLineEdit>(dialog, "pinsEdit")->text(), QStringLiteral("5=walk"));
+  EXPECT_EQ(Find<QLineEdit>(dialog, "sequenceEdit")->text(), QStringLiteral("bow,walk,motion_3"));
+  EXPECT_TRUE(Find<QCheckBox>(dialog, "onceCheck")->isChecked());
+}
+
+// The library's tables are summed against the board: in flash when the RAM is too small, and
+// refused, naming the largest motions, when not even the flash holds them.
+TEST(SketchDialog, TheLibrarysTablesGoToFlashOrAreRefusedNamingTheLargest) {
+  SketchDialog large(LibrarySetup(SketchDialogPurpose::kSave, 30));  // 3 x 810 B
+  EXPECT_TRUE(Find<QCheckBox>(large, "flashTables")->isChecked());
+  EXPECT_TRUE(large.Problem().isEmpty());
+  SketchDialog huge(LibrarySetup(SketchDialogPurpose::kSave, 256));  // 3 x 6912 B
+  ChooseBoard(huge, "nano:cpu=atmega168");                           // 14336 B of flash
+  EXPECT_EQ(huge.Problem(),
+            QStringLiteral("3 つのモーションのテーブル 20736 B は Arduino Nano (ATmega168) の"
+                           "フラッシュ 14336 B に収まりません（大きいモーション: bow.msf 6912 B、"
+                           "walk.msf 6912 B、手を振る.msf 6912 B）。"));
+  EXPECT_FALSE(Find<QPushButton>(huge, "acceptButton")->isEnabled());
+}
+
+TEST(SketchDialog, ShowsWhatTheBoardCannotHoldBeforeSavingOrWriting) {
+  SketchDialogSetup setup = MotionSetup(27, SketchDialogPurpose::kUpload);
+  SketchDialog plain(setup);
+  EXPECT_FALSE(Shown(plain, "warningLabel"));
+  setup.warning =
+      "2行目: チャンネル 0 の値 100.5 は 0〜255 に収まりません。\r\n5行目: 待ち時間 -5 "
+      "ms は負の値です（Arduino の delay() では約49.7日待ちます）。";
+  SketchDialog warned(setup);
+  EXPECT_TRUE(Shown(warned, "warningLabel"));
+  EXPECT_EQ(
+      Find<QLabel>(warned, "warningLabel")->text(),
+      QStringLiteral("ボードが持てない値があります:\n2行目: チャンネル 0 の値 100.5 は 0〜255 "
+                     "に収まりません。\n5行目: 待ち時間 -5 ms は負の値です（Arduino の "
+                     "delay() では約49.7日待ちます）。"));
 }
 
 }  // namespace

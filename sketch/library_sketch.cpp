@@ -200,12 +200,15 @@ void AppendPinChooser(std::string& text, std::span<const LibraryMotion> motions,
                       const SketchOptions& options, const LibraryChoice& choice) {
   const std::string count = std::to_string(choice.buttons.size());
   std::string pins;
+  // A few boards' variants do not say how many pins they have; the others stop the build.
+  AppendLine(text, "#ifdef NUM_DIGITAL_PINS");
   for (const PinButton& button : choice.buttons) {
     AppendLine(text, "static_assert(" + std::to_string(button.pin) +
                          " < NUM_DIGITAL_PINS, \"ピン " + std::to_string(button.pin) +
                          " はこのボードにありません\");");
     pins += (pins.empty() ? "" : ", ") + std::to_string(button.pin);
   }
+  AppendLine(text, "#endif");
   AppendLine(text, "const byte kButtonCount = " + count + ";");
   AppendLine(text, "const byte buttonPins[kButtonCount] = {" + pins + "};");
   AppendLine(text, "// 読んだ値と、" + std::to_string(kDebounceMs) +

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "system/interruption.h"
@@ -59,30 +61,56 @@ bool Running(pid_t process) {
   return state != "Z" && state != "X";
 }
 
+/// True once a killed process has ended, within 2 s. A killed process closes its files before it
+/// has quite ended: for a moment after its output closed, it is still seen running ("R").
+bool EndsAfterItWasKilled(pid_t process) {
+  for (int wait = 0; wait < 200; ++wait) {
+    if (!Running(process)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+/// The process id in file once a shell has written it whole (with its line end), or 0 when none
+/// comes within 20 s.
+pid_t ProcessIdWrittenTo(const std::filesystem::path& file) {
+  for (int wait = 0; wait < 2000; ++wait) {
+    std::ifstream in(file);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (text.ends_with('\n')) return std::stoi(text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
 TEST(RunProgram, AnInterruptionStopsTheProgramAndWhatItStarted) {
   const std::filesystem::path marker =
       std::filesystem::temp_directory_path() / ("interrupted-" + std::to_string(getpid()));
+  std::filesystem::remove(marker);
   const InterruptionGuard guard;
-  std::thread interrupter([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The interruption comes once the shell ignores SIGTERM and its child runs, however long a
+  // busy machine takes to get it there.
+  pid_t left = 0;
+  std::chrono::steady_clock::time_point interrupted;
+  std::thread interrupter([&] {
+    left = ProcessIdWrittenTo(marker);
+    interrupted = std::chrono::steady_clock::now();
     kill(getpid(), SIGTERM);
   });
-  const auto start = std::chrono::steady_clock::now();
   // A shell that ignores SIGTERM, as does the program it leaves running with the output open.
   const ProgramOutcome outcome = RunProgram(
       {"/bin/sh", {"-c", "trap '' TERM; sleep 60 & echo $! > '" + marker.string() + "'; wait"}});
-  const auto took = std::chrono::steady_clock::now() - start;
+  const auto ended = std::chrono::steady_clock::now();
   interrupter.join();
+  std::filesystem::remove(marker);
   EXPECT_TRUE(outcome.started);
   EXPECT_TRUE(outcome.killed);
   EXPECT_FALSE(outcome.Succeeded());
   EXPECT_EQ(InterruptingSignal(), SIGTERM);
-  EXPECT_LT(took, std::chrono::seconds(10));
-  pid_t left = 0;
-  std::ifstream(marker) >> left;
-  std::filesystem::remove(marker);
-  ASSERT_GT(left, 0);
-  EXPECT_FALSE(Running(left)) << "the program's own child still runs";
+  // Killed two seconds after the SIGTERM that both ignore, not left to the sleep's minute.
+  EXPECT_LT(ended - interrupted, std::chrono::seconds(10));
+  ASSERT_GT(left, 0) << "the shell never started its child";
+  EXPECT_TRUE(EndsAfterItWasKilled(left)) << "the program's own child still runs";
 }
 
 }  // namespace

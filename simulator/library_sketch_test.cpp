@@ -4,9 +4,7 @@
 // its own single-motion sketch, each frame when that sketch sends it; and a library of every
 // example motion fits an Uno with its tables in flash, taking the bytes that `check` reports.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <regex>
@@ -17,6 +15,7 @@
 #include "simulator/simulated_avr.h"
 #include "simulator/sketch_frames_for_test.h"
 #include "system/process_runner.h"
+#include "system/scratch_folder_for_test.h"
 
 namespace kanbelogen {
 namespace {
@@ -94,13 +93,6 @@ void ExpectFramesAt(const std::vector<UartByte>& sent, std::size_t first, const 
 
 class LibrarySketchOnChip : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kanbelogen-library-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(scratch_); }
-
   /// The library of motions as `convert --sketch` writes it with options, built for an Uno and
   /// loaded into a chip that has just come out of reset.
   std::unique_ptr<SimulatedAvr> LoadLibrary(const std::vector<std::string>& options,
@@ -145,7 +137,7 @@ class LibrarySketchOnChip : public testing::Test {
     return sent;
   }
 
-  fs::path scratch_;
+  ScratchFolder scratch_{"kanbelogen-library"};
 };
 
 // A line on the UART plays the motion it names by number or by name, in any letter case: the

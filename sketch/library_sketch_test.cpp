@@ -6,26 +6,11 @@
 #include <vector>
 
 #include "sketch/library_names.h"
+#include "sketch/sketch_text_for_test.h"
 #include "sketch/sketch_writer.h"
 
 namespace kanbelogen {
 namespace {
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-std::size_t Count(std::string_view text, std::string_view what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 RobotCalibration Robot() {
   RobotCalibration robot;

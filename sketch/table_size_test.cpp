@@ -4,15 +4,10 @@
 
 #include <string>
 
+#include "sketch/sketch_text_for_test.h"
+
 namespace kanbelogen {
 namespace {
-
-RobotCalibration Robot(std::string home, std::string direction) {
-  RobotCalibration robot;
-  robot.home.fill(home);
-  robot.direction.fill(direction);
-  return robot;
-}
 
 TEST(TableBytes, CountsRowsAndTheWirelessHeaders) {
   struct Case {
@@ -40,14 +35,14 @@ TEST(TableValuesFitBytes, OnlyWholeNumbersFrom0To255) {
     bool fits;
   };
   const Case cases[] = {
-      {"0+20,1-20\r\nD0=1\r\n", Robot("90", "+"), true},
-      {"0+200\r\n", Robot("90", "-"), true},          // 220 inverted is 1
-      {"0+-5\r\n", RobotCalibration{}, false},        // "+" has no lower bound
-      {"0--300\r\n", Robot("90", "+"), false},        // "-" has no upper bound: 390
-      {"0+20\r\n", Robot("80.5", "+"), false},        // 100.5
-      {"0+20\r\n", Robot("80.5", "-"), false},        // 120.5
-      {"S-40\r\n0+20\r\n", Robot("90", "+"), false},  // speed code -1
-      {"S-30\r\n0+20\r\n", Robot("90", "+"), true},   // speed code 1
+      {"0+20,1-20\r\nD0=1\r\n", UniformRobot("90", "+"), true},
+      {"0+200\r\n", UniformRobot("90", "-"), true},          // 220 inverted is 1
+      {"0+-5\r\n", RobotCalibration{}, false},               // "+" has no lower bound
+      {"0--300\r\n", UniformRobot("90", "+"), false},        // "-" has no upper bound: 390
+      {"0+20\r\n", UniformRobot("80.5", "+"), false},        // 100.5
+      {"0+20\r\n", UniformRobot("80.5", "-"), false},        // 120.5
+      {"S-40\r\n0+20\r\n", UniformRobot("90", "+"), false},  // speed code -1
+      {"S-30\r\n0+20\r\n", UniformRobot("90", "+"), true},   // speed code 1
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TableValuesFitBytes(ConvertMotion(c.script, c.robot)), c.fits)

@@ -19,6 +19,14 @@ class ChoiceListTest : public testing::Test {
   void Fill(std::initializer_list<const char*> entries) {
     for (const char* entry : entries) list.Append(entry);
   }
+  /// Shows the list and opens it; its view, or nullptr when either did not appear.
+  QAbstractItemView* OpenList() {
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list)) return nullptr;
+    list.showPopup();
+    QAbstractItemView* view = list.view();
+    return QTest::qWaitForWindowExposed(view->window()) ? view : nullptr;
+  }
   std::vector<int> ChosenPositions() const {
     std::vector<int> positions;
     for (const QList<QVariant>& call : chosen) positions.push_back(call.at(0).toInt());
@@ -94,11 +102,8 @@ TEST_F(ChoiceListTest, TheUsersChoiceFiresOncePerChoice) {
 
 TEST_F(ChoiceListTest, AChoiceFromTheOpenedListFiresOnce) {
   Fill({"a.msf", "b.msf", "c.msf"});
-  list.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-  list.showPopup();
-  QAbstractItemView* view = list.view();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  QAbstractItemView* view = OpenList();
+  ASSERT_NE(view, nullptr);
   view->setCurrentIndex(view->model()->index(2, 0));
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_FALSE(view->isVisible());
@@ -188,11 +193,8 @@ QPoint CheckBoxCentre(QAbstractItemView& view, int row) {
 // the list open; a click on its name chooses it as before.
 TEST_F(ChoiceListTest, TheOpenedListMarksByItsCheckBoxesAndChoosesByTheNames) {
   Fill({"a.msf", "b.msf", "c.msf"});
-  list.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-  list.showPopup();
-  QAbstractItemView* view = list.view();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  QAbstractItemView* view = OpenList();
+  ASSERT_NE(view, nullptr);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CheckBoxCentre(*view, 1));
   EXPECT_EQ(list.MarkedPositions(), std::vector<int>{1});
   EXPECT_TRUE(view->isVisible());

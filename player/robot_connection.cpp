@@ -145,7 +145,9 @@ class ConnectionWorker {
 
 RobotConnection::RobotConnection(QObject* parent)
     : QObject(parent), thread_(std::make_unique<PlayerThread>()) {
-  thread_->Post([this] { worker_ = new ConnectionWorker(*this, thread_->context()); });
+  // The thread may start late; by then thread_ may be on its way out (reset() empties it first).
+  QObject* context = &thread_->context();
+  thread_->Post([this, context] { worker_ = new ConnectionWorker(*this, *context); });
 }
 
 RobotConnection::~RobotConnection() {

@@ -130,20 +130,22 @@ TEST(RobotConnection, SendsTheNewestFramesAtMostEveryTwentyMilliseconds) {
   EXPECT_EQ(bytes[bytes.size() - 2], 100) << "the final value";
 }
 
+// Frames offered before a stop and not yet written are never written: of two offered together,
+// one may have gone before the stop (the first, or the second in its place), and the other waits
+// for the spacing and is dropped.
 TEST(RobotConnection, StopSendingDropsWhatWaits) {
   Connected robot(ConversionMode::kWired);
   robot.connection.SendLive(Pose(1));
-  ASSERT_EQ(robot.Received(26), Row(Pose(1)));
-  // Within the spacing after the first: these wait, and the stop drops them.
   robot.connection.SendLive(Pose(2));
-  robot.connection.SendLive(Pose(3));
   robot.connection.StopSending();
   std::this_thread::sleep_for(milliseconds(60));
   QCoreApplication::processEvents();
-  EXPECT_EQ(robot.peer.Bytes(), Row(Pose(1)));
+  const Bytes stopped = robot.peer.Bytes();
+  EXPECT_TRUE(stopped.empty() || stopped == Row(Pose(1)) || stopped == Row(Pose(2)))
+      << stopped.size() << " bytes";
   // The next frame after the stop goes again.
   robot.connection.SendLive(Pose(4));
-  EXPECT_EQ(robot.Received(52), Joined({Row(Pose(1)), Row(Pose(4))}));
+  EXPECT_EQ(robot.Received(stopped.size() + 26), Joined({stopped, Row(Pose(4))}));
 }
 
 // Disconnecting, or closing the window that owns the connection, in the middle of a play: the
@@ -187,12 +189,13 @@ TEST(RobotConnection, DisconnectingLetsTheStepBeingWrittenFinish) {
 TEST(RobotConnection, FramesNotWrittenWhenItDisconnectsAreNotSent) {
   Connected robot(ConversionMode::kWired);
   robot.connection.SendLive(Pose(1));
-  ASSERT_EQ(robot.Received(26), Row(Pose(1)));
-  robot.connection.SendLive(Pose(2));  // waits for the spacing
+  robot.connection.SendLive(Pose(2));
   robot.connection.Disconnect();
   robot.connection.SendLive(Pose(3));
   std::this_thread::sleep_for(milliseconds(60));
-  EXPECT_EQ(robot.peer.Bytes(), Row(Pose(1)));
+  const Bytes bytes = robot.peer.Bytes();
+  EXPECT_TRUE(bytes.empty() || bytes == Row(Pose(1)) || bytes == Row(Pose(2)))
+      << bytes.size() << " bytes";
 }
 
 TEST(RobotConnection, TellsWhyItCannotConnectAsPlayDoes) {

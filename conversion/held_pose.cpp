@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "conversion/pose_line_edit.h"
+
 namespace kanbelogen {
 namespace {
 
@@ -54,6 +56,13 @@ Result<HeldPose, HeldPoseProblem> HeldPoseAtLine(const ConversionResult& result,
         DigitalRowBytes(known ? result.digitalFrames[digital->number] : DigitalFrame{});
   }
   return held;
+}
+
+LiveFrames HomePoseFrames(const RobotCalibration& calibration) {
+  const std::string home = PoseLineOf({}, {}, "");
+  const auto held = HeldPoseAtLine(ConvertMotion(home, calibration), 0);
+  // The line converts with any calibration: each field names its channel with a numeric offset.
+  return held ? held->frames : LiveFrames{};
 }
 
 std::optional<LiveFrames> LiveFramesAtTime(const MotionPlayback& playback, int64_t atMs) {

@@ -46,6 +46,11 @@ enum class HeldPoseProblem {
 /// がありません。" when no pose line comes first.
 Result<HeldPose, HeldPoseProblem> HeldPoseAtLine(const ConversionResult& result, int lineIndex);
 
+/// The servo row of the home pose, every channel at its home position, as the conversion writes
+/// it for a pose line that sets each channel with no offset ("0+0,1+0, ... ,19+0") with
+/// calibration; no digital row.
+LiveFrames HomePoseFrames(const RobotCalibration& calibration);
+
 /// The rows that a play of playback has last sent by atMs milliseconds after the motion's start:
 /// its last servo row and, for a playback with digital rows, its last digital row (every output
 /// off before the first). Nothing before the first servo row.

@@ -108,6 +108,19 @@ TEST(HeldPoseAtLine, AMotionWithoutDigitalLinesLeavesTheOutputsAlone) {
   EXPECT_FALSE(held->frames.digitalRow);
 }
 
+TEST(HomePoseFrames, PutsEveryChannelAtItsHome) {
+  RobotCalibration calibration = WaveRobot();
+  calibration.home[19] = "12.5";
+  Row26 expected{253, 26, 6, 1, 15};
+  for (int channel = 0; channel < kChannelCount; ++channel) expected[5 + channel] = 90;
+  expected[6] = 221 - 100;  // channel 1 turns the other way
+  expected[24] = 12;        // the sketch's byte of 12.5
+  expected[25] = 254;
+  const LiveFrames home = HomePoseFrames(calibration);
+  EXPECT_EQ(home.servoRow, expected);
+  EXPECT_FALSE(home.digitalRow);
+}
+
 // The rows a play has sent by each moment: before, at and after the times its frames go out.
 TEST(LiveFramesAtTime, HoldsTheLastRowsSentByThen) {
   const ConversionResult result = ConvertMotion(kWave, WaveRobot());

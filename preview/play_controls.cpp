@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <algorithm>
+#include <cmath>
 
+#include "conversion/held_pose.h"
 #include "preview/editable_choice.h"
 #include "preview/serial_port_list.h"
 
@@ -79,7 +81,13 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
   SetPlaying(false);
 
   connect(play_, &QPushButton::clicked, this, &PlayControls::Play);
-  connect(stop_, &QPushButton::clicked, this, [this] { player_.Stop(); });
+  connect(stop_, &QPushButton::clicked, this, [this] {
+    if (playingOnConnection_) {
+      connection_->StopSending();
+    } else {
+      player_.Stop();
+    }
+  });
   connect(&player_, &SerialPlayer::Progressed, this,
           [this](qulonglong framesSent, qlonglong) { OnProgressed(framesSent); });
   connect(&player_, &SerialPlayer::Finished, this, &PlayControls::OnFinished);
@@ -89,7 +97,8 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
 void PlayControls::SetMotion(PlaybackResult wired, PlaybackResult wireless, ConversionMode mode) {
   wired_ = std::move(wired);
   wireless_ = std::move(wireless);
-  modes_->setCurrentIndex(mode == ConversionMode::kWireless ? 1 : 0);
+  // While the connection is open its mode is the one played.
+  if (!Connected()) modes_->setCurrentIndex(mode == ConversionMode::kWireless ? 1 : 0);
 }
 
 void PlayControls::RefreshPorts() {
@@ -100,14 +109,67 @@ const PlaybackResult& PlayControls::ChosenPlayback() const {
   return modes_->currentIndex() == 1 ? wireless_ : wired_;
 }
 
+void PlayControls::UseConnection(RobotConnection& connection) {
+  connection_ = &connection;
+  connect(connection_, &RobotConnection::StateChanged, this, &PlayControls::ShowConnection);
+  connect(connection_, &RobotConnection::PlayProgressed, this, [this](qulonglong framesSent) {
+    if (playingOnConnection_) OnProgressed(framesSent);
+  });
+  connect(connection_, &RobotConnection::PlayFinished, this, [this] {
+    if (playingOnConnection_) OnFinished();
+  });
+  ShowConnection();
+}
+
+bool PlayControls::Connected() const {
+  return connection_ != nullptr && connection_->IsConnected();
+}
+
+void PlayControls::ShowConnection() {
+  if (Connected()) {
+    ports_->ShowPort(QString::fromStdString(connection_->port()));
+    ShowInEditableList(*bauds_, QString::number(connection_->baud()));
+    modes_->setCurrentIndex(connection_->mode() == ConversionMode::kWireless ? 1 : 0);
+    if (!Playing()) {
+      status_->setText(
+          QStringLiteral("ロボット操作の接続 (%1) で再生します。").arg(ports_->Port()));
+    }
+  }
+  SetPlaying(Playing());
+}
+
+bool PlayControls::Scrub(double seconds) {
+  if (!Connected() || Playing()) return false;
+  const PlaybackResult& chosen = ChosenPlayback();
+  if (!chosen) return false;
+  const auto milliseconds = static_cast<int64_t>(std::llround(seconds * 1000.0));
+  const std::optional<LiveFrames> frames = LiveFramesAtTime(*chosen, milliseconds);
+  if (!frames) return false;
+  connection_->SendLive(*frames);
+  return true;
+}
+
 void PlayControls::Play() {
-  if (player_.IsPlaying()) return;
+  if (Playing()) return;
   const PlaybackResult& chosen = ChosenPlayback();
   if (!chosen) {
     status_->setText(QString::fromStdString(chosen.failure().message));
     return;
   }
   const MotionPlayback& playback = *chosen;
+  if (Connected()) {
+    playingFrames_ = playback.frames.size();
+    playingMs_ = playback.totalMs;
+    playingPort_ = QString::fromStdString(connection_->port());
+    playingOnConnection_ = connection_->Play(playback);
+    if (!playingOnConnection_) return;
+    sinceStart_.start();
+    playhead_.start(kPlayheadMs);
+    OnProgressed(0);
+    SetPlaying(true);
+    MovePlayhead();
+    return;
+  }
   const QString port = ports_->Port();
   if (port.isEmpty()) {
     status_->setText(QStringLiteral("ポートを選んでください。"));
@@ -144,8 +206,10 @@ void PlayControls::MovePlayhead() {
 
 void PlayControls::OnFinished() {
   playhead_.stop();
+  const PlayOutcome outcome =
+      playingOnConnection_ ? connection_->LastPlayOutcome() : player_.LastOutcome();
+  playingOnConnection_ = false;
   SetPlaying(false);
-  const PlayOutcome& outcome = player_.LastOutcome();
   const QString sent = Frames(outcome.framesSent, playingFrames_);
   switch (outcome.ending) {
     case PlayOutcome::Ending::kCompleted:
@@ -163,11 +227,14 @@ void PlayControls::OnFinished() {
 }
 
 void PlayControls::SetPlaying(bool playing) {
-  ports_->setEnabled(!playing);
-  bauds_->setEnabled(!playing);
-  modes_->setEnabled(!playing);
+  // The connection's port, baud rate and mode are the robot window's to change.
+  const bool choosing = !playing && !Connected();
+  ports_->setEnabled(choosing);
+  bauds_->setEnabled(choosing);
+  modes_->setEnabled(choosing);
   play_->setEnabled(!playing);
   stop_->setEnabled(playing);
+  emit ScrubbingChanged(!playing && Connected());
 }
 
 }  // namespace kanbelogen

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "conversion/motion_playback.h"
+#include "player/robot_connection.h"
 #include "player/serial_player.h"
 #include "preview/serial_port_list.h"
 
@@ -21,7 +22,9 @@ namespace kanbelogen {
 /// path may also be typed), the baud rate, the mode (wired or wireless; the conversion's until
 /// the user chooses), 再生 and 停止, and a line that tells how the play goes. The play runs on
 /// the player's own thread. The last port and baud rate are kept in settings, the user's own
-/// settings, never the robot folder.
+/// settings, never the robot folder. While the robot window's connection is open, 再生 plays on
+/// it, in its mode, and the port, baud rate and mode shown are the connection's; and a point of
+/// the motion chosen on the chart (Scrub) puts the robot in the pose of that moment.
 class PlayControls : public QWidget {
   Q_OBJECT
 
@@ -33,6 +36,13 @@ class PlayControls : public QWidget {
   void SetMotion(PlaybackResult wired, PlaybackResult wireless, ConversionMode mode);
   /// Lists the serial ports the system has now; the port chosen or typed stays.
   void RefreshPorts();
+  /// Plays on connection (the robot window's, which must outlive this) while it is open.
+  void UseConnection(RobotConnection& connection);
+  /// With the connection open and no play running: sends the robot the rows the play has last
+  /// sent by seconds from the motion's start (LiveFramesAtTime); true when it did.
+  bool Scrub(double seconds);
+  /// True when a play runs, on the connection or on a port of its own.
+  bool Playing() const { return playingOnConnection_ || player_.IsPlaying(); }
 
   QComboBox* portList() const { return ports_; }
   QComboBox* baudList() const { return bauds_; }
@@ -47,6 +57,9 @@ class PlayControls : public QWidget {
   void PlayheadMoved(double seconds);
   /// The play has ended; no playhead is shown any more.
   void PlayEnded();
+  /// Whether the chart may be scrubbed: the connection opened or closed, a play started or
+  /// ended.
+  void ScrubbingChanged(bool scrubbing);
 
  private:
   void Play();
@@ -54,6 +67,9 @@ class PlayControls : public QWidget {
   void OnFinished();
   void MovePlayhead();
   void SetPlaying(bool playing);
+  /// Shows the connection's port, baud rate and mode while it is open.
+  void ShowConnection();
+  bool Connected() const;
   const PlaybackResult& ChosenPlayback() const;
 
   QSettings& settings_;
@@ -72,6 +88,8 @@ class PlayControls : public QWidget {
   int64_t playingMs_ = 0;
   QString playingPort_;
   SerialPlayer player_;
+  RobotConnection* connection_ = nullptr;
+  bool playingOnConnection_ = false;
 };
 
 }  // namespace kanbelogen

@@ -14,6 +14,10 @@
 namespace kanbelogen {
 namespace {
 
+/// How far from the playhead (in pixels) a press still takes it.
+constexpr double kScrubReach = 6;
+/// How far (in pixels) the mouse may move between press and release for a click.
+constexpr double kClickSlack = 3;
 /// How far from a line corner (in pixels) the mouse still points at it.
 constexpr double kHoverRadius = 10.0;
 /// How much one wheel notch or one + or - zooms in or out.
@@ -271,10 +275,29 @@ void PreviewChartView::PaintPlayhead(QPainter& painter, const PreviewChartLayout
   painter.restore();
 }
 
+void PreviewChartView::SetScrubbable(bool scrubbable) {
+  scrubbable_ = scrubbable;
+  if (!scrubbable) scrubbing_ = false;
+}
+
+void PreviewChartView::ScrubAt(double x) {
+  const double seconds = std::clamp(Layout().SecondsAt(x), 0.0, model_.totalSeconds);
+  emit Scrubbed(seconds);
+}
+
 void PreviewChartView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
-  if (event->button() == Qt::LeftButton && placeholder_.isEmpty() && !showsWholeMotion()) {
-    drag_ = std::pair(event->position().x(), shownSpan());
+  const bool left = event->button() == Qt::LeftButton && placeholder_.isEmpty();
+  if (left) pressX_ = event->position().x();
+  const double x = event->position().x();
+  const bool onPlayhead = playhead_ && std::abs(Layout().XOf(*playhead_) - x) <= kScrubReach;
+  if (left && scrubbable_ && (showsWholeMotion() || onPlayhead)) {
+    scrubbing_ = true;
+    setCursor(Qt::SizeHorCursor);
+    QToolTip::hideText();
+    ScrubAt(x);
+  } else if (left && !showsWholeMotion()) {
+    drag_ = std::pair(x, shownSpan());
     setCursor(Qt::ClosedHandCursor);
     QToolTip::hideText();
   }
@@ -282,7 +305,9 @@ void PreviewChartView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PreviewChartView::mouseMoveEvent(QMouseEvent* event) {
-  if (drag_) {
+  if (scrubbing_) {
+    ScrubAt(event->position().x());
+  } else if (drag_) {
     const auto& [startX, startSpan] = *drag_;
     const double secondsPerPixel =
         (startSpan.endSeconds - startSpan.startSeconds) / Layout().plot().width();
@@ -295,8 +320,13 @@ void PreviewChartView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PreviewChartView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && drag_) {
+  if (event->button() == Qt::LeftButton) {
+    // A click that did not move the stretch chooses its point.
+    const bool click = pressX_ && std::abs(event->position().x() - *pressX_) < kClickSlack;
+    if (!scrubbing_ && drag_ && click && scrubbable_) ScrubAt(event->position().x());
+    scrubbing_ = false;
     drag_.reset();
+    pressX_.reset();
     unsetCursor();
   }
   QWidget::mouseReleaseEvent(event);

@@ -72,12 +72,20 @@ class PreviewChartView : public QWidget {
   /// The pose the playhead highlights, or none.
   std::optional<int> PlayingPose() const;
 
+  /// While scrubbable, a click on the chart, or dragging the playhead (anywhere on the chart
+  /// while the whole motion is shown), tells the time under the mouse (Scrubbed) instead of
+  /// moving the shown stretch.
+  void SetScrubbable(bool scrubbable);
+  bool scrubbable() const { return scrubbable_; }
+
   QSize sizeHint() const override { return {820, 520}; }
   QSize minimumSizeHint() const override { return {360, 260}; }
 
  signals:
   /// The shown stretch of time changed.
   void ShownSpanChanged();
+  /// While scrubbable: the user points at seconds from the motion's start on the chart.
+  void Scrubbed(double seconds);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -92,6 +100,8 @@ class PreviewChartView : public QWidget {
   double MotionSeconds() const;
   void PaintPlayhead(QPainter& painter, const PreviewChartLayout& layout) const;
   void ShowHoverAt(const QPointF& position, const QPoint& globalPosition);
+  /// Tells the time at x, held to the motion.
+  void ScrubAt(double x);
 
   PreviewChartModel model_;
   QString title_;
@@ -102,6 +112,11 @@ class PreviewChartView : public QWidget {
   /// While the chart is dragged: where the drag began and the stretch shown then.
   std::optional<std::pair<double, ChartSpan>> drag_;
   std::optional<double> playhead_;
+  bool scrubbable_ = false;
+  /// While the playhead is dragged.
+  bool scrubbing_ = false;
+  /// Where the left button went down, to tell a click from a drag.
+  std::optional<double> pressX_;
 };
 
 }  // namespace kanbelogen

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "preview/beside_owner.h"
+#include "preview/play_controls.h"
 #include "preview/preview_window.h"
 
 namespace kanbelogen {
@@ -29,6 +30,11 @@ PreviewLauncher::PreviewLauncher(QWidget* owner)
 
 PreviewLauncher::~PreviewLauncher() {
   if (window_) delete window_.data();
+}
+
+void PreviewLauncher::ShareRobotConnection(RobotConnection& connection) {
+  connection_ = &connection;
+  if (window_) window_->playControls()->UseConnection(connection);
 }
 
 PreviewWindow* PreviewLauncher::window() const {
@@ -101,6 +107,7 @@ void PreviewLauncher::Open() {
     window_->setAttribute(Qt::WA_QuitOnClose, false);
     window_->ShowPreview(preview_, title_);
     window_->SetPlayableMotion(playable_, playableMode_);
+    if (connection_ != nullptr) window_->playControls()->UseConnection(*connection_);
     placement_->Place(*window_);
   }
   UpdateFreshness();

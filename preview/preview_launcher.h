@@ -20,6 +20,7 @@ class QWidget;
 namespace kanbelogen {
 
 class BesideOwner;
+class RobotConnection;
 
 /// The preview's title: the script's title line (line 0 after its ";") when it has one, else
 /// motionName.
@@ -62,6 +63,10 @@ class PreviewLauncher : public QObject {
   /// for both (the owner moves aside if it must); else where it covers the least of it.
   void Open();
 
+  /// The robot window's connection (which must outlive the launcher): the preview's 再生 plays on
+  /// it while it is open.
+  void ShareRobotConnection(RobotConnection& connection);
+
   /// The open preview window; null when it is closed.
   PreviewWindow* window() const;
   const MotionPreview& preview() const { return preview_; }
@@ -87,6 +92,7 @@ class PreviewLauncher : public QObject {
   std::function<std::string()> readMotionBox_;
   /// Where a new window goes: beside the owner.
   BesideOwner* placement_ = nullptr;
+  RobotConnection* connection_ = nullptr;
 };
 
 }  // namespace kanbelogen

@@ -173,6 +173,11 @@ PreviewWindow::PreviewWindow(QWidget* parent, QSettings* settings) : QWidget(par
   connect(play_, &PlayControls::PlayheadMoved, chart_,
           [this](double seconds) { chart_->SetPlayhead(seconds); });
   connect(play_, &PlayControls::PlayEnded, chart_, [this] { chart_->SetPlayhead(std::nullopt); });
+  // With the robot window's connection open, a point chosen on the chart goes to the robot.
+  connect(play_, &PlayControls::ScrubbingChanged, chart_, &PreviewChartView::SetScrubbable);
+  connect(chart_, &PreviewChartView::Scrubbed, this, [this](double seconds) {
+    if (play_->Scrub(seconds)) chart_->SetPlayhead(seconds);
+  });
   new QShortcut(QKeySequence(QKeySequence::Close), this, this, &QWidget::close);
   new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this, chart_,
                 &PreviewChartView::ShowWholeMotion);

@@ -31,6 +31,7 @@
 #include "ui/file_chooser.h"
 #include "ui/message_service.h"
 #include "ui/motion_box.h"
+#include "ui/robot_launcher.h"
 #include "ui/shown_text.h"
 #include "ui/sketch_commands.h"
 #include "ui/text_box.h"
@@ -147,6 +148,16 @@ MainWindow::MainWindow(MessageService& messages, FileSystem& fileSystem, FileCho
   AddContextMenu(*resultBox_);
   AddContextMenu(*motionBox_);
   preview_->FollowMotionBox(*motionBox_, [this] { return MotionText(); });
+  // The robot window follows the motion box's cursor and takes the robot folder in again after
+  // a trim is saved, as a drop of it does.
+  robot_ = new RobotLauncher(
+      this, *motionBox_,
+      RobotWindowHost{[this] { return calibration_; }, [this] { return robotFolder_; },
+                      [this] {
+                        if (!robotFolder_.empty()) TakeIn({robotFolder_}, origin_.path);
+                      }},
+      fileSystem_, messages_);
+  preview_->ShareRobotConnection(robot_->connection());
   SetTabOrder();
   ShowTitle();
   connect(motionBox_->document(), &QTextDocument::modificationChanged, this, [this](bool edited) {
@@ -366,6 +377,7 @@ void MainWindow::AddContextMenu(QPlainTextEdit& box) {
   connect(target, &QWidget::customContextMenuRequested, this, [this, target](const QPoint& at) {
     const std::unique_ptr<QMenu> menu(target->createStandardContextMenu(at));
     sketch_->AddToMenu(*menu);
+    robot_->AddToMenu(*menu);
     preview_->AddToMenu(*menu);
     menu->exec(target->viewport()->mapToGlobal(at));
   });

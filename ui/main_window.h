@@ -26,6 +26,7 @@ class FileChooser;
 class MessageService;
 class MotionBox;
 class PreviewLauncher;
+class RobotLauncher;
 class SketchCommands;
 struct MarkedMotions;
 class TextBox;
@@ -109,6 +110,8 @@ class MainWindow : public QWidget {
 
   /// The sketch commands, for tests.
   SketchCommands& sketchCommands() const { return *sketch_; }
+  /// The robot window's command and connection, for tests.
+  RobotLauncher& robotLauncher() const { return *robot_; }
 
   /// The whole text of the motion box or the result box as UTF-8, lines separated by CR LF.
   std::string MotionText() const;
@@ -256,6 +259,9 @@ class MainWindow : public QWidget {
   /// 「スケッチとして保存…」 and 「ボードに書き込む…」 in the same menus, with the last successful
   /// conversion's motion.
   SketchCommands* sketch_ = nullptr;
+  /// 「ロボット操作」 in the same menus and Ctrl+R: the robot window, which follows the motion
+  /// box's cursor, and its connection, which the preview's 再生 shares.
+  RobotLauncher* robot_ = nullptr;
 };
 
 }  // namespace kanbelogen

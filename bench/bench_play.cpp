@@ -16,12 +16,11 @@
 // within 2 ms, like every other frame.
 //
 // The player asks for real-time scheduling, which Linux grants to root and within a user's
-// RLIMIT_RTPRIO; the recording peer asks for it too, so that the measuring side is as punctual
-// as the measured one. Both keep normal scheduling where the system refuses it; the counter
+// RLIMIT_RTPRIO; the recording peer's thread asks for it too, so that the measuring side is as
+// punctual as the measured one, while the thread that starts the plays keeps its own, as the
+// window's does. Both keep normal scheduling where the system refuses it; the counter
 // real_time_peer tells which it was.
 #include <benchmark/benchmark.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -87,13 +86,6 @@ std::vector<double> FrameArrivals(const MotionPlayback& playback,
   return times;
 }
 
-/// Real-time scheduling for the calling thread and the threads it starts; false when refused.
-bool RequestRealTimeScheduling() {
-  sched_param parameters{};
-  parameters.sched_priority = 10;
-  return pthread_setschedparam(pthread_self(), SCHED_FIFO, &parameters) == 0;
-}
-
 /// Runs the event loop until done() holds, for at most timeoutMs.
 bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
   QDeadlineTimer deadline(timeoutMs);
@@ -105,7 +97,7 @@ bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
 }
 
 void BM_PlayAMinuteOnAPseudoTerminal(benchmark::State& state) {
-  const bool realTimePeer = RequestRealTimeScheduling();
+  bool realTimePeer = false;
   const auto mode = static_cast<ConversionMode>(state.range(0));
   const PlaybackResult built =
       BuildMotionPlayback(ConvertMotion(MinuteScript(), RobotCalibration{}), mode);
@@ -120,6 +112,7 @@ void BM_PlayAMinuteOnAPseudoTerminal(benchmark::State& state) {
   double first = 0;
   for (auto _ : state) {
     RecordingPeer peer;
+    realTimePeer = peer.AskForRealTime();
     TerminalMotionPlayer player;
     const Clock::time_point called = Clock::now();
     const PlayOutcome outcome = player.Play(playback, {peer.PortPath(), 115200, 0}, {});
@@ -190,7 +183,7 @@ double FirstFrameOf(PlayWay way, const MotionPlayback& playback, SerialPlayer& p
 
 void BM_FirstFrameOfAPlay(benchmark::State& state) {
   constexpr int kPlays = 40;
-  const bool realTimePeer = RequestRealTimeScheduling();
+  bool realTimePeer = false;
   const auto way = static_cast<PlayWay>(state.range(0));
   const PlaybackResult built = BuildMotionPlayback(
       ConvertMotion("0+10\r\nW5\r\n0+20\r\n", RobotCalibration{}), ConversionMode::kWired);
@@ -201,6 +194,7 @@ void BM_FirstFrameOfAPlay(benchmark::State& state) {
   std::vector<double> firsts;
   for (auto _ : state) {
     RecordingPeer peer;
+    realTimePeer = peer.AskForRealTime();
     SerialPlayer player;
     RobotConnection connection;
     if (way == PlayWay::kRobotConnection) {

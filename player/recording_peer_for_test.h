@@ -5,6 +5,7 @@
 // time it arrived.
 
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -44,6 +45,16 @@ class RecordingPeer {
 
   RecordingPeer(const RecordingPeer&) = delete;
   RecordingPeer& operator=(const RecordingPeer&) = delete;
+
+  /// Asks for real-time scheduling for the thread that records the arrivals, so that their times
+  /// are as punctual as what is measured (Linux grants it to root and within RLIMIT_RTPRIO);
+  /// false when the system refuses. The thread that made the peer keeps its own scheduling.
+  bool AskForRealTime() {
+    if (!reader_.joinable()) return false;
+    sched_param parameters{};
+    parameters.sched_priority = 10;
+    return pthread_setschedparam(reader_.native_handle(), SCHED_FIFO, &parameters) == 0;
+  }
 
   /// The path the player opens ("/dev/pts/N"); empty when no pair could be made.
   const std::string& PortPath() const { return path_; }

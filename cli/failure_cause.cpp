@@ -29,8 +29,8 @@ std::optional<std::string> ListingCause(FileSystem& fileSystem, const std::strin
   }
   const FolderListing listing = fileSystem.ListFolder(folder);
   if (!listing.error) return std::nullopt;
-  const bool missing = !fileSystem.Status(folder) && listing.error->detail.empty() &&
-                       listing.error->number == PathNotFoundError().number;
+  const bool missing =
+      !fileSystem.Status(folder) && listing.error->kind == FileErrorKind::kPathNotFound;
   if (missing) return "フォルダが見つかりません。";
   return "フォルダを一覧できません: " + ReasonText(*listing.error);
 }
@@ -56,8 +56,8 @@ std::optional<std::string> MotionFileCause(FileSystem& fileSystem, const std::st
     return KindCause(status->type);
   }
   const FileBytes probe = fileSystem.ReadFile(path, 0);
-  if (!probe.error || probe.error->number == FileNotFoundError().number) return std::nullopt;
-  if (probe.error->detail.empty() && probe.error->number == PathNotFoundError().number) {
+  if (!probe.error || probe.error->kind == FileErrorKind::kNotFound) return std::nullopt;
+  if (probe.error->kind == FileErrorKind::kPathNotFound) {
     return std::nullopt;  // its folder is missing: not found all the same
   }
   return ReasonText(*probe.error);

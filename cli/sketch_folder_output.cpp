@@ -58,8 +58,9 @@ int WriteSketchFolder(const ConvertArguments& arguments, SketchKind kind, std::s
   if (!arguments.force && fileSystem.IsRegularFile(path)) {
     return Fail(terminal, path + " はすでにあります。上書きするには --force を指定してください。");
   }
-  if (const auto error = fileSystem.CreateFolder(folder)) {
-    return Fail(terminal, "フォルダを作れません: " + folder + " (" + ReasonText(*error) + ")");
+  if (const auto created = fileSystem.CreateFolder(folder); !created) {
+    return Fail(terminal,
+                "フォルダを作れません: " + folder + " (" + ReasonText(created.failure()) + ")");
   }
   if (const auto written = WriteOutputFile(fileSystem, path, text, inputs); !written) {
     return Fail(terminal, path + ": " + written.failure().message);

@@ -49,7 +49,7 @@ std::string StreamErrorText(const StreamError& error) {
     case EBADF:
       return "開かれていないか、この向きには使えません。";
     default:
-      return FileErrorFromErrno(error.systemError).description;
+      return FileErrorFromErrno(error.systemError).message;
   }
 }
 

@@ -179,7 +179,7 @@ void CheckInterrupted(FakeFileSystem& fileSystem, const IniProbe& target, const 
         "an interrupted edit leaves the file as it was");
   Check(messages.size() <= 1, "an interrupted edit reports once");
   if (messages.empty() || !IniDocument::CanWrite(target.section, target.key, value)) return;
-  Check(messages.front() == std::to_string(failure.number) + " , " + failure.description,
+  Check(messages.front() == std::to_string(FileErrorNumber(failure.kind)) + " , " + failure.message,
         "an interrupted edit reports its failure as number , description");
 }
 

@@ -99,8 +99,7 @@ void CheckFailedLoad(std::string_view bytes, std::size_t delivered, const FileEr
   const bool reached256 = LineEnds(FirstLines(read)) == kMotionLineLimit;
   const bool wholeFile = delivered >= bytes.size();
   if (reached256 || wholeFile) return;  // the failure came after everything needed
-  Check(loaded.error && loaded.error->number == error.number &&
-            loaded.error->description == error.description,
+  Check(loaded.error && *loaded.error == error,
         "a read that fails part way gives the read's failure");
   Check(LineEnds(loaded.text) == LineEnds(FirstLines(read)),
         "a failed load keeps the whole lines read before the failure");
@@ -130,7 +129,7 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   Check(listed.text == loaded.text && listed.encoding == loaded.encoding &&
             listed.linesLeftOut == loaded.linesLeftOut &&
             listed.error.has_value() == loaded.error.has_value() &&
-            (!loaded.error || listed.error->number == loaded.error->number),
+            (!loaded.error || *listed.error == *loaded.error),
         "reading the file of a list entry gives what reading its path gives");
   const LoadedMotion forEditing = LoadMotionFile(fileSystem, kMotionPath);
   Check(forEditing.text == loaded.text, "loading for editing gives the same text");

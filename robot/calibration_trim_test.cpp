@@ -89,9 +89,10 @@ TEST(SaveTrimChanges, SaysWhyNothingOrNotAllWasWritten) {
   const auto refused = SaveTrimChanges(files, "/robot/kanbelo.ini", {{"HomePosition", "M1", "5"}});
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.failure().kind, TrimSaveProblem::kNotWritten);
-  EXPECT_EQ(refused.failure().message, "iniファイルに書き込めませんでした。\r\n" +
-                                           std::to_string(PermissionDeniedError().number) + " , " +
-                                           PermissionDeniedError().description);
+  EXPECT_EQ(refused.failure().message,
+            "iniファイルに書き込めませんでした。\r\n" +
+                std::to_string(FileErrorNumber(FileErrorKind::kPermissionDenied)) + " , " +
+                PermissionDeniedError().message);
   EXPECT_EQ(files.FileContent("/robot/kanbelo.ini"), "[HomePosition]\r\nM1=3\r\n");
 }
 

@@ -85,11 +85,12 @@ void clsIniSet::EditCurrentFile(WhenMissing whenMissing,
   // The lock covers the read, the edit and the write, so that a concurrent writer's edit is
   // read before this one is made, and none is lost.
   const FileLocking locking = fileSystem_.LockFile(iniFullPathFileName_, whenMissing);
-  if (locking.error) {
-    RaiseError(*locking.error);
+  if (!locking) {
+    RaiseError(locking.failure());
     return;
   }
-  const FileBytes read = locking.file->Read(kIniFileMaxBytes);
+  LockedFile& file = **locking;
+  const FileBytes read = file.Read(kIniFileMaxBytes);
   IniFileReading reading = IniFileOfBytes(read);
   if (reading.error) {
     RaiseError(*reading.error);
@@ -98,7 +99,7 @@ void clsIniSet::EditCurrentFile(WhenMissing whenMissing,
   edit(*reading.document);
   const std::string edited = reading.document->Bytes();
   if (edited == read.bytes) return;
-  if (const std::optional<FileError> error = locking.file->Write(edited)) RaiseError(*error);
+  if (const FileResult<void> written = file.Write(edited); !written) RaiseError(written.failure());
 }
 
 void clsIniSet::RaiseError(const std::string& Message) {
@@ -112,7 +113,7 @@ void clsIniSet::RaiseError(const std::string& Message) {
 }
 
 void clsIniSet::RaiseError(const FileError& error) {
-  RaiseError(std::to_string(error.number) + " , " + error.description);
+  RaiseError(std::to_string(FileErrorNumber(error.kind)) + " , " + error.message);
 }
 
 }  // namespace kanbelogen

@@ -49,13 +49,13 @@ class FailingReads final : public FileSystem {
   std::optional<std::string> WriteTarget(const std::string& path) override {
     return machine_.WriteTarget(path);
   }
-  std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
+  FileResult<void> ReplaceFile(const std::string& path, std::string_view bytes) override {
     return machine_.ReplaceFile(path, bytes);
   }
   FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override {
     FileLocking locking = machine_.LockFile(path, whenMissing);
-    if (locking.file) locking.file = std::make_unique<FailingRead>(std::move(locking.file), error_);
-    return locking;
+    if (!locking) return locking;
+    return FileLocking(std::make_unique<FailingRead>(std::move(locking).value(), error_));
   }
 
  private:
@@ -70,9 +70,7 @@ class FailingReads final : public FileSystem {
     FailingRead(std::unique_ptr<LockedFile> locked, FileError error)
         : locked_(std::move(locked)), error_(std::move(error)) {}
     FileBytes Read(std::size_t) override { return Failed(error_); }
-    std::optional<FileError> Write(std::string_view bytes) override {
-      return locked_->Write(bytes);
-    }
+    FileResult<void> Write(std::string_view bytes) override { return locked_->Write(bytes); }
 
    private:
     std::unique_ptr<LockedFile> locked_;
@@ -440,9 +438,9 @@ TEST_F(IniSetTest, AWriteBrokenOffAtAnyStepLeavesTheFileAsItWas) {
   for (ReplaceStep failing :
        {ReplaceStep::kCreateTemporary, ReplaceStep::kWriteContent, ReplaceStep::kFlushToDisk,
         ReplaceStep::kCloseTemporary, ReplaceStep::kRenameOverTarget}) {
-    auto files = MakeRealFileSystem([failing](ReplaceStep step) -> std::optional<FileError> {
+    auto files = MakeRealFileSystem([failing](ReplaceStep step) -> FileResult<void> {
       if (step == failing) return DiskFullError();
-      return std::nullopt;
+      return {};
     });
     auto iniSet = MakeIniSet(*files);
     iniSet->gstrIniFileName = "robot.ini";
@@ -624,9 +622,9 @@ TEST_F(IniSetTest, KeyWriteAndKeyDeleteKeepTheFilesHardLinks) {
 // failure and leaves exactly the old bytes in both names.
 TEST_F(IniSetTest, AHardLinkedFileThatCannotBeCutGetsNoStrayBytes) {
   fs::create_hard_link(robotIni_, folder_ / "backup.ini");
-  auto files = MakeRealFileSystem([](ReplaceStep step) -> std::optional<FileError> {
+  auto files = MakeRealFileSystem([](ReplaceStep step) -> FileResult<void> {
     if (step == ReplaceStep::kCutToSize) return DeviceIoError();
-    return std::nullopt;
+    return {};
   });
   auto iniSet = MakeIniSet(*files);
   iniSet->gstrIniFileName = "robot.ini";

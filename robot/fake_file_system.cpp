@@ -39,7 +39,7 @@ class FakeFileSystem::FakeLockedFile final : public LockedFile {
     if (created_ && !written_) files_.RemoveNode(path_);
   }
   FileBytes Read(std::size_t maxBytes) override { return files_.ReadFile(path_, maxBytes); }
-  std::optional<FileError> Write(std::string_view bytes) override {
+  FileResult<void> Write(std::string_view bytes) override {
     if (written_) return InvalidArgumentError();
     if (const auto failure = files_.replaceFailures_.find(path_);
         failure != files_.replaceFailures_.end()) {
@@ -47,7 +47,7 @@ class FakeFileSystem::FakeLockedFile final : public LockedFile {
     }
     files_.nodes_.at(path_).bytes = std::string(bytes);
     written_ = true;
-    return std::nullopt;
+    return {};
   }
 
  private:
@@ -209,8 +209,7 @@ std::optional<std::string> FakeFileSystem::WriteTarget(const std::string& path) 
   return Normalized(path);
 }
 
-std::optional<FileError> FakeFileSystem::ReplaceFile(const std::string& rawPath,
-                                                     std::string_view bytes) {
+FileResult<void> FakeFileSystem::ReplaceFile(const std::string& rawPath, std::string_view bytes) {
   const std::string path = Normalized(rawPath);
   if (const auto failure = replaceFailures_.find(path); failure != replaceFailures_.end()) {
     return failure->second;
@@ -222,36 +221,28 @@ std::optional<FileError> FakeFileSystem::ReplaceFile(const std::string& rawPath,
   if (existing != nullptr && existing->type != EntryType::kRegularFile) return InvalidPathError();
   AddFile(path, std::string(bytes));
   nodes_.at(path).identity = nextIdentity_++;  // a new file renamed over the old one
-  return std::nullopt;
+  return {};
 }
 
 FileLocking FakeFileSystem::LockFile(const std::string& rawPath, WhenMissing whenMissing) {
   const std::string path = Normalized(rawPath);
-  FileLocking locking;
   if (const auto failure = lockFailures_.find(path); failure != lockFailures_.end()) {
-    locking.error = failure->second;
-    return locking;
+    return failure->second;
   }
   const Node* existing = Find(path);
   const Node* parent = Find(ParentOf(path));
-  if (existing != nullptr && existing->type != EntryType::kRegularFile) {
-    locking.error = InvalidPathError();
-  } else if (path.empty() || path == "/" || parent == nullptr ||
-             parent->type != EntryType::kFolder) {
-    locking.error = PathNotFoundError();
-  } else if (existing == nullptr && whenMissing == WhenMissing::kFail) {
-    locking.error = FileNotFoundError();
-  } else if (existing != nullptr && existing->readOnly) {
-    locking.error = PermissionDeniedError();
+  if (existing != nullptr && existing->type != EntryType::kRegularFile) return InvalidPathError();
+  if (path.empty() || path == "/" || parent == nullptr || parent->type != EntryType::kFolder) {
+    return PathNotFoundError();
   }
-  if (locking.error) return locking;
+  if (existing == nullptr && whenMissing == WhenMissing::kFail) return FileNotFoundError();
+  if (existing != nullptr && existing->readOnly) return PermissionDeniedError();
   const bool created = existing == nullptr;
   if (created) AddFile(path, "");
-  locking.file = std::make_unique<FakeLockedFile>(*this, path, created);
-  return locking;
+  return FileLocking(std::make_unique<FakeLockedFile>(*this, path, created));
 }
 
-std::optional<FileError> FakeFileSystem::CreateFolder(const std::string& rawPath) {
+FileResult<void> FakeFileSystem::CreateFolder(const std::string& rawPath) {
   const std::string path = Normalized(rawPath);
   if (path.empty()) return PathNotFoundError();
   for (std::string above = path;; above = ParentOf(above)) {
@@ -260,19 +251,19 @@ std::optional<FileError> FakeFileSystem::CreateFolder(const std::string& rawPath
     if (above == "/") break;
   }
   AddFolder(path);
-  return std::nullopt;
+  return {};
 }
 
-FolderCreation FakeFileSystem::CreateTemporaryFolder(std::string_view prefix) {
+FileResult<std::string> FakeFileSystem::CreateTemporaryFolder(std::string_view prefix) {
   std::string path;
   do {
     path = "/tmp/" + std::string(prefix) + std::to_string(++temporaryFolders_);
   } while (Find(path) != nullptr);
   AddFolder(path);
-  return FolderCreation{path, std::nullopt};
+  return path;
 }
 
-std::optional<FileError> FakeFileSystem::RemoveFolder(const std::string& rawPath) {
+FileResult<void> FakeFileSystem::RemoveFolder(const std::string& rawPath) {
   const std::string path = Normalized(rawPath);
   if (path.empty() || path == "/") return InvalidPathError();
   const std::string below = path + "/";
@@ -280,7 +271,7 @@ std::optional<FileError> FakeFileSystem::RemoveFolder(const std::string& rawPath
     it = nodes_.erase(it);
   }
   RemoveNode(path);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace kanbelogen

@@ -58,14 +58,14 @@ class FakeFileSystem final : public FileSystem {
   std::optional<PathStatus> Status(const std::string& path) override;
   /// The fake has no symbolic links: path itself, without a "/" at its end.
   std::optional<std::string> WriteTarget(const std::string& path) override;
-  std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override;
+  FileResult<void> ReplaceFile(const std::string& path, std::string_view bytes) override;
   /// One process holds the fake, so the lock excludes nobody; reads and writes through it meet
   /// the failures injected for its path.
   FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override;
-  std::optional<FileError> CreateFolder(const std::string& path) override;
+  FileResult<void> CreateFolder(const std::string& path) override;
   /// "/tmp/" + prefix + a number, counting from 1.
-  FolderCreation CreateTemporaryFolder(std::string_view prefix) override;
-  std::optional<FileError> RemoveFolder(const std::string& path) override;
+  FileResult<std::string> CreateTemporaryFolder(std::string_view prefix) override;
+  FileResult<void> RemoveFolder(const std::string& path) override;
 
  private:
   class FakeLockedFile;

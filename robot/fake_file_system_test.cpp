@@ -49,7 +49,7 @@ TEST(FakeFileSystemTest, KindsOfPath) {
   for (const char* path : {"", "/missing", "/robot/walk.msf", "/robot/fifo"}) {
     const FolderListing listing = fileSystem.ListFolder(path);
     ASSERT_TRUE(listing.error.has_value()) << path;
-    EXPECT_EQ(listing.error->number, PathNotFoundError().number) << path;
+    EXPECT_EQ(listing.error->kind, FileErrorKind::kPathNotFound) << path;
   }
 }
 
@@ -64,12 +64,12 @@ TEST(FakeFileSystemTest, InjectedFailures) {
   const FolderListing listing = fileSystem.ListFolder("/robot");
   EXPECT_EQ(listing.entries.size(), 2u);
   ASSERT_TRUE(listing.error.has_value());
-  EXPECT_EQ(listing.error->number, DeviceIoError().number);
+  EXPECT_EQ(listing.error->kind, FileErrorKind::kDeviceIo);
 
   const FileBytes partial = fileSystem.ReadFile("/robot/walk.msf", 100);
   EXPECT_EQ(partial.bytes, "0123");
   ASSERT_TRUE(partial.error.has_value());
-  EXPECT_EQ(partial.error->number, PermissionDeniedError().number);
+  EXPECT_EQ(partial.error->kind, FileErrorKind::kPermissionDenied);
   // A read that stops before the failure point never meets it.
   const FileBytes start = fileSystem.ReadFile("/robot/walk.msf", 3);
   EXPECT_EQ(start.bytes, "012");
@@ -78,8 +78,8 @@ TEST(FakeFileSystemTest, InjectedFailures) {
   EXPECT_EQ(fileSystem.ReadCount("/robot/walk.msf"), 2);
 
   const auto replaced = fileSystem.ReplaceFile("/robot/robot.ini", "new");
-  ASSERT_TRUE(replaced.has_value());
-  EXPECT_EQ(replaced->number, DiskFullError().number);
+  ASSERT_FALSE(replaced.ok());
+  EXPECT_EQ(replaced.failure().kind, FileErrorKind::kDiskFull);
   EXPECT_EQ(fileSystem.FileContent("/robot/robot.ini"), "old");
 }
 
@@ -90,15 +90,14 @@ TEST(FakeFileSystemTest, ReadsAndReplacesFiles) {
   EXPECT_EQ(whole.bytes, "0123456789");
   EXPECT_FALSE(whole.truncated);
 
-  EXPECT_EQ(fileSystem.ReadFile("/robot/missing.msf", 10).error->number,
-            FileNotFoundError().number);
-  EXPECT_EQ(fileSystem.ReadFile("/nowhere/walk.msf", 10).error->number, PathNotFoundError().number);
-  EXPECT_EQ(fileSystem.ReadFile("/robot", 10).error->number, InvalidPathError().number);
+  EXPECT_EQ(fileSystem.ReadFile("/robot/missing.msf", 10).error->kind, FileErrorKind::kNotFound);
+  EXPECT_EQ(fileSystem.ReadFile("/nowhere/walk.msf", 10).error->kind, FileErrorKind::kPathNotFound);
+  EXPECT_EQ(fileSystem.ReadFile("/robot", 10).error->kind, FileErrorKind::kInvalidPath);
 
-  EXPECT_FALSE(fileSystem.ReplaceFile("/robot/new.ini", "[A]").has_value());
+  EXPECT_TRUE(fileSystem.ReplaceFile("/robot/new.ini", "[A]").ok());
   EXPECT_EQ(fileSystem.FileContent("/robot/new.ini"), "[A]");
-  EXPECT_TRUE(fileSystem.ReplaceFile("/nowhere/new.ini", "[A]").has_value());
-  EXPECT_TRUE(fileSystem.ReplaceFile("/robot", "[A]").has_value());
+  EXPECT_FALSE(fileSystem.ReplaceFile("/nowhere/new.ini", "[A]").ok());
+  EXPECT_FALSE(fileSystem.ReplaceFile("/robot", "[A]").ok());
   EXPECT_EQ(fileSystem.FileContent("/robot"), std::nullopt);
 }
 
@@ -115,7 +114,7 @@ TEST(FakeFileSystemTest, TellsFilesApartByIdentityAndANewFileByANewOne) {
   EXPECT_EQ(fileSystem.Status("/robot/")->type, EntryType::kFolder);
   EXPECT_EQ(fileSystem.Status("/robot/pipe")->type, EntryType::kOther);
   EXPECT_FALSE(fileSystem.Status("/robot/missing").has_value());
-  ASSERT_FALSE(fileSystem.ReplaceFile("/robot/walk.msf", "0+3").has_value());
+  ASSERT_TRUE(fileSystem.ReplaceFile("/robot/walk.msf", "0+3").ok());
   EXPECT_NE(fileSystem.Status("/robot/walk.msf")->identity, walk->identity);
 }
 
@@ -127,31 +126,32 @@ TEST(FakeFileSystemTest, LocksFilesForEditingWithTheInjectedFailures) {
   fileSystem.AddOther("/robot/pipe");
   {
     FileLocking locking = fileSystem.LockFile("/robot/robot.ini", WhenMissing::kFail);
-    ASSERT_TRUE(locking.file);
-    EXPECT_EQ(locking.file->Read(10).bytes, "old");
-    EXPECT_FALSE(locking.file->Write("new").has_value());
-    EXPECT_EQ(locking.file->Write("again")->number, InvalidArgumentError().number);
+    ASSERT_TRUE(locking.ok());
+    LockedFile& file = **locking;
+    EXPECT_EQ(file.Read(10).bytes, "old");
+    EXPECT_TRUE(file.Write("new").ok());
+    EXPECT_EQ(file.Write("again").failure().kind, FileErrorKind::kInvalidArgument);
   }
   EXPECT_EQ(fileSystem.FileContent("/robot/robot.ini"), "new");
   {
     FileLocking locking = fileSystem.LockFile("/robot/full.ini", WhenMissing::kFail);
-    ASSERT_TRUE(locking.file);
-    EXPECT_EQ(locking.file->Write("new")->number, DiskFullError().number);
+    ASSERT_TRUE(locking.ok());
+    EXPECT_EQ((*locking)->Write("new").failure().kind, FileErrorKind::kDiskFull);
   }
   EXPECT_EQ(fileSystem.FileContent("/robot/full.ini"), "old");
-  EXPECT_EQ(fileSystem.LockFile("/robot/missing.ini", WhenMissing::kFail).error->number,
-            FileNotFoundError().number);
-  EXPECT_EQ(fileSystem.LockFile("/nowhere/x.ini", WhenMissing::kCreate).error->number,
-            PathNotFoundError().number);
-  EXPECT_EQ(fileSystem.LockFile("/robot/pipe", WhenMissing::kCreate).error->number,
-            InvalidPathError().number);
-  EXPECT_EQ(fileSystem.LockFile("", WhenMissing::kCreate).error->number,
-            PathNotFoundError().number);
+  EXPECT_EQ(fileSystem.LockFile("/robot/missing.ini", WhenMissing::kFail).failure().kind,
+            FileErrorKind::kNotFound);
+  EXPECT_EQ(fileSystem.LockFile("/nowhere/x.ini", WhenMissing::kCreate).failure().kind,
+            FileErrorKind::kPathNotFound);
+  EXPECT_EQ(fileSystem.LockFile("/robot/pipe", WhenMissing::kCreate).failure().kind,
+            FileErrorKind::kInvalidPath);
+  EXPECT_EQ(fileSystem.LockFile("", WhenMissing::kCreate).failure().kind,
+            FileErrorKind::kPathNotFound);
   // A file the lock created and nobody wrote goes again.
-  fileSystem.LockFile("/robot/new.ini", WhenMissing::kCreate);
+  ASSERT_TRUE(fileSystem.LockFile("/robot/new.ini", WhenMissing::kCreate).ok());
   EXPECT_EQ(fileSystem.FileContent("/robot/new.ini"), std::nullopt);
   EXPECT_EQ(fileSystem.ListFolder("/robot").entries.size(), 3u);
-  fileSystem.LockFile("/robot/new.ini", WhenMissing::kCreate).file->Write("[A]");
+  ASSERT_TRUE((*fileSystem.LockFile("/robot/new.ini", WhenMissing::kCreate))->Write("[A]").ok());
   EXPECT_EQ(fileSystem.FileContent("/robot/new.ini"), "[A]");
 }
 

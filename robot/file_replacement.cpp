@@ -17,8 +17,8 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 // The limit of the kernels' own link following.
 constexpr int kMaxLinkHops = 40;
 
-std::optional<FileError> Interrupted(const ReplaceInterruption& interruption, ReplaceStep step) {
-  if (!interruption) return std::nullopt;
+FileResult<void> Interrupted(const ReplaceInterruption& interruption, ReplaceStep step) {
+  if (!interruption) return {};
   return interruption(step);
 }
 
@@ -29,7 +29,7 @@ FileError LastFileError() {
 // A failure to create a file beside the target that writing in place may not meet: the folder
 // refuses new names while the file itself may still be written.
 bool FolderRefusesNewFiles(const FileError& error) {
-  return error.number == PermissionDeniedError().number;
+  return FileErrorNumber(error.kind) == FileErrorNumber(FileErrorKind::kPermissionDenied);
 }
 
 bool AllDigits(std::u8string_view text) {
@@ -41,11 +41,11 @@ fs::path FolderOf(const fs::path& target) {
   return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
 
-std::optional<FileError> WriteInSteps(platform::Descriptor fd, std::string_view bytes,
-                                      const ReplaceInterruption& interruption) {
+FileResult<void> WriteInSteps(platform::Descriptor fd, std::string_view bytes,
+                              const ReplaceInterruption& interruption) {
   const std::size_t half = bytes.size() / 2;
-  if (auto error = WriteAll(fd, bytes.substr(0, half))) return error;
-  if (auto error = Interrupted(interruption, ReplaceStep::kWriteContent)) return error;
+  if (auto written = WriteAll(fd, bytes.substr(0, half)); !written) return written;
+  if (auto step = Interrupted(interruption, ReplaceStep::kWriteContent); !step) return step;
   return WriteAll(fd, bytes.substr(half));
 }
 
@@ -94,24 +94,24 @@ std::optional<std::string> ReadWhole(platform::Descriptor fd) {
 // cut: the writes themselves give it its length, so that a system that cannot cut (a failing
 // device) still takes every write that does not shrink the file, and the old content of a failed
 // write goes back whole.
-std::optional<FileError> CutTo(platform::Descriptor fd, std::uint64_t size,
-                               const ReplaceInterruption& interruption) {
+FileResult<void> CutTo(platform::Descriptor fd, std::uint64_t size,
+                       const ReplaceInterruption& interruption) {
   const std::optional<platform::FileInfo> info = platform::Inspect(fd);
   if (!info) return LastFileError();
-  if (info->size <= size) return std::nullopt;
-  if (auto error = Interrupted(interruption, ReplaceStep::kCutToSize)) return error;
+  if (info->size <= size) return {};
+  if (auto step = Interrupted(interruption, ReplaceStep::kCutToSize); !step) return step;
   if (!platform::Truncate(fd, size)) return LastFileError();
-  return std::nullopt;
+  return {};
 }
 
-std::optional<FileError> WriteFromStart(platform::Descriptor fd, std::string_view bytes,
-                                        const ReplaceInterruption& interruption) {
+FileResult<void> WriteFromStart(platform::Descriptor fd, std::string_view bytes,
+                                const ReplaceInterruption& interruption) {
   if (!platform::SeekTo(fd, 0)) return LastFileError();
-  if (auto error = WriteInSteps(fd, bytes, interruption)) return error;
-  if (auto error = CutTo(fd, bytes.size(), interruption)) return error;
-  if (auto error = Interrupted(interruption, ReplaceStep::kFlushToDisk)) return error;
+  if (auto written = WriteInSteps(fd, bytes, interruption); !written) return written;
+  if (auto cut = CutTo(fd, bytes.size(), interruption); !cut) return cut;
+  if (auto step = Interrupted(interruption, ReplaceStep::kFlushToDisk); !step) return step;
   if (!platform::Sync(fd)) return LastFileError();
-  return std::nullopt;
+  return {};
 }
 
 // Puts old back as the whole content of fd after a failed write, as far as the system lets it:
@@ -120,8 +120,8 @@ std::optional<FileError> WriteFromStart(platform::Descriptor fd, std::string_vie
 void PutBack(platform::Descriptor fd, std::string_view old,
              const ReplaceInterruption& interruption) {
   if (!platform::SeekTo(fd, 0)) return;
-  if (WriteAll(fd, old)) return;
-  if (CutTo(fd, old.size(), interruption)) return;
+  if (!WriteAll(fd, old)) return;
+  if (!CutTo(fd, old.size(), interruption)) return;
   platform::Sync(fd);
 }
 
@@ -181,7 +181,7 @@ void RemoveStaleTemporaries(const fs::path& target) {
   }
 }
 
-std::optional<FileError> WriteAll(platform::Descriptor fd, std::string_view bytes) {
+FileResult<void> WriteAll(platform::Descriptor fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const long long count =
         platform::WriteSome(fd, bytes.data(), std::min(bytes.size(), kChunkBytes));
@@ -190,19 +190,19 @@ std::optional<FileError> WriteAll(platform::Descriptor fd, std::string_view byte
     if (count == 0) return DiskFullError();
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
-  return std::nullopt;
+  return {};
 }
 
 RenameOutcome ReplaceByRename(const fs::path& target, std::string_view bytes,
                               const Keeping& keeping, const ReplaceInterruption& interruption) {
   RenameOutcome outcome;
   if (!target.has_filename() || !StillWritable(target)) {
-    outcome.error = InvalidPathError();
+    outcome.written = InvalidPathError();
     return outcome;
   }
-  if (auto error = Interrupted(interruption, ReplaceStep::kCreateTemporary)) {
-    outcome.cannotKeep = FolderRefusesNewFiles(*error);
-    outcome.error = error;
+  if (auto step = Interrupted(interruption, ReplaceStep::kCreateTemporary); !step) {
+    outcome.cannotKeep = FolderRefusesNewFiles(step.failure());
+    outcome.written = step;
     return outcome;
   }
   fs::path temporary;
@@ -213,47 +213,49 @@ RenameOutcome ReplaceByRename(const fs::path& target, std::string_view bytes,
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    outcome.error = errno == ENOENT ? PathNotFoundError() : LastFileError();
-    outcome.cannotKeep = FolderRefusesNewFiles(*outcome.error);
+    const FileError error = errno == ENOENT ? PathNotFoundError() : LastFileError();
+    outcome.cannotKeep = FolderRefusesNewFiles(error);
+    outcome.written = error;
     return outcome;
   }
 
-  std::optional<FileError> error;
+  // Each step runs only while the ones before it went well.
+  FileResult<void> written;
   if (!MakeLikeOriginal(fd, keeping)) {
     outcome.cannotKeep = true;
-    error = PermissionDeniedError();
+    written = PermissionDeniedError();
   }
-  if (!error) error = WriteInSteps(fd, bytes, interruption);
-  if (!error) error = Interrupted(interruption, ReplaceStep::kFlushToDisk);
-  if (!error && !platform::Sync(fd)) error = LastFileError();
-  if (!error) error = Interrupted(interruption, ReplaceStep::kCloseTemporary);
+  if (written) written = WriteInSteps(fd, bytes, interruption);
+  if (written) written = Interrupted(interruption, ReplaceStep::kFlushToDisk);
+  if (written && !platform::Sync(fd)) written = LastFileError();
+  if (written) written = Interrupted(interruption, ReplaceStep::kCloseTemporary);
   const bool closed = platform::Close(fd);
-  if (!error && !closed) error = LastFileError();
-  if (!error) error = Interrupted(interruption, ReplaceStep::kRenameOverTarget);
-  if (!error && !StillWritable(target)) error = InvalidPathError();
-  if (!error) {
+  if (written && !closed) written = LastFileError();
+  if (written) written = Interrupted(interruption, ReplaceStep::kRenameOverTarget);
+  if (written && !StillWritable(target)) written = InvalidPathError();
+  if (written) {
     std::error_code code;
     fs::rename(temporary, target, code);
-    if (code) error = FileErrorFromCode(code);
+    if (code) written = FileErrorFromCode(code);
   }
-  if (error) {
+  if (!written) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    outcome.error = error;
+    outcome.written = written;
     return outcome;
   }
   platform::SyncFolder(FolderOf(target));
   return outcome;
 }
 
-std::optional<FileError> OverwriteInPlace(platform::Descriptor fd, std::string_view bytes,
-                                          const ReplaceInterruption& interruption) {
+FileResult<void> OverwriteInPlace(platform::Descriptor fd, std::string_view bytes,
+                                  const ReplaceInterruption& interruption) {
   const std::optional<std::string> old = ReadWhole(fd);
   if (!old) return LastFileError();
   if (!platform::ReserveSpace(fd, bytes.size())) return DiskFullError();
-  const std::optional<FileError> error = WriteFromStart(fd, bytes, interruption);
-  if (error) PutBack(fd, *old, interruption);
-  return error;
+  FileResult<void> written = WriteFromStart(fd, bytes, interruption);
+  if (!written) PutBack(fd, *old, interruption);
+  return written;
 }
 
 }  // namespace kanbelogen::file_replacement

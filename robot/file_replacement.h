@@ -37,7 +37,7 @@ struct Keeping {
 
 /// How a rename went.
 struct RenameOutcome {
-  std::optional<FileError> error;
+  FileResult<void> written;
   /// Nothing was changed because the new file could not be made like the old one: no file may
   /// be created beside it, or its owner, group or extended attributes cannot be given.
   bool cannotKeep = false;
@@ -55,10 +55,10 @@ RenameOutcome ReplaceByRename(const std::filesystem::path& target, std::string_v
 /// fails, the old content is written back, and the file cut to its old length if the write made
 /// it longer: a write that needs no cut succeeds where the file cannot be cut, and one that fails
 /// leaves exactly the old content.
-std::optional<FileError> OverwriteInPlace(file_platform::Descriptor fd, std::string_view bytes,
-                                          const ReplaceInterruption& interruption);
+FileResult<void> OverwriteInPlace(file_platform::Descriptor fd, std::string_view bytes,
+                                  const ReplaceInterruption& interruption);
 
 /// Writes all of bytes at fd's position.
-std::optional<FileError> WriteAll(file_platform::Descriptor fd, std::string_view bytes);
+FileResult<void> WriteAll(file_platform::Descriptor fd, std::string_view bytes);
 
 }  // namespace kanbelogen::file_replacement

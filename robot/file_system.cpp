@@ -136,10 +136,10 @@ FileBytes ReadOpenFile(Descriptor fd, std::size_t maxBytes) {
 
 // The file that writing to path writes (see file_replacement::FollowLinks), or the failure for
 // a loop of links.
-std::optional<fs::path> TargetOfWrite(const fs::path& path, std::optional<FileError>& error) {
+FileResult<fs::path> TargetOfWrite(const fs::path& path) {
   std::optional<fs::path> target = file_replacement::FollowLinks(path);
-  if (!target) error = FileErrorFromErrno(ELOOP);
-  return target;
+  if (!target) return FileErrorFromErrno(ELOOP);
+  return std::move(*target);
 }
 
 // A locked file of the machine. Write renames a new file over it or overwrites it in place; in
@@ -172,20 +172,20 @@ class MachineLockedFile final : public LockedFile {
     return ReadOpenFile(fd_, maxBytes);
   }
 
-  std::optional<FileError> Write(std::string_view bytes) override {
+  FileResult<void> Write(std::string_view bytes) override {
     if (written_) return InvalidArgumentError();
-    std::optional<FileError> error;
+    FileResult<void> written;
     try {
-      error = WriteOnce(bytes);
+      written = WriteOnce(bytes);
     } catch (...) {
-      error = DeviceIoError();
+      written = DeviceIoError();
     }
-    if (!error) written_ = true;
-    return error;
+    if (written) written_ = true;
+    return written;
   }
 
  private:
-  std::optional<FileError> WriteOnce(std::string_view bytes) {
+  FileResult<void> WriteOnce(std::string_view bytes) {
     file_replacement::RemoveStaleTemporaries(target_);
     const std::optional<platform::FileInfo> info = platform::Inspect(fd_);
     if (!info) return FileErrorFromErrno(errno);
@@ -194,10 +194,10 @@ class MachineLockedFile final : public LockedFile {
     const file_replacement::RenameOutcome renamed =
         file_replacement::ReplaceByRename(target_, bytes, {info, fd_}, interruption_);
     if (renamed.cannotKeep) return InPlace(bytes);
-    return renamed.error;
+    return renamed.written;
   }
 
-  std::optional<FileError> InPlace(std::string_view bytes) {
+  FileResult<void> InPlace(std::string_view bytes) {
     return file_replacement::OverwriteInPlace(fd_, bytes, interruption_);
   }
 
@@ -286,28 +286,27 @@ class MachineFileSystem final : public FileSystem {
     }
   }
 
-  std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
+  FileResult<void> ReplaceFile(const std::string& path, std::string_view bytes) override {
     if (path.empty()) return PathNotFoundError();
     try {
-      std::optional<FileError> error;
-      const std::optional<fs::path> target = TargetOfWrite(ToPath(path), error);
-      if (!target) return error;
+      const FileResult<fs::path> target = TargetOfWrite(ToPath(path));
+      if (!target) return target.failure();
       file_replacement::RemoveStaleTemporaries(*target);
       file_replacement::Keeping keeping;
       keeping.original = platform::InspectPath(*target);
-      return file_replacement::ReplaceByRename(*target, bytes, keeping, interruption_).error;
+      return file_replacement::ReplaceByRename(*target, bytes, keeping, interruption_).written;
     } catch (...) {
       return DeviceIoError();
     }
   }
 
-  std::optional<FileError> CreateFolder(const std::string& path) override {
+  FileResult<void> CreateFolder(const std::string& path) override {
     if (path.empty()) return PathNotFoundError();
     try {
       std::error_code code;
       fs::create_directories(ToPath(path), code);
       std::error_code checked;
-      if (fs::is_directory(ToPath(path), checked)) return std::nullopt;
+      if (fs::is_directory(ToPath(path), checked)) return {};
       if (!code || fs::exists(fs::symlink_status(ToPath(path), checked))) return InvalidPathError();
       return FileErrorFromErrorCode(code);
     } catch (...) {
@@ -315,15 +314,11 @@ class MachineFileSystem final : public FileSystem {
     }
   }
 
-  FolderCreation CreateTemporaryFolder(std::string_view prefix) override {
-    FolderCreation creation;
+  FileResult<std::string> CreateTemporaryFolder(std::string_view prefix) override {
     try {
       std::error_code code;
       const fs::path base = fs::temp_directory_path(code);
-      if (code) {
-        creation.error = FileErrorFromErrorCode(code);
-        return creation;
-      }
+      if (code) return FileErrorFromErrorCode(code);
       constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
       std::random_device random;
       for (int attempt = 0; attempt < 100; ++attempt) {
@@ -340,45 +335,34 @@ class MachineFileSystem final : public FileSystem {
           fs::remove(folder, code);
           break;
         }
-        creation.path = FromPath(folder);
-        return creation;
+        return FromPath(folder);
       }
-      creation.error = code ? FileErrorFromErrorCode(code) : PermissionDeniedError();
+      return code ? FileErrorFromErrorCode(code) : PermissionDeniedError();
     } catch (...) {
-      creation.error = DeviceIoError();
+      return DeviceIoError();
     }
-    return creation;
   }
 
-  std::optional<FileError> RemoveFolder(const std::string& path) override {
+  FileResult<void> RemoveFolder(const std::string& path) override {
     if (path.empty()) return PathNotFoundError();
     try {
       std::error_code code;
       fs::remove_all(ToPath(path), code);
       if (code) return FileErrorFromErrorCode(code);
-      return std::nullopt;
+      return {};
     } catch (...) {
       return DeviceIoError();
     }
   }
 
   FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override {
-    FileLocking locking;
-    if (path.empty()) {
-      locking.error = FileNotFoundError();
-      return locking;
-    }
+    if (path.empty()) return FileNotFoundError();
     try {
-      std::optional<FileError> error;
-      const std::optional<fs::path> target = TargetOfWrite(ToPath(path), error);
-      if (!target) {
-        locking.error = error;
-        return locking;
-      }
+      const FileResult<fs::path> target = TargetOfWrite(ToPath(path));
+      if (!target) return target.failure();
       return Lock(*target, whenMissing);
     } catch (...) {
-      locking.error = DeviceIoError();
-      return locking;
+      return DeviceIoError();
     }
   }
 
@@ -414,32 +398,31 @@ class MachineFileSystem final : public FileSystem {
   }
 
   // Opens the file at target for editing, creating it when missing and asked to; sets created.
-  static Descriptor OpenOrCreate(const fs::path& target, WhenMissing whenMissing, bool& created,
-                                 std::optional<FileError>& error) {
+  // The descriptor is -1 when another writer made the file meanwhile: then start over.
+  static FileResult<Descriptor> OpenOrCreate(const fs::path& target, WhenMissing whenMissing,
+                                             bool& created) {
     created = false;
     const std::optional<platform::FileInfo> before = platform::InspectPath(target);
-    if (before && !before->regular) {
-      error = InvalidPathError();  // never opened: a device may act on an open
-      return -1;
-    }
+    // Never opened: a device may act on an open.
+    if (before && !before->regular) return InvalidPathError();
     Descriptor fd = platform::OpenForEditing(target);
     if (fd < 0 && errno == ENOENT && whenMissing == WhenMissing::kCreate) {
       fd = platform::CreateExclusive(target);
       created = fd >= 0;
-      if (fd < 0 && errno == EEXIST) return -1;  // another writer made it: start over
+      if (fd < 0 && errno == EEXIST) return -1;
     }
-    if (fd < 0) error = OpenError(errno, target);
+    if (fd < 0) return OpenError(errno, target);
     return fd;
   }
 
   // Waits for the lock on fd until deadline.
-  static std::optional<FileError> WaitForLock(Descriptor fd,
-                                              std::chrono::steady_clock::time_point deadline) {
+  static FileResult<void> WaitForLock(Descriptor fd,
+                                      std::chrono::steady_clock::time_point deadline) {
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
       switch (platform::TryLockExclusive(fd)) {
         case platform::LockAttempt::kLocked:
-          return std::nullopt;
+          return {};
         case platform::LockAttempt::kFailed:
           return FileErrorFromErrno(errno);
         case platform::LockAttempt::kHeldByAnother:
@@ -455,38 +438,31 @@ class MachineFileSystem final : public FileSystem {
   // leaves the lock on a file that no longer has the name: then the new file is opened and
   // locked in turn.
   FileLocking Lock(const fs::path& target, WhenMissing whenMissing) const {
-    FileLocking locking;
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
       bool created = false;
-      const Descriptor fd = OpenOrCreate(target, whenMissing, created, locking.error);
-      if (locking.error) return locking;
+      const FileResult<Descriptor> opened = OpenOrCreate(target, whenMissing, created);
+      if (!opened) return opened.failure();
+      const Descriptor fd = *opened;
       if (fd < 0) {
         if (std::chrono::steady_clock::now() < deadline) continue;
-        locking.error = PermissionDeniedError();
-        return locking;
+        return PermissionDeniedError();
       }
       const std::optional<platform::FileInfo> info = platform::Inspect(fd);
       if (!info || !info->regular) {
         platform::Close(fd);
-        locking.error = InvalidPathError();
-        return locking;
+        return InvalidPathError();
       }
-      if (auto error = WaitForLock(fd, deadline)) {
+      if (const FileResult<void> locked = WaitForLock(fd, deadline); !locked) {
         platform::Close(fd);
-        locking.error = error;
-        return locking;
+        return locked.failure();
       }
       const std::optional<platform::FileInfo> named = platform::InspectPath(target);
       if (named && named->identity == info->identity) {
-        locking.file = std::make_unique<MachineLockedFile>(fd, target, created, interruption_);
-        return locking;
+        return FileLocking(std::make_unique<MachineLockedFile>(fd, target, created, interruption_));
       }
       platform::Close(fd);
-      if (std::chrono::steady_clock::now() >= deadline) {
-        locking.error = PermissionDeniedError();
-        return locking;
-      }
+      if (std::chrono::steady_clock::now() >= deadline) return PermissionDeniedError();
     }
   }
 
@@ -495,15 +471,15 @@ class MachineFileSystem final : public FileSystem {
 
 }  // namespace
 
-std::optional<FileError> FileSystem::CreateFolder(const std::string&) {
+FileResult<void> FileSystem::CreateFolder(const std::string&) {
   return PermissionDeniedError();
 }
 
-FolderCreation FileSystem::CreateTemporaryFolder(std::string_view) {
-  return FolderCreation{"", PermissionDeniedError()};
+FileResult<std::string> FileSystem::CreateTemporaryFolder(std::string_view) {
+  return PermissionDeniedError();
 }
 
-std::optional<FileError> FileSystem::RemoveFolder(const std::string&) {
+FileResult<void> FileSystem::RemoveFolder(const std::string&) {
   return PermissionDeniedError();
 }
 

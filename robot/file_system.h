@@ -68,7 +68,7 @@ class LockedFile {
   /// Makes bytes the whole content of the file. The file keeps its names (every hard link, and
   /// the symbolic link it was reached through), its mode, and where the writer may set them its
   /// owner, group and extended attributes. On a failure the file holds its old content.
-  virtual std::optional<FileError> Write(std::string_view bytes) = 0;
+  virtual FileResult<void> Write(std::string_view bytes) = 0;
 };
 
 /// What to do when the file to lock does not exist.
@@ -78,16 +78,7 @@ enum class WhenMissing {
 };
 
 /// A file locked for editing, or why it could not be.
-struct FileLocking {
-  std::unique_ptr<LockedFile> file;  ///< set when error is not
-  std::optional<FileError> error;
-};
-
-/// A folder made for one job, or why it could not be made.
-struct FolderCreation {
-  std::string path;  ///< set when error is not
-  std::optional<FileError> error;
-};
+using FileLocking = FileResult<std::unique_ptr<LockedFile>>;
 
 /// The file-system seam of the robot subsystem. Paths are UTF-8 texts. Tests replace it with a
 /// fake that injects failures; the real one is RealFileSystem(). The reading operations
@@ -118,7 +109,7 @@ class FileSystem {
   /// content: writes a temporary file in the same folder, flushes it and renames it over path.
   /// Only a regular file or a new name is written: a folder, FIFO, socket or device is refused
   /// (InvalidPathError()) and left alone.
-  virtual std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) = 0;
+  virtual FileResult<void> ReplaceFile(const std::string& path, std::string_view bytes) = 0;
   /// Opens the regular file at path and locks it for one read-modify-write (see LockedFile).
   /// Waits for another writer's lock at most a few seconds, then fails with
   /// PermissionDeniedError(). A folder, FIFO, socket or device is refused (InvalidPathError()).
@@ -130,14 +121,14 @@ class FileSystem {
 
   /// Makes the folder at path and every missing folder above it; success when a folder is there
   /// already. Something else in the way is refused (InvalidPathError()).
-  virtual std::optional<FileError> CreateFolder(const std::string& path);
+  virtual FileResult<void> CreateFolder(const std::string& path);
   /// Makes a new, empty folder in the system's folder for temporary files, named prefix followed
   /// by random letters and digits, that only this user may enter (mode 0700 where the system has
-  /// modes). Never takes a folder or link that is there already.
-  virtual FolderCreation CreateTemporaryFolder(std::string_view prefix);
+  /// modes), and gives its path. Never takes a folder or link that is there already.
+  virtual FileResult<std::string> CreateTemporaryFolder(std::string_view prefix);
   /// Removes the folder at path with everything in it; symbolic links in it are removed, never
   /// followed. Success when nothing is there.
-  virtual std::optional<FileError> RemoveFolder(const std::string& path);
+  virtual FileResult<void> RemoveFolder(const std::string& path);
 };
 
 /// The file system of the machine, through the C++ standard library and the system's calls.
@@ -171,11 +162,11 @@ enum class ReplaceStep {
   kCutToSize          ///< cut a file written in place to its length (only where it must shrink)
 };
 
-/// Consulted before each step of ReplaceFile and LockedFile::Write; an error it returns stops
+/// Consulted before each step of ReplaceFile and LockedFile::Write; a failure it returns stops
 /// the replacement as if that step had failed (the temporary file is removed and the target left
 /// as it was). A write in place consults kWriteContent, kCutToSize and kFlushToDisk, and
 /// kCutToSize again when it puts the old content back.
-using ReplaceInterruption = std::function<std::optional<FileError>(ReplaceStep step)>;
+using ReplaceInterruption = std::function<FileResult<void>(ReplaceStep step)>;
 
 /// A machine file system whose writes consult interruption, so that tests can break off a
 /// write at any step.

@@ -50,12 +50,12 @@ class FileSystemTest : public testing::Test {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
   }
-  // Locks path, writes bytes through the lock and releases it; the Write's failure, if any.
-  static std::optional<FileError> WriteLocked(FileSystem& files, const std::string& path,
-                                              const std::string& bytes) {
+  // Locks path, writes bytes through the lock and releases it.
+  static FileResult<void> WriteLocked(FileSystem& files, const std::string& path,
+                                      const std::string& bytes) {
     FileLocking locking = files.LockFile(path, WhenMissing::kCreate);
-    if (locking.error) return locking.error;
-    return locking.file->Write(bytes);
+    if (!locking) return locking.failure();
+    return (*locking)->Write(bytes);
   }
 
   fs::path root_;
@@ -137,8 +137,8 @@ TEST_F(FileSystemTest, ReportsAFolderThatCannotBeListedAsPathNotFound) {
   for (const ListingFailure& c : cases) {
     const FolderListing listing = files_.ListFolder(c.path);
     ASSERT_TRUE(listing.error.has_value()) << c.path;
-    EXPECT_EQ(listing.error->number, c.number) << c.path;
-    EXPECT_EQ(listing.error->description, "パスが見つかりません。");
+    EXPECT_EQ(FileErrorNumber(listing.error->kind), c.number) << c.path;
+    EXPECT_EQ(listing.error->message, "パスが見つかりません。");
     EXPECT_TRUE(listing.entries.empty());
   }
 }
@@ -208,11 +208,11 @@ TEST_F(FileSystemTest, ReportsFilesThatCannotBeReadWithoutBlocking) {
   for (const ReadFailure& c : cases) {
     const FileBytes read = files_.ReadFile(At(c.name), 100);
     ASSERT_TRUE(read.error.has_value()) << c.name;
-    EXPECT_EQ(read.error->number, c.number) << c.name << " " << read.error->description;
+    EXPECT_EQ(FileErrorNumber(read.error->kind), c.number) << c.name << " " << read.error->message;
     EXPECT_EQ(read.bytes, "");
   }
-  EXPECT_EQ(files_.ReadFile("", 100).error->number, 53);
-  EXPECT_EQ(files_.ReadFile("/dev/zero", 100).error->number, 75);
+  EXPECT_EQ(FileErrorNumber(files_.ReadFile("", 100).error->kind), 53);
+  EXPECT_EQ(FileErrorNumber(files_.ReadFile("/dev/zero", 100).error->kind), 75);
 }
 
 TEST_F(FileSystemTest, ReportsAFileThatMayNotBeRead) {
@@ -220,26 +220,26 @@ TEST_F(FileSystemTest, ReportsAFileThatMayNotBeRead) {
   fs::permissions(root_ / "robot.ini", fs::perms::none);
   const FileBytes read = files_.ReadFile(At("robot.ini"), 100);
   ASSERT_TRUE(read.error.has_value());
-  EXPECT_EQ(read.error->number, 70);
-  EXPECT_EQ(read.error->description, "アクセスが拒否されました。");
+  EXPECT_EQ(FileErrorNumber(read.error->kind), 70);
+  EXPECT_EQ(read.error->message, "アクセスが拒否されました。");
 }
 
 TEST_F(FileSystemTest, ReplaceFileCreatesOrReplacesAndLeavesNoTemporaryFile) {
   const auto before = NamesIn(root_);
-  EXPECT_FALSE(files_.ReplaceFile(At("robot.ini"), "new content").has_value());
+  EXPECT_TRUE(files_.ReplaceFile(At("robot.ini"), "new content").ok());
   EXPECT_EQ(Slurp(root_ / "robot.ini"), "new content");
-  EXPECT_FALSE(files_.ReplaceFile(At("robot.ini"), "").has_value());
+  EXPECT_TRUE(files_.ReplaceFile(At("robot.ini"), "").ok());
   EXPECT_EQ(Slurp(root_ / "robot.ini"), "");
   EXPECT_EQ(NamesIn(root_), before);
 
-  EXPECT_FALSE(files_.ReplaceFile(At("fresh.ini"), "[A]\r\nk=v\r\n").has_value());
+  EXPECT_TRUE(files_.ReplaceFile(At("fresh.ini"), "[A]\r\nk=v\r\n").ok());
   EXPECT_EQ(Slurp(root_ / "fresh.ini"), "[A]\r\nk=v\r\n");
   EXPECT_EQ(NamesIn(root_).size(), before.size() + 1);
 }
 
 TEST_F(FileSystemTest, ReplaceFileKeepsTheModeAndWritesThroughASymbolicLink) {
   fs::permissions(root_ / "robot.ini", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_FALSE(files_.ReplaceFile(At("link.ini"), "through the link").has_value());
+  EXPECT_TRUE(files_.ReplaceFile(At("link.ini"), "through the link").ok());
   EXPECT_TRUE(fs::is_symlink(root_ / "link.ini"));
   EXPECT_EQ(Slurp(root_ / "robot.ini"), "through the link");
   EXPECT_EQ(fs::status(root_ / "robot.ini").permissions(),
@@ -252,14 +252,15 @@ TEST_F(FileSystemTest, ReplaceFileReportsAPlaceItCannotWriteAndChangesNothing) {
                                {"pipe.msf", 75},       {"robot.ini/x", 76}};
   for (const ReadFailure& c : cases) {
     const auto before = NamesIn(root_);
-    const std::optional<FileError> error = files_.ReplaceFile(At(c.name), "content");
-    ASSERT_TRUE(error.has_value()) << c.name;
-    EXPECT_EQ(error->number, c.number) << c.name << " " << error->description;
+    const FileResult<void> written = files_.ReplaceFile(At(c.name), "content");
+    ASSERT_FALSE(written.ok()) << c.name;
+    EXPECT_EQ(FileErrorNumber(written.failure().kind), c.number)
+        << c.name << " " << written.failure().message;
     EXPECT_EQ(NamesIn(root_), before) << c.name;
   }
   EXPECT_EQ(NamesIn(root_ / "folder.msf"), std::vector<std::string>{"inner.msf"});
   EXPECT_TRUE(fs::is_fifo(root_ / "pipe.msf"));
-  EXPECT_EQ(files_.ReplaceFile("", "content")->number, 76);
+  EXPECT_EQ(FileErrorNumber(files_.ReplaceFile("", "content").failure().kind), 76);
 }
 
 const ReplaceStep kAllSteps[] = {ReplaceStep::kCreateTemporary, ReplaceStep::kWriteContent,
@@ -271,22 +272,21 @@ TEST_F(FileSystemTest, AReplacementBrokenOffAtAnyStepLeavesTheOriginal) {
   const auto before = NamesIn(root_);
   for (ReplaceStep failing : kAllSteps) {
     std::vector<ReplaceStep> consulted;
-    auto files = MakeRealFileSystem([&](ReplaceStep step) -> std::optional<FileError> {
+    auto files = MakeRealFileSystem([&](ReplaceStep step) -> FileResult<void> {
       consulted.push_back(step);
       if (step == failing) return DiskFullError();
-      return std::nullopt;
+      return {};
     });
-    const std::optional<FileError> error =
-        files->ReplaceFile(At("robot.ini"), std::string(100000, 'n'));
+    const FileResult<void> written = files->ReplaceFile(At("robot.ini"), std::string(100000, 'n'));
     const int index = static_cast<int>(failing);
-    ASSERT_TRUE(error.has_value()) << index;
-    EXPECT_EQ(error->number, 61) << index;
+    ASSERT_FALSE(written.ok()) << index;
+    EXPECT_EQ(FileErrorNumber(written.failure().kind), 61) << index;
     EXPECT_EQ(consulted.size(), static_cast<std::size_t>(index + 1));
     EXPECT_EQ(Slurp(root_ / "robot.ini"), original) << index;
     EXPECT_EQ(NamesIn(root_), before) << index;  // the temporary file is gone
   }
-  auto unbroken = MakeRealFileSystem([](ReplaceStep) { return std::optional<FileError>(); });
-  EXPECT_FALSE(unbroken->ReplaceFile(At("robot.ini"), "done").has_value());
+  auto unbroken = MakeRealFileSystem([](ReplaceStep) { return FileResult<void>(); });
+  EXPECT_TRUE(unbroken->ReplaceFile(At("robot.ini"), "done").ok());
   EXPECT_EQ(Slurp(root_ / "robot.ini"), "done");
 }
 
@@ -299,11 +299,11 @@ TEST_F(FileSystemTest, AProcessThatDiesMidReplacementLeavesTheOriginal) {
     const int index = static_cast<int>(dying);
     EXPECT_EXIT(
         {
-          auto files = MakeRealFileSystem([dying](ReplaceStep step) -> std::optional<FileError> {
+          auto files = MakeRealFileSystem([dying](ReplaceStep step) -> FileResult<void> {
             if (step == dying) std::_Exit(3);
-            return std::nullopt;
+            return {};
           });
-          files->ReplaceFile(At("robot.ini"), std::string(100000, 'n'));
+          static_cast<void>(files->ReplaceFile(At("robot.ini"), std::string(100000, 'n')));
           std::_Exit(0);
         },
         testing::ExitedWithCode(3), "");
@@ -343,12 +343,12 @@ TEST_F(FileSystemTest, StatusNamesTheFileBehindEveryName) {
 }
 
 TEST_F(FileSystemTest, ReplaceFileThroughADanglingLinkCreatesTheFileItNames) {
-  EXPECT_FALSE(files_.ReplaceFile(At("dangling.msf"), "made").has_value());
+  EXPECT_TRUE(files_.ReplaceFile(At("dangling.msf"), "made").ok());
   EXPECT_TRUE(fs::is_symlink(root_ / "dangling.msf"));
   EXPECT_EQ(Slurp(root_ / "nowhere"), "made");
 
   const auto before = NamesIn(root_);
-  EXPECT_EQ(files_.ReplaceFile(At("loop1.msf"), "x")->number, 76);
+  EXPECT_EQ(FileErrorNumber(files_.ReplaceFile(At("loop1.msf"), "x").failure().kind), 76);
   EXPECT_TRUE(fs::is_symlink(root_ / "loop1.msf"));
   EXPECT_EQ(NamesIn(root_), before);
 }
@@ -374,9 +374,9 @@ TEST_F(FileSystemTest, EveryWriteRemovesItsNamesStaleTemporaryFilesAndNoOthers) 
       Spit(root_ / leftover.name, "half a file");
       if (leftover.old) fs::last_write_time(root_ / leftover.name, old);
     }
-    const std::optional<FileError> error = locked ? WriteLocked(files_, At("robot.ini"), "new")
-                                                  : files_.ReplaceFile(At("robot.ini"), "new");
-    EXPECT_FALSE(error.has_value());
+    const FileResult<void> written = locked ? WriteLocked(files_, At("robot.ini"), "new")
+                                            : files_.ReplaceFile(At("robot.ini"), "new");
+    EXPECT_TRUE(written.ok());
     for (const auto& leftover : leftovers) {
       EXPECT_EQ(fs::exists(root_ / leftover.name), !leftover.removed) << leftover.name << locked;
     }
@@ -404,9 +404,9 @@ TEST_F(FileSystemTest, LockFileRefusesWhatIsNoRegularFileAndChangesNothing) {
   const auto before = NamesIn(root_);
   for (const auto& c : cases) {
     const FileLocking locking = files_.LockFile(c.path, c.whenMissing);
-    EXPECT_EQ(locking.file, nullptr) << c.path;
-    ASSERT_TRUE(locking.error.has_value()) << c.path;
-    EXPECT_EQ(locking.error->number, c.number) << c.path << " " << locking.error->description;
+    ASSERT_FALSE(locking.ok()) << c.path;
+    EXPECT_EQ(FileErrorNumber(locking.failure().kind), c.number)
+        << c.path << " " << locking.failure().message;
   }
   EXPECT_EQ(NamesIn(root_), before);
   EXPECT_TRUE(fs::is_fifo(root_ / "pipe.msf"));
@@ -414,15 +414,16 @@ TEST_F(FileSystemTest, LockFileRefusesWhatIsNoRegularFileAndChangesNothing) {
 
 TEST_F(FileSystemTest, ALockedFileReadsItsContentAndIsWrittenOnce) {
   FileLocking locking = files_.LockFile(At("link.ini"), WhenMissing::kFail);
-  ASSERT_FALSE(locking.error.has_value());
-  const FileBytes read = locking.file->Read(5);
+  ASSERT_TRUE(locking.ok());
+  std::unique_ptr<LockedFile>& file = *locking;
+  const FileBytes read = file->Read(5);
   EXPECT_EQ(read.bytes, "[Home");
   EXPECT_TRUE(read.truncated);
   EXPECT_EQ(read.identity, files_.Status(At("robot.ini"))->identity);
-  EXPECT_EQ(locking.file->Read(100).bytes, "[HomePosition]\r\nM0=90\r\n");  // from the start again
-  EXPECT_FALSE(locking.file->Write("first").has_value());
-  EXPECT_EQ(locking.file->Write("second")->number, 5);
-  locking.file.reset();
+  EXPECT_EQ(file->Read(100).bytes, "[HomePosition]\r\nM0=90\r\n");  // from the start again
+  EXPECT_TRUE(file->Write("first").ok());
+  EXPECT_EQ(FileErrorNumber(file->Write("second").failure().kind), 5);
+  file.reset();
   EXPECT_EQ(Slurp(root_ / "robot.ini"), "first");
   EXPECT_TRUE(fs::is_symlink(root_ / "link.ini"));
 }
@@ -430,15 +431,15 @@ TEST_F(FileSystemTest, ALockedFileReadsItsContentAndIsWrittenOnce) {
 TEST_F(FileSystemTest, AFileTheLockCreatedGoesAgainWhenNothingIsWritten) {
   {
     const FileLocking locking = files_.LockFile(At("fresh.ini"), WhenMissing::kCreate);
-    ASSERT_FALSE(locking.error.has_value());
-    EXPECT_EQ(locking.file->Read(100).bytes, "");
+    ASSERT_TRUE(locking.ok());
+    EXPECT_EQ((*locking)->Read(100).bytes, "");
     EXPECT_TRUE(fs::exists(root_ / "fresh.ini"));  // the lock needs a file to hold
   }
   EXPECT_FALSE(fs::exists(root_ / "fresh.ini"));
-  EXPECT_FALSE(WriteLocked(files_, At("fresh.ini"), "[A]\r\n").has_value());
+  EXPECT_TRUE(WriteLocked(files_, At("fresh.ini"), "[A]\r\n").ok());
   EXPECT_EQ(Slurp(root_ / "fresh.ini"), "[A]\r\n");
   // Through a dangling link: the file it names is made, and the link stays.
-  EXPECT_FALSE(WriteLocked(files_, At("dangling.msf"), "made").has_value());
+  EXPECT_TRUE(WriteLocked(files_, At("dangling.msf"), "made").ok());
   EXPECT_TRUE(fs::is_symlink(root_ / "dangling.msf"));
   EXPECT_EQ(Slurp(root_ / "nowhere"), "made");
 }
@@ -448,7 +449,7 @@ TEST_F(FileSystemTest, ALockedWriteKeepsHardLinksTogether) {
   const std::uint64_t inode = Inode(root_ / "robot.ini");
   for (const std::string& content :
        {std::string("short"), std::string(200000, 'l'), std::string()}) {
-    EXPECT_FALSE(WriteLocked(files_, At("hard.ini"), content).has_value());
+    EXPECT_TRUE(WriteLocked(files_, At("hard.ini"), content).ok());
     EXPECT_EQ(Slurp(root_ / "robot.ini"), content);
     EXPECT_EQ(Slurp(root_ / "hard.ini"), content);
     EXPECT_EQ(fs::hard_link_count(root_ / "robot.ini"), 2u);
@@ -462,14 +463,13 @@ TEST_F(FileSystemTest, AFailedWriteInPlaceLeavesTheOldContent) {
   const std::string original = Slurp(root_ / "robot.ini");
   for (const ReplaceStep failing : {ReplaceStep::kWriteContent, ReplaceStep::kFlushToDisk}) {
     for (const std::size_t size : {std::size_t{4}, std::size_t{100000}}) {
-      auto files = MakeRealFileSystem([failing](ReplaceStep step) -> std::optional<FileError> {
+      auto files = MakeRealFileSystem([failing](ReplaceStep step) -> FileResult<void> {
         if (step == failing) return DiskFullError();
-        return std::nullopt;
+        return {};
       });
-      const std::optional<FileError> error =
-          WriteLocked(*files, At("robot.ini"), std::string(size, 'n'));
-      ASSERT_TRUE(error.has_value());
-      EXPECT_EQ(error->number, 61);
+      const FileResult<void> written = WriteLocked(*files, At("robot.ini"), std::string(size, 'n'));
+      ASSERT_FALSE(written.ok());
+      EXPECT_EQ(FileErrorNumber(written.failure().kind), 61);
       EXPECT_EQ(Slurp(root_ / "hard.ini"), original) << static_cast<int>(failing) << " " << size;
       EXPECT_EQ(fs::hard_link_count(root_ / "robot.ini"), 2u);
     }
@@ -481,16 +481,16 @@ TEST_F(FileSystemTest, AFailedWriteInPlaceLeavesTheOldContent) {
 TEST_F(FileSystemTest, AWriteInPlaceThatCannotCutTheFileLeavesNoStrayBytes) {
   fs::create_hard_link(root_ / "robot.ini", root_ / "hard.ini");
   const std::string original = Slurp(root_ / "robot.ini");
-  auto files = MakeRealFileSystem([](ReplaceStep step) -> std::optional<FileError> {
+  auto files = MakeRealFileSystem([](ReplaceStep step) -> FileResult<void> {
     if (step == ReplaceStep::kCutToSize) return DeviceIoError();
-    return std::nullopt;
+    return {};
   });
   const std::string longer = original + "M1=45\r\n";
-  EXPECT_FALSE(WriteLocked(*files, At("robot.ini"), longer).has_value());
+  EXPECT_TRUE(WriteLocked(*files, At("robot.ini"), longer).ok());
   EXPECT_EQ(Slurp(root_ / "hard.ini"), longer);
-  const std::optional<FileError> error = WriteLocked(*files, At("robot.ini"), original);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->number, 57);
+  const FileResult<void> shorter = WriteLocked(*files, At("robot.ini"), original);
+  ASSERT_FALSE(shorter.ok());
+  EXPECT_EQ(FileErrorNumber(shorter.failure().kind), 57);
   EXPECT_EQ(Slurp(root_ / "hard.ini"), longer);
   EXPECT_EQ(Slurp(root_ / "robot.ini"), longer);
 }
@@ -499,17 +499,17 @@ TEST_F(FileSystemTest, AWriteInPlaceThatCannotCutTheFileLeavesNoStrayBytes) {
 // the file itself may be written: the lock's write overwrites it in place.
 TEST_F(FileSystemTest, ALockedWriteGoesInPlaceWhenTheFolderRefusesNewFiles) {
   const std::uint64_t inode = Inode(root_ / "robot.ini");
-  auto files = MakeRealFileSystem([](ReplaceStep step) -> std::optional<FileError> {
+  auto files = MakeRealFileSystem([](ReplaceStep step) -> FileResult<void> {
     if (step == ReplaceStep::kCreateTemporary) return PermissionDeniedError();
-    return std::nullopt;
+    return {};
   });
   const auto before = NamesIn(root_);
-  EXPECT_FALSE(WriteLocked(*files, At("robot.ini"), "in place").has_value());
+  EXPECT_TRUE(WriteLocked(*files, At("robot.ini"), "in place").ok());
   EXPECT_EQ(Slurp(root_ / "robot.ini"), "in place");
   EXPECT_EQ(Inode(root_ / "robot.ini"), inode);
   EXPECT_EQ(NamesIn(root_), before);
   // A plain replacement cannot do without the new file.
-  EXPECT_EQ(files->ReplaceFile(At("robot.ini"), "x")->number, 70);
+  EXPECT_EQ(FileErrorNumber(files->ReplaceFile(At("robot.ini"), "x").failure().kind), 70);
 }
 
 TEST_F(FileSystemTest, ALockedWriteKeepsTheOwnerGroupAndMode) {
@@ -518,7 +518,7 @@ TEST_F(FileSystemTest, ALockedWriteKeepsTheOwnerGroupAndMode) {
   fs::permissions(root_ / "robot.ini",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const std::uint64_t inode = Inode(root_ / "robot.ini");
-  EXPECT_FALSE(WriteLocked(files_, At("robot.ini"), "by root").has_value());
+  EXPECT_TRUE(WriteLocked(files_, At("robot.ini"), "by root").ok());
   struct stat info;
   ASSERT_EQ(::stat(At("robot.ini").c_str(), &info), 0);
   EXPECT_NE(static_cast<std::uint64_t>(info.st_ino), inode);  // replaced, not written in place
@@ -556,7 +556,7 @@ TEST_F(FileSystemTest, ALockedWriteKeepsExtendedAttributesAndTheAccessList) {
   const std::string acl = AccessControlList();
   const bool withAcl =
       ::setxattr(ini.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
-  EXPECT_FALSE(WriteLocked(files_, At("robot.ini"), "new").has_value());
+  EXPECT_TRUE(WriteLocked(files_, At("robot.ini"), "new").ok());
   EXPECT_EQ(Slurp(ini), "new");
   EXPECT_EQ(Attribute(ini, "user.kanbelogen.note"), "右腕");
   if (withAcl) {
@@ -568,23 +568,23 @@ TEST_F(FileSystemTest, ALockedWriteKeepsExtendedAttributesAndTheAccessList) {
 // although that came as a new file renamed over the one it was waiting for.
 TEST_F(FileSystemTest, ASecondWriterWaitsForTheLockAndReadsTheFirstWritersContent) {
   FileLocking first = files_.LockFile(At("robot.ini"), WhenMissing::kFail);
-  ASSERT_FALSE(first.error.has_value());
+  ASSERT_TRUE(first.ok());
   std::atomic<bool> secondDone{false};
   std::string secondRead;
   std::thread second([&] {
     FileLocking locking = files_.LockFile(At("robot.ini"), WhenMissing::kFail);
-    if (locking.file) {
-      secondRead = locking.file->Read(100).bytes;
-      locking.file->Write(secondRead + "+second");
+    if (locking) {
+      secondRead = (*locking)->Read(100).bytes;
+      static_cast<void>((*locking)->Write(secondRead + "+second"));
     }
     secondDone = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(secondDone.load());
-  EXPECT_FALSE(first.file->Write("first").has_value());
+  EXPECT_TRUE((*first)->Write("first").ok());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(secondDone.load());  // the write alone does not release the lock
-  first.file.reset();
+  (*first).reset();
   second.join();
   EXPECT_EQ(secondRead, "first");
   EXPECT_EQ(Slurp(root_ / "robot.ini"), "first+second");

@@ -98,31 +98,32 @@ TEST_F(WindowsFileSystemTest, TellsWhyAPathCannotBeRead) {
     int number;
     std::string reason;
   } cases[] = {
-      {At("ない.msf"), FileNotFoundError().number, FileNotFoundError().description},
-      {Utf8(Path("ないフォルダ") / "歩く.msf"), PathNotFoundError().number,
-       PathNotFoundError().description},
-      {At("フォルダ"), InvalidPathError().number, "フォルダです。"},
-      {At(std::string(256, 'a') + ".msf"), PathNotFoundError().number, "パスが長すぎます。"},
-      {Utf8(Path("手を振る.msf") / "歩く.msf"), PathNotFoundError().number,
+      {At("ない.msf"), FileErrorNumber(FileErrorKind::kNotFound), FileNotFoundError().message},
+      {Utf8(Path("ないフォルダ") / "歩く.msf"), FileErrorNumber(FileErrorKind::kPathNotFound),
+       PathNotFoundError().message},
+      {At("フォルダ"), FileErrorNumber(FileErrorKind::kInvalidPath), "フォルダです。"},
+      {At(std::string(256, 'a') + ".msf"), FileErrorNumber(FileErrorKind::kPathNotFound),
+       "パスが長すぎます。"},
+      {Utf8(Path("手を振る.msf") / "歩く.msf"), FileErrorNumber(FileErrorKind::kPathNotFound),
        "パスの途中にフォルダでないものがあります。"},
-      {"", FileNotFoundError().number, FileNotFoundError().description},
+      {"", FileErrorNumber(FileErrorKind::kNotFound), FileNotFoundError().message},
   };
   for (const auto& c : cases) {
     const FileBytes read = files_.ReadFile(c.path, 100);
     ASSERT_TRUE(read.error.has_value()) << c.path;
-    EXPECT_EQ(read.error->number, c.number) << c.path;
+    EXPECT_EQ(FileErrorNumber(read.error->kind), c.number) << c.path;
     EXPECT_EQ(ReasonText(*read.error), c.reason) << c.path;
   }
 }
 
 TEST_F(WindowsFileSystemTest, ReplaceFileWritesJapaneseNamesAndLeavesNoTemporaryFile) {
-  EXPECT_FALSE(files_.ReplaceFile(At("手を振る.msf"), "new wave").has_value());
-  EXPECT_FALSE(files_.ReplaceFile(At("新しい.ini"), "fresh").has_value());
+  EXPECT_TRUE(files_.ReplaceFile(At("手を振る.msf"), "new wave").ok());
+  EXPECT_TRUE(files_.ReplaceFile(At("新しい.ini"), "fresh").ok());
   EXPECT_EQ(Slurp(Path("手を振る.msf")), "new wave");
   EXPECT_EQ(Slurp(Path("新しい.ini")), "fresh");
-  const std::optional<FileError> folder = files_.ReplaceFile(At("フォルダ"), "x");
-  ASSERT_TRUE(folder.has_value());
-  EXPECT_EQ(folder->number, InvalidPathError().number);
+  const FileResult<void> folder = files_.ReplaceFile(At("フォルダ"), "x");
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(FileErrorNumber(folder.failure().kind), FileErrorNumber(FileErrorKind::kInvalidPath));
   EXPECT_TRUE(fs::is_directory(Path("フォルダ")));
   const std::vector<std::string> expected = {"é😀.ini", "フォルダ", "手を振る.msf", "新しい.ini",
                                              "한국어.msf"};
@@ -153,10 +154,10 @@ TEST_F(WindowsFileSystemTest, ALockedWriteGoesInPlaceAndKeepsHardLinksTogether) 
   const FileIdentity identity = files_.Status(At("é😀.ini"))->identity;
   for (const std::string& content : {std::string("short"), std::string(200000, 'l')}) {
     FileLocking locking = files_.LockFile(At("設定.ini"), WhenMissing::kFail);
-    ASSERT_FALSE(locking.error.has_value());
-    EXPECT_FALSE(locking.file->Read(100).error.has_value());
-    EXPECT_FALSE(locking.file->Write(content).has_value());
-    locking.file.reset();
+    ASSERT_TRUE(locking.ok());
+    EXPECT_FALSE((*locking)->Read(100).error.has_value());
+    EXPECT_TRUE((*locking)->Write(content).ok());
+    (*locking).reset();
     EXPECT_EQ(Slurp(Path("é😀.ini")), content);
     EXPECT_EQ(Slurp(Path("設定.ini")), content);
     EXPECT_EQ(files_.Status(At("設定.ini"))->identity, identity);
@@ -166,7 +167,7 @@ TEST_F(WindowsFileSystemTest, ALockedWriteGoesInPlaceAndKeepsHardLinksTogether) 
 TEST_F(WindowsFileSystemTest, AFileTheLockCreatedGoesAgainWhenNothingIsWritten) {
   {
     const FileLocking locking = files_.LockFile(At("作りかけ.ini"), WhenMissing::kCreate);
-    ASSERT_FALSE(locking.error.has_value());
+    ASSERT_TRUE(locking.ok());
     EXPECT_TRUE(fs::exists(Path("作りかけ.ini")));
   }
   EXPECT_FALSE(fs::exists(Path("作りかけ.ini")));
@@ -174,23 +175,23 @@ TEST_F(WindowsFileSystemTest, AFileTheLockCreatedGoesAgainWhenNothingIsWritten) 
 
 TEST_F(WindowsFileSystemTest, ASecondWriterWaitsForTheLockAndReadsTheFirstWritersContent) {
   FileLocking first = files_.LockFile(At("é😀.ini"), WhenMissing::kFail);
-  ASSERT_FALSE(first.error.has_value());
+  ASSERT_TRUE(first.ok());
   std::atomic<bool> secondDone{false};
   std::string secondRead;
   std::thread second([&] {
     FileLocking locking = files_.LockFile(At("é😀.ini"), WhenMissing::kFail);
-    if (locking.file) {
-      secondRead = locking.file->Read(100).bytes;
-      locking.file->Write(secondRead + "+second");
+    if (locking) {
+      secondRead = (*locking)->Read(100).bytes;
+      static_cast<void>((*locking)->Write(secondRead + "+second"));
     }
     secondDone = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(secondDone.load());
-  EXPECT_FALSE(first.file->Write("first").has_value());
+  EXPECT_TRUE((*first)->Write("first").ok());
   // While the first holds its lock, the file stays readable to readers that take none.
   EXPECT_EQ(files_.ReadFile(At("é😀.ini"), 100).bytes, "first");
-  first.file.reset();
+  (*first).reset();
   second.join();
   EXPECT_EQ(secondRead, "first");
   EXPECT_EQ(Slurp(Path("é😀.ini")), "first+second");

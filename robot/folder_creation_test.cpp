@@ -42,37 +42,36 @@ class FolderCreationTest : public testing::Test {
 };
 
 TEST_F(FolderCreationTest, MakesAFolderWithItsParentsAndRefusesAFileInTheWay) {
-  EXPECT_EQ(files_.CreateFolder((scratch_ / "a" / "b" / "c").string()), std::nullopt);
+  EXPECT_TRUE(files_.CreateFolder((scratch_ / "a" / "b" / "c").string()).ok());
   EXPECT_TRUE(fs::is_directory(scratch_ / "a" / "b" / "c"));
-  EXPECT_EQ(files_.CreateFolder((scratch_ / "a" / "b").string()), std::nullopt);  // there already
+  EXPECT_TRUE(files_.CreateFolder((scratch_ / "a" / "b").string()).ok());  // there already
   std::ofstream(scratch_ / "file") << "x";
   const auto blocked = files_.CreateFolder((scratch_ / "file" / "sub").string());
-  ASSERT_TRUE(blocked.has_value());
+  ASSERT_FALSE(blocked.ok());
   const auto itself = files_.CreateFolder((scratch_ / "file").string());
-  ASSERT_TRUE(itself.has_value());
-  EXPECT_EQ(itself->number, InvalidPathError().number);
+  ASSERT_FALSE(itself.ok());
+  EXPECT_EQ(itself.failure().kind, FileErrorKind::kInvalidPath);
 }
 
 TEST_F(FolderCreationTest, ATemporaryFolderIsNewPrivateAndNeverOneThatWasThere) {
   std::set<std::string> made;
   for (int i = 0; i < 20; ++i) {
-    const FolderCreation folder = files_.CreateTemporaryFolder("kanbelogen-upload-");
-    ASSERT_FALSE(folder.error) << folder.error->description;
-    EXPECT_TRUE(made.insert(folder.path).second) << folder.path;
-    EXPECT_EQ(fs::path(folder.path).parent_path(), scratch_ / "tmp");
-    EXPECT_TRUE(fs::path(folder.path).filename().string().starts_with("kanbelogen-upload-"));
+    const FileResult<std::string> created = files_.CreateTemporaryFolder("kanbelogen-upload-");
+    ASSERT_TRUE(created.ok()) << created.failure().message;
+    const std::string& folder = *created;
+    EXPECT_TRUE(made.insert(folder).second) << folder;
+    EXPECT_EQ(fs::path(folder).parent_path(), scratch_ / "tmp");
+    EXPECT_TRUE(fs::path(folder).filename().string().starts_with("kanbelogen-upload-"));
     struct stat info {};
-    ASSERT_EQ(lstat(folder.path.c_str(), &info), 0);
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.path;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
     EXPECT_EQ(info.st_uid, geteuid());
-    EXPECT_TRUE(fs::is_empty(folder.path));
+    EXPECT_TRUE(fs::is_empty(folder));
   }
   // A folder that cannot be made in is said, not taken for made.
   setenv("TMPDIR", (scratch_ / "missing").c_str(), 1);
-  const FolderCreation none = files_.CreateTemporaryFolder("kanbelogen-upload-");
-  EXPECT_TRUE(none.error.has_value());
-  EXPECT_EQ(none.path, "");
+  EXPECT_FALSE(files_.CreateTemporaryFolder("kanbelogen-upload-").ok());
 }
 
 TEST_F(FolderCreationTest, RemovingAFolderRemovesLinksInItButNotWhatTheyName) {
@@ -83,23 +82,22 @@ TEST_F(FolderCreationTest, RemovingAFolderRemovesLinksInItButNotWhatTheyName) {
   fs::create_directories(doomed / "deep");
   std::ofstream(doomed / "deep" / "file") << "x";
   fs::create_directory_symlink(kept, doomed / "link");
-  EXPECT_EQ(files_.RemoveFolder(doomed.string()), std::nullopt);
+  EXPECT_TRUE(files_.RemoveFolder(doomed.string()).ok());
   EXPECT_FALSE(fs::exists(doomed));
   EXPECT_TRUE(fs::exists(kept / "precious"));
-  EXPECT_EQ(files_.RemoveFolder(doomed.string()), std::nullopt);  // nothing there: done
+  EXPECT_TRUE(files_.RemoveFolder(doomed.string()).ok());  // nothing there: done
 }
 
 TEST(FakeFolderCreation, MakesNumberedTemporaryFoldersAndRemovesWholeTrees) {
   FakeFileSystem files;
-  const FolderCreation first = files.CreateTemporaryFolder("build-");
-  const FolderCreation second = files.CreateTemporaryFolder("build-");
-  EXPECT_EQ(first.path, "/tmp/build-1");
-  EXPECT_EQ(second.path, "/tmp/build-2");
+  EXPECT_EQ(files.CreateTemporaryFolder("build-"), FileResult<std::string>("/tmp/build-1"));
+  EXPECT_EQ(files.CreateTemporaryFolder("build-"), FileResult<std::string>("/tmp/build-2"));
   files.AddFile("/tmp/build-1/sketch.ino", "x");
-  EXPECT_EQ(files.CreateFolder("/tmp/build-1/sketch.ino/sub")->number, InvalidPathError().number);
-  EXPECT_EQ(files.CreateFolder("/home/u/Arduino/walk"), std::nullopt);
+  EXPECT_EQ(files.CreateFolder("/tmp/build-1/sketch.ino/sub").failure().kind,
+            FileErrorKind::kInvalidPath);
+  EXPECT_TRUE(files.CreateFolder("/home/u/Arduino/walk").ok());
   EXPECT_TRUE(files.IsFolder("/home/u/Arduino"));
-  EXPECT_EQ(files.RemoveFolder("/tmp/build-1"), std::nullopt);
+  EXPECT_TRUE(files.RemoveFolder("/tmp/build-1").ok());
   EXPECT_FALSE(files.IsRegularFile("/tmp/build-1/sketch.ino"));
   EXPECT_FALSE(files.IsFolder("/tmp/build-1"));
   EXPECT_TRUE(files.IsFolder("/tmp/build-2"));

@@ -145,7 +145,7 @@ TEST_F(HostileFolder, A10MegabyteSingleLineFailsAsTooLarge) {
   const MotionFileText loaded = Load(Path("big.msf"));
   EXPECT_EQ(loaded.text, "");
   ASSERT_TRUE(loaded.error.has_value());
-  EXPECT_EQ(LoadFailureMessage(*loaded.error), LoadFailure(MotionFileTooLargeError().description));
+  EXPECT_EQ(LoadFailureMessage(*loaded.error), LoadFailure(MotionFileTooLargeError().message));
 }
 
 // 32,767 and 40,000 lines load their first 256 lines only, without a failure.
@@ -248,7 +248,7 @@ class VanishingFileSystem final : public FileSystem {
   std::optional<std::string> WriteTarget(const std::string& path) override {
     return real_.WriteTarget(path);
   }
-  std::optional<FileError> ReplaceFile(const std::string& path, std::string_view bytes) override {
+  FileResult<void> ReplaceFile(const std::string& path, std::string_view bytes) override {
     return real_.ReplaceFile(path, bytes);
   }
   FileLocking LockFile(const std::string& path, WhenMissing whenMissing) override {

@@ -26,8 +26,8 @@ TEST(ReadIniFileTest, ReadsARegularFileOnceAndTellsWhyOthersGiveNoDocument) {
   } cases[] = {
       {"/robot/robot.ini", true, false, 0},
       {"/robot/largest.ini", true, false, 0},
-      {"/robot/failing.ini", false, false, DeviceIoError().number},
-      {"/robot/large.ini", false, false, FileTooLargeError().number},
+      {"/robot/failing.ini", false, false, FileErrorNumber(FileErrorKind::kDeviceIo)},
+      {"/robot/large.ini", false, false, FileErrorNumber(FileErrorKind::kTooLarge)},
       {"", false, true, 0},
       {"/robot/missing.ini", false, true, 0},
       {"/robot/folder.ini", false, true, 0},
@@ -37,7 +37,7 @@ TEST(ReadIniFileTest, ReadsARegularFileOnceAndTellsWhyOthersGiveNoDocument) {
     const IniFileReading reading = ReadIniFile(fileSystem, c.path);
     EXPECT_EQ(reading.document.has_value(), c.document) << c.path;
     EXPECT_EQ(reading.missing, c.missing) << c.path;
-    EXPECT_EQ(reading.error ? reading.error->number : 0, c.errorNumber) << c.path;
+    EXPECT_EQ(reading.error ? FileErrorNumber(reading.error->kind) : 0, c.errorNumber) << c.path;
     EXPECT_EQ(fileSystem.ReadCount(c.path), c.missing ? 0 : 1) << c.path;
   }
   EXPECT_EQ(ReadIniFile(fileSystem, "/robot/robot.ini").document->Read("homeposition", "m0", 1023),

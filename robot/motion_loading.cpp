@@ -88,14 +88,14 @@ TextEncoding MotionFileEncoding(std::string_view bytes) {
 
 FileError MotionFileTooLargeError() {
   FileError error = FileTooLargeError();
-  error.description =
+  error.message =
       "ファイルが大きすぎます。先頭の256行が8MBを超えているため、"
       "モーションスクリプトとして読み込めません。";
   return error;
 }
 
 std::string LoadFailureMessage(const FileError& error) {
-  return "下記のエラーが発生しました。" + std::string(kLineEnd) + error.description;
+  return "下記のエラーが発生しました。" + std::string(kLineEnd) + error.message;
 }
 
 namespace {
@@ -120,7 +120,7 @@ MotionFileText TextOfStart(std::string_view bytes, bool truncated,
 
 // The failure of a load that stopped early, for the window.
 Failure<MotionLoadFailure> LoadFailureOf(const FileError& error) {
-  const bool tooLarge = error.number == MotionFileTooLargeError().number;
+  const bool tooLarge = error.kind == FileErrorKind::kTooLarge;
   return {tooLarge ? MotionLoadFailure::kTooLarge : MotionLoadFailure::kUnreadable,
           LoadFailureMessage(error)};
 }

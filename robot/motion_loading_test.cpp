@@ -117,8 +117,8 @@ TEST(ReadMotionFileTest, AReadFailingHalfWayKeepsTheWholeLinesReadBeforeIt) {
   const MotionFileText loaded = ReadMotionFile(fileSystem, kFile);
   EXPECT_EQ(loaded.text, "TITLE\r\nS10\r\n");
   ASSERT_TRUE(loaded.error.has_value());
-  EXPECT_EQ(loaded.error->number, DeviceIoError().number);
-  EXPECT_EQ(loaded.error->description, DeviceIoError().description);
+  EXPECT_EQ(loaded.error->kind, FileErrorKind::kDeviceIo);
+  EXPECT_EQ(loaded.error->message, DeviceIoError().message);
 }
 
 TEST(ReadMotionFileTest, AFailureAtALineEndKeepsThatLine) {
@@ -128,7 +128,7 @@ TEST(ReadMotionFileTest, AFailureAtALineEndKeepsThatLine) {
   const MotionFileText loaded = ReadMotionFile(fileSystem, kFile);
   EXPECT_EQ(loaded.text, "TITLE\r\nS10\r\n");
   ASSERT_TRUE(loaded.error.has_value());
-  EXPECT_EQ(loaded.error->number, PermissionDeniedError().number);
+  EXPECT_EQ(loaded.error->kind, FileErrorKind::kPermissionDenied);
 }
 
 TEST(ReadMotionFileTest, AFailureBeyondThe256thLineIsNeverReached) {
@@ -166,7 +166,7 @@ TEST(ReadMotionFileTest, First256LinesPast8MiBAreNoMotionScript) {
     EXPECT_TRUE(loaded.text == c.expectedText) << c.name;
     ASSERT_EQ(loaded.error.has_value(), c.fails) << c.name;
     if (c.fails) {
-      EXPECT_EQ(loaded.error->description, MotionFileTooLargeError().description) << c.name;
+      EXPECT_EQ(loaded.error->message, MotionFileTooLargeError().message) << c.name;
     }
   }
 }
@@ -202,7 +202,7 @@ TEST(LoadFailureMessageTest, IsTheFixedLineThenTheDescription) {
   EXPECT_EQ(LoadFailureMessage(DeviceIoError()),
             "下記のエラーが発生しました。\r\nデバイス I/O エラーです。");
   EXPECT_EQ(LoadFailureMessage(MotionFileTooLargeError()),
-            "下記のエラーが発生しました。\r\n" + MotionFileTooLargeError().description);
+            "下記のエラーが発生しました。\r\n" + MotionFileTooLargeError().message);
 }
 
 TEST(ReadListedMotionTest, ReadsTheEntryAtThePositionAndNothingForAPositionWithoutOne) {
@@ -250,7 +250,7 @@ TEST(ReadListedMotionTest, AnEntryWhoseFileWentOrChangedKindLoadsNothingAndARead
   const MotionFileText failed = ReadListedMotion(listed, 3, fileSystem);
   EXPECT_EQ(failed.text, "TITLE\r\n");
   ASSERT_TRUE(failed.error.has_value());
-  EXPECT_EQ(failed.error->number, DeviceIoError().number);
+  EXPECT_EQ(failed.error->kind, FileErrorKind::kDeviceIo);
 }
 
 struct EncodingCase {

@@ -109,17 +109,20 @@ std::optional<Failure<MotionSaveFailure>> WriteLocked(FileSystem& fileSystem,
                                                       const std::string& target,
                                                       std::string_view bytes,
                                                       const MotionFileState* state, bool existed) {
-  FileLocking locking = fileSystem.LockFile(target, WhenMissing::kCreate);
-  if (locking.error) return NotWritten(ReasonText(*locking.error));
+  const FileLocking locking = fileSystem.LockFile(target, WhenMissing::kCreate);
+  if (!locking) return NotWritten(ReasonText(locking.failure()));
+  LockedFile& file = **locking;
   if (state != nullptr && existed) {
-    const FileBytes now = locking.file->Read(kSavedMotionByteLimit);
+    const FileBytes now = file.Read(kSavedMotionByteLimit);
     if (now.error) return NotWritten(ReasonText(*now.error));
     if (!StillAsLoaded(*state, now)) {
       return Refused(MotionSaveFailure::kChangedOnDisk,
                      ChangedOnDiskMessage(ShownFileName(target)));
     }
   }
-  if (auto error = locking.file->Write(bytes)) return NotWritten(ReasonText(*error));
+  if (const FileResult<void> written = file.Write(bytes); !written) {
+    return NotWritten(ReasonText(written.failure()));
+  }
   return std::nullopt;
 }
 
@@ -175,7 +178,7 @@ Result<MotionOrigin, MotionSaveFailure> SaveMotion(FileSystem& fileSystem,
     saved.state.contentHash = ContentHash(composed.bytes);
     return saved;
   } catch (...) {
-    return NotWritten(DeviceIoError().description);
+    return NotWritten(DeviceIoError().message);
   }
 }
 

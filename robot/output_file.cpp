@@ -33,9 +33,9 @@ Result<void, OutputFailure> WriteOutputFile(FileSystem& fileSystem, const std::s
                                             std::string_view bytes,
                                             const std::vector<FileIdentity>& inputs) {
   if (auto problem = OutputTargetProblem(fileSystem, path, inputs)) return *problem;
-  if (const std::optional<FileError> error = fileSystem.ReplaceFile(path, bytes)) {
+  if (const FileResult<void> written = fileSystem.ReplaceFile(path, bytes); !written) {
     return Refused(OutputFailure::kNotWritten,
-                   std::string(kOutputFailedMessage) + ReasonText(*error));
+                   std::string(kOutputFailedMessage) + ReasonText(written.failure()));
   }
   return {};
 }

@@ -202,9 +202,9 @@ TEST_F(OutputFileTest, AFolderThatRefusesFilesOrAFullDiskLeavesTheOldFile) {
       {ReplaceStep::kFlushToDisk, DiskFullError()},
   };
   for (const auto& c : cases) {
-    auto files = MakeRealFileSystem([&c](ReplaceStep step) -> std::optional<FileError> {
+    auto files = MakeRealFileSystem([&c](ReplaceStep step) -> FileResult<void> {
       if (step == c.step) return c.error;
-      return std::nullopt;
+      return {};
     });
     const auto before = NamesIn(root_);
     EXPECT_EQ(Told(WriteOutputFile(*files, At("old.svg"), std::string(100000, 'x'), inputs_)),

@@ -54,7 +54,8 @@ PreparedUpload::~PreparedUpload() {
 void PreparedUpload::RemoveFolders() {
   // A published core's work folder is gone already: the cache took it by a rename.
   for (const std::string* folder : {&coreWorkFolder_, &buildFolder_}) {
-    if (!folder->empty()) files_->RemoveFolder(*folder);
+    // What cannot be removed now is swept as a leftover by a later upload.
+    if (!folder->empty()) static_cast<void>(files_->RemoveFolder(*folder));
   }
   coreWorkFolder_.clear();
   buildFolder_.clear();
@@ -86,20 +87,20 @@ Result<PreparedUpload, FailureKind> PrepareUpload(FileSystem& files, const Insta
 
   const std::optional<std::string> cache = PrivateCoreCacheFolder(ProcessEnvironment);
   RemoveJobLeftovers(TemporaryFolder(), cache, std::chrono::system_clock::now());
-  const FolderCreation folder = files.CreateTemporaryFolder(kBuildFolderPrefix);
-  if (folder.error) {
+  const FileResult<std::string> created = files.CreateTemporaryFolder(kBuildFolderPrefix);
+  if (!created) {
     return ToolFailure{FailureKind::kFolderFailure, "ビルド用の一時フォルダを作れません。"};
   }
-  PreparedUpload prepared(files, folder.path);
-  const std::string sketchPath = folder.path + "/sketch.ino";
+  const std::string& folder = *created;
+  PreparedUpload prepared(files, folder);
+  const std::string sketchPath = folder + "/sketch.ino";
   if (const auto written = WriteOutputFile(files, sketchPath, sketchText); !written) {
     return ToolFailure{FailureKind::kFolderFailure, written.failure().message};
   }
   const std::string suffix =
-      folder.path.substr(folder.path.rfind(kBuildFolderPrefix) + kBuildFolderPrefix.size());
-  auto job = MakeBoardJob(core, request.board, sketchPath, folder.path,
-                          cache.value_or(folder.path + "/core"), suffix, request.port,
-                          request.tablesInFlash);
+      folder.substr(folder.rfind(kBuildFolderPrefix) + kBuildFolderPrefix.size());
+  auto job = MakeBoardJob(core, request.board, sketchPath, folder, cache.value_or(folder + "/core"),
+                          suffix, request.port, request.tablesInFlash);
   if (!job) return job.failure();
   prepared.coreWorkFolder_ = job->Core().workFolder;
   prepared.job_.emplace(std::move(job).value());

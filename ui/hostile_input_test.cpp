@@ -185,7 +185,7 @@ TEST_F(HostileDrop, A10MegabyteMotionFileShowsTheTooLargeFailure) {
   Drop(root_.string());
   ASSERT_EQ(messages_.shown().size(), 1u);
   EXPECT_EQ(messages_.shown()[0].text,
-            "下記のエラーが発生しました。\r\n" + MotionFileTooLargeError().description);
+            "下記のエラーが発生しました。\r\n" + MotionFileTooLargeError().message);
   EXPECT_EQ(messages_.shown()[0].title, "Kanbelogen");
   EXPECT_EQ(ListEntries(), std::vector<std::string>{"big.msf"});
   EXPECT_EQ(window_.MotionText(), "");

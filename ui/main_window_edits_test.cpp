@@ -300,7 +300,7 @@ TEST_F(MainWindowEditsTest, AFailedSaveAtTheQuestionKeepsTheEdits) {
   motionList()->setFocus();
   QTest::keyClick(motionList(), Qt::Key_Down);
   ASSERT_EQ(messages.shown().size(), 2u);
-  EXPECT_EQ(messages.shown()[1].text, "書き出せませんでした。" + DiskFullError().description);
+  EXPECT_EQ(messages.shown()[1].text, "書き出せませんでした。" + DiskFullError().message);
   EXPECT_EQ(messages.shown()[1].title, "エラー");
   EXPECT_EQ(window->MotionText(), "0+10\r\nS5");
   EXPECT_EQ(motionList()->Position(), 0);

@@ -398,8 +398,8 @@ TEST_F(MainWindowIntakeTest, ALoadFailingHalfWayKeepsTheLinesReadAndShowsTheFail
   messages_.WhileOpen(
       [&](const ScriptedMessageService::Shown&) { shownWhileOpen = window_->MotionText(); });
   window_->TakeInDroppedFolder({QStringLiteral("/robot")});
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"下記のエラーが発生しました。\r\n" +
-                                                     DeviceIoError().description});
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"下記のエラーが発生しました。\r\n" + DeviceIoError().message});
   EXPECT_EQ(MessageTitles(), std::vector<std::string>{"Kanbelogen"});
   EXPECT_EQ(shownWhileOpen, ";walk\r\nS10\r\n");
   EXPECT_EQ(window_->MotionText(), ";walk\r\nS10\r\n");

@@ -266,8 +266,9 @@ void SketchCommands::SaveSketch() {
   const SketchChoices& choices = prepared->choices;
   const std::string folder = choices.folder + "/" + choices.name;
   const std::string path = sketchPath(choices);
-  if (const auto error = fileSystem_.CreateFolder(folder)) {
-    ShowMessage("フォルダを作れません: " + folder + "\r\n" + error->description, kErrorTitle);
+  if (const auto created = fileSystem_.CreateFolder(folder); !created) {
+    ShowMessage("フォルダを作れません: " + folder + "\r\n" + created.failure().message,
+                kErrorTitle);
     return;
   }
   if (const auto written = WriteOutputFile(fileSystem_, path, prepared->text); !written) {

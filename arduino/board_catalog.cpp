@@ -105,6 +105,46 @@ struct BoardsRead {
   std::vector<BoardLines> lines;  ///< one per board
 };
 
+/// A 16-bit hexadecimal number with or without "0x" ("0x2341", "2341"), or nothing.
+std::optional<uint16_t> HexId(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.remove_prefix(2);
+  uint16_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+/// Adds the USB ids that lines name (vid.N with pid.N, upload_port.N.vid with .pid) to ids,
+/// leaving out those already there.
+void AddUsbIds(const std::vector<BoardLine>& lines, std::vector<UsbId>& ids) {
+  // By the pair's key without its last part: "vid.0" and "pid.0" share "0", and
+  // "upload_port.0.vid" and ".pid" share "upload_port.0".
+  std::vector<std::pair<std::string, std::pair<std::optional<uint16_t>, std::optional<uint16_t>>>>
+      pairs;
+  const auto place = [&](std::string pair) -> auto& {
+    for (auto& [name, values] : pairs) {
+      if (name == pair) return values;
+    }
+    return pairs.emplace_back(std::move(pair), std::pair{std::nullopt, std::nullopt}).second;
+  };
+  for (const BoardLine& line : lines) {
+    const bool old = line.key.starts_with("vid.") || line.key.starts_with("pid.");
+    const bool upload = line.key.starts_with("upload_port.") &&
+                        (line.key.ends_with(".vid") || line.key.ends_with(".pid"));
+    if (!old && !upload) continue;
+    const bool vendor = old ? line.key.starts_with('v') : line.key.ends_with(".vid");
+    const std::string pair(old ? line.key.substr(4) : line.key.substr(0, line.key.size() - 4));
+    auto& values = place((old ? "id." : "") + pair);
+    (vendor ? values.first : values.second) = HexId(line.value);
+  }
+  for (const auto& [name, values] : pairs) {
+    if (!values.first || !values.second) continue;
+    const UsbId id{*values.first, *values.second};
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+}
+
 BoardsRead ReadBoards(std::string_view boardsText) {
   std::vector<BoardBeingRead> boards;
   // Each board, menu and choice by the text that names it ("nano", "nano.menu.cpu",
@@ -169,7 +209,11 @@ BoardsRead ReadBoards(std::string_view boardsText) {
   read.lines.reserve(named.size());
   for (const std::size_t b : named) {
     BoardBeingRead& board = boards[b];
-    ListedBoard listed{std::string(board.key), std::string(*board.name), {}};
+    ListedBoard listed{std::string(board.key), std::string(*board.name), {}, {}};
+    AddUsbIds(board.own, listed.usbIds);
+    for (const MenuBeingRead& menu : board.menus) {
+      for (const ChoiceBeingRead& choice : menu.choices) AddUsbIds(choice.lines, listed.usbIds);
+    }
     BoardLines lines{std::move(board.own), {}};
     // A menu takes the place of its first choice's label line; a choice without one is none.
     std::vector<std::pair<std::size_t, MenuBeingRead*>> menus;

@@ -53,11 +53,24 @@ struct BoardMenu {
   std::vector<MenuChoice> choices;  ///< never empty
 };
 
+/// A USB device's vendor and product id, as boards.txt and the system give them.
+struct UsbId {
+  uint16_t vendor = 0;
+  uint16_t product = 0;
+
+  bool operator==(const UsbId&) const = default;
+};
+
 /// A board as the core lists it, once, with its menus.
 struct ListedBoard {
   std::string key;   ///< "nano"
   std::string name;  ///< "Arduino Nano"
   std::vector<BoardMenu> menus;
+  /// The USB ids the board shows when plugged in: its vid.N and pid.N pairs and its
+  /// upload_port.N.vid and .pid pairs, its menu choices' included, each once, in the order of
+  /// boards.txt. A pair without both ids, or with one that is not a hexadecimal number of 16
+  /// bits ("0x2341"), is left out.
+  std::vector<UsbId> usbIds;
 };
 
 /// The boards of an installed core. Reading keeps each board's menus as menus; a board with its

@@ -227,6 +227,42 @@ TEST(BoardCatalog, OffersEachChoiceOnceNotEveryCombination) {
                      }));
 }
 
+// The ids a board shows on USB, in both forms boards.txt gives them, its menu choices' too.
+TEST(BoardCatalog, ReadsTheUsbIdsOfEachBoard) {
+  const BoardCatalog catalog = ReadBoardCatalog(
+      "uno.name=Uno\n"
+      "uno.vid.0=0x2341\nuno.pid.0=0x0043\n"
+      "uno.vid.1=0x2A03\nuno.pid.1=0x0043\n"
+      "uno.upload_port.0.vid=0x2341\nuno.upload_port.0.pid=0x0043\n"
+      "uno.upload_port.1.pid=0x0001\nuno.upload_port.1.vid=0x2341\n"
+      "uno.upload_port.2.board=uno\n"
+      "odd.name=Odd\n"
+      "odd.vid.0=0x2341\n"                     // no pid
+      "odd.vid.1=0x12345\nodd.pid.1=0x0001\n"  // beyond 16 bits
+      "odd.vid.2=zz\nodd.pid.2=0x0001\n"
+      "odd.pid.3=8036\nodd.vid.3=2341\n"  // without 0x
+      "mega.name=Mega\n"
+      "mega.menu.cpu.atmega2560=ATmega2560\n"
+      "mega.menu.cpu.atmega2560.vid.0=0x2341\nmega.menu.cpu.atmega2560.pid.0=0x0042\n"
+      "mega.menu.cpu.atmega1280=ATmega1280\n"
+      "nano.name=Nano\n",
+      "");
+  const std::vector<ListedBoard>& boards = catalog.Boards();
+  ASSERT_EQ(boards.size(), 4u);
+  EXPECT_EQ(boards[0].usbIds,
+            (std::vector<UsbId>{{0x2341, 0x0043}, {0x2A03, 0x0043}, {0x2341, 0x0001}}));
+  EXPECT_EQ(boards[1].usbIds, (std::vector<UsbId>{{0x2341, 0x8036}}));
+  EXPECT_EQ(boards[2].usbIds, (std::vector<UsbId>{{0x2341, 0x0042}}));
+  EXPECT_TRUE(boards[3].usbIds.empty());
+  // Debian's Uno and Leonardo, as their boards show themselves.
+  const auto& installed = InstalledCatalog().Boards();
+  const auto uno = std::find_if(installed.begin(), installed.end(),
+                                [](const ListedBoard& board) { return board.key == "uno"; });
+  ASSERT_NE(uno, installed.end());
+  EXPECT_NE(std::find(uno->usbIds.begin(), uno->usbIds.end(), UsbId{0x2341, 0x0043}),
+            uno->usbIds.end());
+}
+
 TEST(BoardCatalog, ABoardOfSevenMenusOfTenChoicesIsReadAsSeventyChoices) {
   std::string text = "big.name=Big\nbig.build.mcu=atmega328p\n";
   for (int menu = 0; menu < 7; ++menu) {

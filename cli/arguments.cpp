@@ -25,6 +25,7 @@ constexpr std::string_view kProgramUsage =
     "  boards    インストールされた Arduino AVR コアのボードを一覧表示する\n"
     "  play      モーションをシリアルポートからロボットに送って再生する\n"
     "  pose      モーションのある行のポーズをシリアルポートからロボットに送る\n"
+    "  ports     シリアルポートと、つながったボードを一覧表示する\n"
     "\n"
     "  kanbelogen <サブコマンド> --help   サブコマンドの説明\n"
     "  kanbelogen help <サブコマンド>     サブコマンドの説明\n"
@@ -130,10 +131,10 @@ constexpr std::string_view kTimingUsage =
     "終了ステータス: 0 成功、1 変換またはiniファイルの読み込みの失敗、2 使い方の誤り\n";
 
 constexpr std::string_view kUploadUsage =
-    "使い方: kanbelogen upload --board ID --port PORT --baud N [--wireless]\n"
+    "使い方: kanbelogen upload --board ID [--port PORT] --baud N [--wireless]\n"
     "                          [--robot DIR | --no-robot] [--prefix NAME] [--flash]\n"
     "                          [--serial PORT] [--core DIR] FILE|-\n"
-    "または: kanbelogen upload --board ID --port PORT --baud N [オプション]\n"
+    "または: kanbelogen upload --board ID [--port PORT] --baud N [オプション]\n"
     "                          [--choose serial|pins MAP | --sequence ORDER [--once]]\n"
     "                          [--choose-port PORT] FILE FILE2... | DIR\n"
     "  FILE のモーションを setup() と loop() のそろったスケッチにし、インストールされた\n"
@@ -146,7 +147,8 @@ constexpr std::string_view kUploadUsage =
     "\n"
     "  --board ID     書き込むボード: boards.txt の ID (kanbelogen boards で一覧)\n"
     "  --fqbn ID      --board の別名\n"
-    "  --port PORT    ボードのつながったシリアルポート (/dev/ttyACM0 など)\n"
+    "  --port PORT    ボードのつながったシリアルポート (/dev/ttyACM0 など)。指定しなければ\n"
+    "                 つながった --board のボードのポート (一つのとき。kanbelogen ports)\n"
     "  -p PORT        --port の別名\n"
     "  --baud N       スケッチが setup() で開く通信速度\n"
     "  --serial PORT  フレームを送るシリアルポート (指定しなければボードの RX/TX ピンのポート)\n"
@@ -182,13 +184,14 @@ constexpr std::string_view kBoardsUsage =
     "終了ステータス: 0 成功、1 コアが見つからない、2 使い方の誤り\n";
 
 constexpr std::string_view kPlayUsage =
-    "使い方: kanbelogen play --port PORT --baud N [--wireless] [--robot DIR | --no-robot]\n"
+    "使い方: kanbelogen play [--port PORT] --baud N [--wireless] [--robot DIR | --no-robot]\n"
     "                        [--start-delay MS] FILE|-\n"
     "  FILE のモーションを変換し、変換したスケッチが送るのと同じフレームを同じ時刻に\n"
     "  シリアルポート PORT へ送ります。進み具合を標準エラーに表示します。Ctrl+C で止めると、\n"
     "  送っている途中のフレームは最後まで送り、そのあとは何も送りません。\n"
     "\n"
-    "  --port PORT       送り先のシリアルポート (/dev/ttyUSB0、COM3 など)\n"
+    "  --port PORT       送り先のシリアルポート (/dev/ttyUSB0、COM3 など)。指定しなければ\n"
+    "                    つながったボードのポート (ボードが一つのとき。kanbelogen ports)\n"
     "  -p PORT           --port の別名\n"
     "  --baud N          通信速度 (ロボットのコントローラーに合わせる)\n"
     "  --wireless        無線モードのフレームを送る (指定しなければ有線モード)\n"
@@ -221,6 +224,19 @@ constexpr std::string_view kPoseUsage =
     "\n"
     "終了ステータス: 0 送った (--dry-run では書き出した)、1 変換、iniファイル、ポートの失敗\n"
     "またはその行までにポーズ行がない、2 使い方の誤り\n";
+
+constexpr std::string_view kPortsUsage =
+    "使い方: kanbelogen ports [--json] [--core DIR]\n"
+    "  コンピューターのシリアルポートを一つずつ、ポート、つながったボードの ID と名前、USB の\n"
+    "  ベンダー ID とプロダクト ID、シリアル番号、説明とともに一覧表示します。ボードは USB の\n"
+    "  ID をインストールされたコアの boards.txt (vid.N と pid.N) と比べたもので、分からない\n"
+    "  ものは - です。端末では見出しを付けて桁をそろえ、それ以外ではタブで区切ります。\n"
+    "  upload と play は、--port を指定しなければ、つながったボードのポートを使います。\n"
+    "\n"
+    "  --json         JSON の配列で書き出す (スクリプト向け)\n"
+    "  --core DIR     まずこのコアのボードと比べる\n"
+    "\n"
+    "終了ステータス: 0 成功 (ポートがないときも)、2 使い方の誤り\n";
 
 /// One argument split into its option name and an attached "=value", or an operand.
 struct Token {
@@ -628,10 +644,9 @@ class ConvertParser : public SubcommandParser {
 
   ParsedArguments UploadResult() {
     if (!result_.board) return Error("--board ID (書き込むボード) を指定してください");
-    if (!port_) return Error("--port PORT (ボードのつながったシリアルポート) を指定してください");
     if (!result_.sketch.baud) return Error("--baud N (スケッチの通信速度) を指定してください");
     result_.sketch.sketch = true;
-    return UploadArguments{result_, *port_};
+    return UploadArguments{result_, port_.value_or("")};
   }
 
   std::optional<ParsedArguments> HandleSerial(const Token& token) {
@@ -782,7 +797,8 @@ class PlayParser : public SubcommandParser {
     auto calibration = Calibration(result_.file);
     if (auto* error = std::get_if<UsageError>(&calibration)) return *error;
     result_.calibration = std::get<CalibrationSource>(calibration);
-    if (auto error = RequirePort(result_.port, result_.baud)) return *error;
+    // Without --port, the port of the one board plugged in (ChoosePluggedPort).
+    if (result_.baud == 0) return Error("--baud N (通信速度) を指定してください");
     return result_;
   }
 
@@ -867,6 +883,31 @@ class PoseParser : public SubcommandParser {
   PoseArguments result_;
 };
 
+/// ports: --json and --core, and no operands.
+class PortsParser : public SubcommandParser {
+ public:
+  explicit PortsParser(const std::vector<std::string>& arguments)
+      : SubcommandParser(arguments, Subcommand::kPorts) {}
+
+  ParsedArguments Parse() {
+    if (auto stop = Run()) return *stop;
+    if (!operands_.empty()) return Error("引数は要りません: " + operands_.front());
+    return result_;
+  }
+
+ protected:
+  std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    if (std::optional<ParsedArguments> stop; HandleCore(token, result_.core, stop)) return stop;
+    if (token.name != "--json") return UnknownOption(token.name, topic_);
+    if (auto error = RefuseValue(token)) return error;
+    result_.json = true;
+    return std::nullopt;
+  }
+
+ private:
+  PortsArguments result_;
+};
+
 /// The subcommand that the command line calls name, or nothing.
 std::optional<Subcommand> SubcommandNamed(std::string_view name) {
   struct Named {
@@ -877,7 +918,7 @@ std::optional<Subcommand> SubcommandNamed(std::string_view name) {
       {"convert", Subcommand::kConvert}, {"check", Subcommand::kCheck},
       {"timing", Subcommand::kTiming},   {"upload", Subcommand::kUpload},
       {"boards", Subcommand::kBoards},   {"play", Subcommand::kPlay},
-      {"pose", Subcommand::kPose},
+      {"pose", Subcommand::kPose},       {"ports", Subcommand::kPorts},
   };
   for (const Named& named : kSubcommands) {
     if (named.name == name) return named.subcommand;
@@ -920,6 +961,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         return PlayParser(arguments).Parse();
       case Subcommand::kPose:
         return PoseParser(arguments).Parse();
+      case Subcommand::kPorts:
+        return PortsParser(arguments).Parse();
       case Subcommand::kNone:
         break;
     }
@@ -958,6 +1001,8 @@ std::string UsageTextAsWritten(Subcommand topic) {
       return std::string(kPlayUsage);
     case Subcommand::kPose:
       return std::string(kPoseUsage);
+    case Subcommand::kPorts:
+      return std::string(kPortsUsage);
     case Subcommand::kNone:
       break;
   }

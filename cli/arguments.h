@@ -12,7 +12,17 @@
 namespace kanbelogen {
 
 /// The subcommands of the command line; kNone stands for the program's own options.
-enum class Subcommand { kNone, kConvert, kCheck, kTiming, kUpload, kBoards, kPlay, kPose };
+enum class Subcommand {
+  kNone,
+  kConvert,
+  kCheck,
+  kTiming,
+  kUpload,
+  kBoards,
+  kPlay,
+  kPose,
+  kPorts,
+};
 
 /// Where a single motion's calibration comes from.
 struct CalibrationSource {
@@ -82,13 +92,21 @@ struct UploadArguments {
   /// The motion and the sketch's options; convert.board is always set and convert.sketch.sketch
   /// is true.
   ConvertArguments convert;
-  std::string port;  ///< --port (or -p): the serial port the board hangs on (/dev/ttyACM0)
+  /// --port (or -p): the serial port the board hangs on (/dev/ttyACM0); empty: the port of the one
+  /// board of its kind plugged in
+  std::string port;
 };
 
 /// `boards`: the boards of the installed core.
 struct BoardsArguments {
   bool json = false;                ///< --json: for scripts
   std::optional<std::string> core;  ///< --core, as for convert
+};
+
+/// `ports`: the serial ports and the boards plugged into them.
+struct PortsArguments {
+  bool json = false;                ///< --json: for scripts
+  std::optional<std::string> core;  ///< --core: the core whose boards are matched first
 };
 
 /// One chart that `timing` is asked to draw.
@@ -108,7 +126,7 @@ struct TimingArguments {
 struct PlayArguments {
   ConversionMode mode = ConversionMode::kWired;
   CalibrationSource calibration;
-  std::string port;
+  std::string port;  ///< --port (or -p); empty: the port of the one board plugged in
   uint32_t baud = 0;
   int64_t startDelayMs = 0;  ///< waited after opening the port, before the first frame
   std::string file;          ///< "-" for standard input
@@ -142,9 +160,9 @@ struct UsageError {
 };
 
 /// What the arguments ask for.
-using ParsedArguments =
-    std::variant<HelpRequest, VersionRequest, ConvertArguments, CheckArguments, TimingArguments,
-                 UploadArguments, BoardsArguments, PlayArguments, PoseArguments, UsageError>;
+using ParsedArguments = std::variant<HelpRequest, VersionRequest, ConvertArguments, CheckArguments,
+                                     TimingArguments, UploadArguments, BoardsArguments,
+                                     PlayArguments, PoseArguments, PortsArguments, UsageError>;
 
 /// Parses the arguments after the program name. Options take their value as the next argument or
 /// after "="; "--" ends the options; a lone "-" is standard input. Never throws.

@@ -327,6 +327,18 @@ TEST(ParseArguments, BridgeTakesABoardAndABaudRateAlone) {
   EXPECT_EQ(bridge.file, "");
 }
 
+// Without --port, upload and play take the port of the board plugged in when they run.
+TEST(ParseArguments, UploadAndPlayWithoutAPortLeaveItToTheBoardPluggedIn) {
+  const Arguments upload{"upload", "--board", "uno", "--baud", "9600", "a.msf"};
+  EXPECT_EQ(As<UploadArguments>(ParseArguments(upload), upload).port, "");
+  const Arguments play{"play", "--baud", "9600", "a.msf"};
+  EXPECT_EQ(As<PlayArguments>(ParseArguments(play), play).port, "");
+  const Arguments ports{"ports", "--json", "--core", "c"};
+  const auto parsed = As<PortsArguments>(ParseArguments(ports), ports);
+  EXPECT_TRUE(parsed.json);
+  EXPECT_EQ(parsed.core, "c");
+}
+
 // --core names the core whose boards.txt the board comes from, for every subcommand that reads
 // one.
 TEST(ParseArguments, CoreNamesTheFolderOfTheBoards) {
@@ -532,6 +544,8 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
       {{"upload", "--board", "uno", "-p", "P", "--baud", "9600", "--output-dir", "o", "a.msf"},
        "不明なオプションです: --output-dir",
        Subcommand::kUpload},
+      {{"ports", "/dev/ttyACM0"}, "引数は要りません: /dev/ttyACM0", Subcommand::kPorts},
+      {{"ports", "--port", "p"}, "不明なオプションです: --port", Subcommand::kPorts},
       {{"check"}, "ロボットのフォルダを一つ指定してください", Subcommand::kCheck},
       {{"check", "--board=", "r"}, "オプション --board には値が必要です", Subcommand::kCheck},
       {{"convert", "--serial", "Serial4", "a.msf"},
@@ -545,9 +559,6 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
        Subcommand::kConvert},
       {{"upload", "--port", "p", "--baud", "9600", "a.msf"},
        "--board ID (書き込むボード) を指定してください",
-       Subcommand::kUpload},
-      {{"upload", "--board", "uno", "--baud", "9600", "a.msf"},
-       "--port PORT (ボードのつながったシリアルポート) を指定してください",
        Subcommand::kUpload},
       {{"upload", "--board", "uno", "--port", "p", "a.msf"},
        "--baud N (スケッチの通信速度) を指定してください",
@@ -571,9 +582,6 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
        Subcommand::kPlay},
       {{"check", "--wireless", "r"}, "不明なオプションです: --wireless", Subcommand::kCheck},
       {{"timing", "--svg"}, "オプション --svg には値が必要です", Subcommand::kTiming},
-      {{"play", "--baud", "9600", "a.msf"},
-       "--port PORT (送り先のシリアルポート) を指定してください",
-       Subcommand::kPlay},
       {{"play", "--port", "COM3", "a.msf"},
        "--baud N (通信速度) を指定してください",
        Subcommand::kPlay},

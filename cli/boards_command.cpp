@@ -1,7 +1,6 @@
 #include "cli/boards_command.h"
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "cli/installed_boards.h"
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
+#include "cli/text_table.h"
 
 namespace kanbelogen {
 namespace {
@@ -69,63 +69,19 @@ std::string JoinedPorts(const BoardDefinition& board) {
   return ports;
 }
 
-/// A table cell: visible escapes, and the tab too, which would split the cell.
-std::string Cell(std::string_view text) {
-  std::string shown;
-  for (const char c : VisibleOnTerminal(text)) {
-    if (c == '\t') {
-      shown += "\\x09";
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+const TableRow kHeader{"ID",  "チップ",   "クロック", "フラッシュ",
+                       "RAM", "シリアル", "名前",     "メニュー"};
 
-constexpr std::size_t kColumns = 8;
-using Row = std::array<std::string, kColumns>;
-const Row kHeader{"ID", "チップ", "クロック", "フラッシュ", "RAM", "シリアル", "名前", "メニュー"};
-
-Row RowOf(const ShownBoard& board) {
+TableRow RowOf(const ShownBoard& board) {
   const std::string ports = JoinedPorts(board.first);
-  return {Cell(QualifiedBoardId(board.listed.key)),
-          Cell(board.first.mcu.empty() ? "?" : board.first.mcu),
+  return {TableCell(QualifiedBoardId(board.listed.key)),
+          TableCell(board.first.mcu.empty() ? "?" : board.first.mcu),
           ClockText(board.first.cpuHz),
           BytesText(board.first.flashBytes),
           BytesText(board.first.ramBytes),
           ports.empty() ? "-" : ports,
-          Cell(board.listed.name),
-          Cell(MenusText(board.listed))};
-}
-
-/// The rows lined up in columns two blanks apart, under the header.
-std::string TerminalTable(const std::vector<Row>& rows) {
-  std::array<std::size_t, kColumns> widths{};
-  for (std::size_t k = 0; k < kColumns; ++k) widths[k] = TerminalWidth(kHeader[k]);
-  for (const Row& row : rows) {
-    for (std::size_t k = 0; k < kColumns; ++k) {
-      widths[k] = std::max(widths[k], TerminalWidth(row[k]));
-    }
-  }
-  std::string table;
-  auto add = [&](const Row& row) {
-    std::string line;
-    for (std::size_t k = 0; k < kColumns; ++k) {
-      line += row[k];
-      if (k + 1 < kColumns) line += std::string(widths[k] - TerminalWidth(row[k]) + 2, ' ');
-    }
-    while (line.ends_with(' ')) line.pop_back();
-    table += line + "\n";
-  };
-  add(kHeader);
-  for (const Row& row : rows) add(row);
-  return table;
-}
-
-std::string TabSeparated(const Row& row) {
-  std::string line;
-  for (std::size_t k = 0; k < kColumns; ++k) line += row[k] + (k + 1 < kColumns ? "\t" : "\n");
-  return line;
+          TableCell(board.listed.name),
+          TableCell(MenusText(board.listed))};
 }
 
 std::string JsonNumber(const std::optional<std::size_t>& value) {
@@ -180,12 +136,12 @@ int RunBoards(const BoardsArguments& arguments, Terminal& terminal) {
     }
     text += "\n]\n";
   } else if (terminal.standardOutputIsTerminal) {
-    std::vector<Row> rows;
+    std::vector<TableRow> rows;
     rows.reserve(order.size());
     for (const std::size_t index : order) rows.push_back(RowOf(shown(index)));
-    text = TerminalTable(rows);
+    text = AlignedTable(kHeader, rows);
   } else {
-    for (const std::size_t index : order) text += TabSeparated(RowOf(shown(index)));
+    for (const std::size_t index : order) text += TabSeparatedRow(RowOf(shown(index)));
   }
   terminal.Output(text);
   return kExitSuccess;

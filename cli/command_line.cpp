@@ -8,6 +8,7 @@
 #include "cli/convert_command.h"
 #include "cli/motion_source.h"
 #include "cli/play_command.h"
+#include "cli/ports_command.h"
 #include "cli/pose_command.h"
 #include "cli/program_dispatch.h"
 #include "cli/terminal_text.h"
@@ -54,7 +55,9 @@ int WriteTerminalStreams(Terminal& terminal, int status, std::optional<StreamErr
 }  // namespace
 
 int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
-                  FileSystem& fileSystem, ChartExport* chartExport, MotionPlayer* player) {
+                  FileSystem& fileSystem, ChartExport* chartExport, MotionPlayer* player,
+                  SerialPortLister listPorts) {
+  if (!listPorts) listPorts = DescribeSerialPorts;
   // A folder or motion file alone opens the window; where this program runs without one (a
   // build without the window), that is refused as plainly as a chart is.
   if (!WindowPaths(arguments, fileSystem).empty()) {
@@ -80,7 +83,10 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
     return RunCheck(*check, terminal, fileSystem);
   }
   if (const auto* upload = std::get_if<UploadArguments>(&parsed)) {
-    return RunUpload(*upload, terminal, fileSystem);
+    return RunUpload(*upload, terminal, fileSystem, listPorts);
+  }
+  if (const auto* ports = std::get_if<PortsArguments>(&parsed)) {
+    return RunPorts(*ports, terminal, listPorts);
   }
   if (const auto* boards = std::get_if<BoardsArguments>(&parsed)) {
     return RunBoards(*boards, terminal);
@@ -91,7 +97,7 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
           UsageError{"このプログラムはシリアルポートで再生できません (play)", Subcommand::kPlay},
           terminal);
     }
-    return RunPlay(*play, terminal, fileSystem, *player);
+    return RunPlay(*play, terminal, fileSystem, *player, listPorts);
   }
   if (const auto* pose = std::get_if<PoseArguments>(&parsed)) {
     if (!pose->dryRun && player == nullptr) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/standard_streams.h"
+#include "system/serial_ports.h"
 
 namespace kanbelogen {
 
@@ -74,9 +75,11 @@ inline constexpr int kExitFailure = 1;  ///< a conversion or intake failure
 inline constexpr int kExitUsage = 2;    ///< the arguments cannot run
 
 /// Runs the arguments after the program name against terminal, reading files through
-/// fileSystem. Returns the exit status. convert and timing write nothing to standardOutput when
-/// they fail; check writes a line for every motion file, failed ones included.
+/// fileSystem and listing serial ports through listPorts (DescribeSerialPorts when empty). Returns
+/// the exit status. convert and timing write nothing to standardOutput when they fail; check writes
+/// a line for every motion file, failed ones included.
 int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
-                  FileSystem& fileSystem, ChartExport* chartExport, MotionPlayer* player = nullptr);
+                  FileSystem& fileSystem, ChartExport* chartExport, MotionPlayer* player = nullptr,
+                  SerialPortLister listPorts = {});
 
 }  // namespace kanbelogen

@@ -5,6 +5,7 @@
 #include "cli/duration_text.h"
 #include "cli/error_report.h"
 #include "cli/motion_source.h"
+#include "cli/plugged_ports.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_playback.h"
 
@@ -17,7 +18,14 @@ std::string PlayProgressLine(std::size_t framesSent, std::size_t frameCount, int
 }
 
 int RunPlay(const PlayArguments& arguments, Terminal& terminal, FileSystem& fileSystem,
-            MotionPlayer& player) {
+            MotionPlayer& player, const SerialPortLister& listPorts) {
+  std::string port = arguments.port;
+  if (port.empty()) {
+    const auto chosen =
+        ChoosePluggedPort(ListPluggedPorts(listPorts, std::nullopt), nullptr, terminal);
+    if (!chosen) return kExitUsage;
+    port = *chosen;
+  }
   const auto input = ReadMotionInput(arguments.file, arguments.calibration, terminal, fileSystem);
   if (!input) return kExitFailure;
   const auto converted = ConvertMotionInput(*input, terminal);
@@ -40,7 +48,7 @@ int RunPlay(const PlayArguments& arguments, Terminal& terminal, FileSystem& file
     }
   };
   show(PlayProgressLine(0, frameCount, 0, playback.totalMs));
-  const PlayRequest request{arguments.port, arguments.baud, arguments.startDelayMs};
+  const PlayRequest request{port, arguments.baud, arguments.startDelayMs};
   const PlayOutcome outcome =
       player.Play(playback, request, [&](std::size_t framesSent, int64_t elapsedMs) {
         show(PlayProgressLine(framesSent, frameCount, elapsedMs, playback.totalMs));
@@ -50,8 +58,8 @@ int RunPlay(const PlayArguments& arguments, Terminal& terminal, FileSystem& file
   switch (outcome.ending) {
     case PlayOutcome::Ending::kCompleted:
       ReportError(terminal, input->name,
-                  sent + " フレームを " + arguments.port + " に送りました (" +
-                      SecondsText(playback.totalMs) + " 秒)");
+                  sent + " フレームを " + port + " に送りました (" + SecondsText(playback.totalMs) +
+                      " 秒)");
       return kExitSuccess;
     case PlayOutcome::Ending::kStopped:
       ReportError(terminal, input->name, "再生を止めました (" + sent + " フレームを送りました)");

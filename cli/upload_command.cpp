@@ -11,6 +11,7 @@
 #include "cli/installed_boards.h"
 #include "cli/library_sketch_source.h"
 #include "cli/motion_source.h"
+#include "cli/plugged_ports.h"
 #include "cli/terminal_text.h"
 #include "conversion/conversion.h"
 #include "sketch/library_size.h"
@@ -47,7 +48,8 @@ std::string MemoryText(std::size_t used, const std::optional<std::size_t>& capac
 
 }  // namespace
 
-int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& fileSystem) {
+int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& fileSystem,
+              const SerialPortLister& listPorts) {
   const ConvertArguments& convert = arguments.convert;
   const BoardLookup lookup =
       LookUpBoard(*convert.board, Subcommand::kUpload, terminal, convert.core);
@@ -62,6 +64,13 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   if (!options) {
     terminal.standardError += "kanbelogen: " + problem + "\n";
     return kExitUsage;
+  }
+  std::string port = arguments.port;
+  if (port.empty()) {
+    const auto chosen =
+        ChoosePluggedPort(ListPluggedPorts(listPorts, convert.core), &board, terminal);
+    if (!chosen) return kExitUsage;
+    port = *chosen;
   }
 
   // One motion, or a library of several: the motions, the sketch and how it names them.
@@ -93,7 +102,7 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   // From here on an interruption stops the job and leaves nothing behind (see below).
   const InterruptionGuard interruptions;
   auto prepared = PrepareUpload(fileSystem, lookup.core, motions, text,
-                                UploadRequest{board, arguments.port, tablesInFlash});
+                                UploadRequest{board, port, tablesInFlash});
   if (!prepared) {
     // A library's lines that hold such values were told already, with their files.
     const auto report = [&](const std::string& message) {
@@ -133,7 +142,7 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
     }
     return Fail(terminal, job.Failure()->message);
   }
-  std::string done = "書き込みました: " + board.name + " (" + arguments.port + ")";
+  std::string done = "書き込みました: " + board.name + " (" + port + ")";
   if (job.Sizes()) {
     done += "、フラッシュ " + MemoryText(job.Sizes()->flashBytes, board.flashBytes) + "、RAM " +
             MemoryText(job.Sizes()->ramBytes, board.ramBytes);

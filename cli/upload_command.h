@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "robot/file_system.h"
+#include "system/serial_ports.h"
 
 namespace kanbelogen {
 
@@ -17,7 +18,9 @@ namespace kanbelogen {
 /// Returns 0 when avrdude reported the board written and verified, 1 on a failure, 2 for
 /// arguments that cannot run. Ctrl+C, SIGTERM or SIGHUP stop the running program and the job,
 /// remove its build folder and the core's work folder, and return 128 + the signal with
-/// terminal.endedBySignal set.
-int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& fileSystem);
+/// terminal.endedBySignal set. Without --port it writes to the one port of listPorts whose board
+/// is the board's (ChoosePluggedPort), or returns 2 with the ports listed.
+int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& fileSystem,
+              const SerialPortLister& listPorts);
 
 }  // namespace kanbelogen

@@ -88,7 +88,9 @@ expect_all kanbelogen convert -- :: --wireless --robot --no-robot --sketch --bau
     --board --serial --choose --choose-port --sequence --once --core --output-dir --name --force
 expect_all kanbelogen check -- :: --board --fqbn --flash
 expect_all kanbelogen upload - :: --board --fqbn --port -p --baud
-expect_all kanbelogen boards -- :: --json
+expect_all kanbelogen boards -- :: --json --core
+expect_exactly kanbelogen ports -- :: --core --json
+expect_exactly kanbelogen po :: pose ports
 expect_all kanbelogen timing --no-robot -- :: --robot --svg --png
 expect_all kanbelogen pose -- :: --port --baud --wireless --robot --no-robot --start-delay \
     --dry-run

@@ -217,6 +217,24 @@ std::optional<FoundCore> ChooseArduinoCore(HostSystem system, const EnvironmentL
   return cores.front();
 }
 
+std::vector<FoundCore> InstalledArduinoCores(HostSystem system,
+                                             const EnvironmentLookup& environment,
+                                             const std::optional<std::string>& chosen) {
+  std::vector<FoundCore> cores;
+  const auto add = [&](FoundCore core) {
+    const auto same = [&](const FoundCore& other) { return other.folder == core.folder; };
+    if (std::none_of(cores.begin(), cores.end(), same)) cores.push_back(std::move(core));
+  };
+  if (auto first = ChooseArduinoCore(system, environment, chosen)) add(std::move(*first));
+  for (FoundCore& core : FindIdeCores(ArduinoDataFolder(system, environment), system)) {
+    add(std::move(core));
+  }
+  if (system == HostSystem::kLinux && HoldsCore(kDebianArduinoAvrFolder)) {
+    add(DescribeCore(kDebianArduinoAvrFolder, system));
+  }
+  return cores;
+}
+
 std::string ArduinoAvrFolder() {
   const HostSystem system = ThisSystem();
   if (auto core = ChooseArduinoCore(system, ProcessEnvironment)) return core->folder;

@@ -63,6 +63,13 @@ std::vector<FoundCore> FindIdeCores(const std::string& dataFolder, HostSystem sy
 std::optional<FoundCore> ChooseArduinoCore(HostSystem system, const EnvironmentLookup& environment,
                                            const std::optional<std::string>& chosen = {});
 
+/// Every AVR core of system, for telling plugged-in boards apart by their USB ids: the one
+/// ChooseArduinoCore chooses first, then the IDE's others, newest first, and on Linux Debian's,
+/// each folder once.
+std::vector<FoundCore> InstalledArduinoCores(HostSystem system,
+                                             const EnvironmentLookup& environment,
+                                             const std::optional<std::string>& chosen = {});
+
 /// The core folder to use: ChooseArduinoCore's for this system and environment, else the
 /// folder a core is missing from, for the message: Debian's on Linux, the IDE's elsewhere.
 std::string ArduinoAvrFolder();

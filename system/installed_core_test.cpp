@@ -88,6 +88,19 @@ TEST(InstalledCore, DebiansCoreIsUsedUnlessTheIdesIsAsNewOrNewer) {
   EXPECT_EQ(ChooseArduinoCore(HostSystem::kLinux, environment)->folder, same);
   const std::string newer = ideCore(debian + ".1");
   EXPECT_EQ(ChooseArduinoCore(HostSystem::kLinux, environment)->folder, newer);
+  // Every core, for the boards plugged in: the chosen one first, then the rest, each once.
+  const auto folders = [&](const std::optional<std::string>& chosen) {
+    std::vector<std::string> found;
+    for (const FoundCore& core : InstalledArduinoCores(HostSystem::kLinux, environment, chosen)) {
+      found.push_back(core.folder);
+    }
+    return found;
+  };
+  const std::string older = home.string() + "/.arduino15/packages/arduino/hardware/avr/1.0.0";
+  EXPECT_EQ(folders(std::nullopt),
+            (std::vector<std::string>{newer, same, older, kDebianArduinoAvrFolder}));
+  EXPECT_EQ(folders(older),
+            (std::vector<std::string>{older, newer, same, kDebianArduinoAvrFolder}));
   // Debian's core is a Linux one: elsewhere only the IDE's count.
   std::filesystem::remove_all(home);
   EXPECT_FALSE(ChooseArduinoCore(HostSystem::kMacOs, environment).has_value());

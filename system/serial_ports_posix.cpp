@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "system/serial_ports.h"
+#include "system/sysfs_serial_ports.h"
 
 namespace kanbelogen {
 
@@ -21,6 +22,19 @@ std::vector<std::string> ListSerialPorts() {
       ports.push_back(entry.path().string());
   }
   std::sort(ports.begin(), ports.end());
+  return ports;
+}
+
+std::vector<SerialPortInfo> DescribeSerialPorts() {
+  constexpr const char* kTtyClass = "/sys/class/tty";
+  std::error_code error;
+  if (std::filesystem::is_directory(kTtyClass, error)) return ReadSysfsSerialPorts(kTtyClass);
+  std::vector<SerialPortInfo> ports;
+  for (std::string& name : ListSerialPorts()) {
+    SerialPortInfo port;
+    port.port = std::move(name);
+    ports.push_back(std::move(port));
+  }
   return ports;
 }
 

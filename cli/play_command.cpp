@@ -5,7 +5,7 @@
 #include "cli/duration_text.h"
 #include "cli/error_report.h"
 #include "cli/motion_source.h"
-#include "cli/plugged_ports.h"
+#include "cli/port_choice.h"
 #include "conversion/conversion.h"
 #include "conversion/motion_playback.h"
 

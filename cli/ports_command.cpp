@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/json_text.h"
-#include "cli/plugged_ports.h"
+#include "cli/port_choice.h"
 
 namespace kanbelogen {
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/installed_boards.h"
 #include "cli/library_sketch_source.h"
 #include "cli/motion_source.h"
-#include "cli/plugged_ports.h"
+#include "cli/port_choice.h"
 #include "cli/terminal_text.h"
 #include "conversion/conversion.h"
 #include "sketch/library_size.h"

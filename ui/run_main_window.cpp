@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/message_service.h"
 #include "ui/once_shown.h"
+#include "ui/port_board_names.h"
 #include "ui/window_icon.h"
 
 namespace kanbelogen {
@@ -28,6 +29,8 @@ int RunMainWindow(int argc, char** argv, const std::vector<std::string>& paths) 
     QApplication::installTranslator(&qtTexts);
   }
   QtMessageService messages;
+  // The port lists name the boards plugged in, as `kanbelogen ports` does.
+  SerialPortList::SetBoardNamer(InstalledBoardNamer());
   // The window's fonts are the first the program uses.
   fontSystem.Wait();
   MainWindow window(messages);

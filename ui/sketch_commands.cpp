@@ -232,7 +232,7 @@ std::optional<SketchCommands::Prepared> SketchCommands::Prepare(
   }
   setup.folder = DefaultSketchFolder();
   FillRemembered(setup, robotFolder);
-  if (upload) setup.ports = ListSerialPorts();
+  if (upload) setup.ports = ListPluggedPorts(DescribeSerialPorts, std::nullopt);
   SketchDialog dialog(std::move(setup), owner_);
   do {
     if (!runDialog_(dialog) || !dialog.Problem().isEmpty()) return std::nullopt;

@@ -14,10 +14,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "arduino/board_serial_ports.h"
 #include "arduino/upload_plan.h"
 #include "preview/editable_choice.h"
+#include "preview/serial_port_list.h"
 #include "sketch/library_size.h"
 #include "sketch/table_size.h"
 
@@ -121,9 +123,17 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
     portList_ = new QComboBox;
     portList_->setObjectName(QStringLiteral("portList"));
     portList_->setEditable(true);
-    for (const std::string& port : setup_.ports) portList_->addItem(FromUtf8(port));
+    std::vector<PortEntry> entries;
+    for (const PluggedPort& port : setup_.ports) {
+      entries.push_back({FromUtf8(port.info.port), port.board ? FromUtf8(port.board->name) : ""});
+    }
+    FillPortEntries(*portList_, entries);
+    const auto known = std::find_if(setup_.ports.begin(), setup_.ports.end(),
+                                    [](const PluggedPort& port) { return port.board.has_value(); });
     if (!setup_.port.empty()) {
-      ShowInEditableList(*portList_, FromUtf8(setup_.port));
+      ShowPortEntry(*portList_, FromUtf8(setup_.port));
+    } else if (known != setup_.ports.end()) {
+      ShowPortEntry(*portList_, FromUtf8(known->info.port));
     } else if (setup_.ports.empty()) {
       portList_->setCurrentText(QStringLiteral("/dev/ttyACM0"));
     }
@@ -443,7 +453,7 @@ SketchChoices SketchDialog::Choices() const {
   choices.options.serialPort = ToUtf8(serialPortList_->currentText());
   if (nameEdit_ != nullptr) choices.name = ToUtf8(nameEdit_->text());
   if (folderEdit_ != nullptr) choices.folder = ToUtf8(folderEdit_->text());
-  if (portList_ != nullptr) choices.port = ToUtf8(portList_->currentText());
+  if (portList_ != nullptr) choices.port = ToUtf8(ChosenPort(*portList_));
   if (IsLibrary()) {
     if (auto choice = ReadChoice()) choices.library = std::move(*choice);
     choices.pins = ToUtf8(pinsEdit_->text());

@@ -13,6 +13,7 @@
 #include "sketch/library_choice.h"
 #include "sketch/library_sketch.h"
 #include "sketch/sketch_options.h"
+#include "system/plugged_ports.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -49,8 +50,10 @@ struct SketchDialogSetup {
   std::string prefix;              ///< the array prefix shown first
   std::string name;                ///< kSave: the sketch's name
   std::string folder;              ///< kSave: the folder the sketch's folder goes in
-  std::vector<std::string> ports;  ///< kUpload: the serial ports found
-  /// kUpload: the board's port shown first; empty for the first port found.
+  /// kUpload: the serial ports found, each with the board it most likely is.
+  std::vector<PluggedPort> ports;
+  /// kUpload: the board's port shown first; empty for the first port found on which a board is
+  /// known, else the first port found.
   std::string port;
   /// The motions of a library sketch (names as LibraryMotionNames gives them); empty for the
   /// sketch of one motion. With them the dialog shows its library form: the motions, how the

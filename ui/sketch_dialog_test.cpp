@@ -27,6 +27,13 @@ const BoardCatalog& InstalledCatalog() {
 }
 
 /// A dialog for a motion whose tables take wiredBytes, and 84 more in wireless mode.
+PluggedPort Plugged(std::string port, std::optional<UsbBoardMatch> board) {
+  PluggedPort plugged;
+  plugged.info.port = std::move(port);
+  plugged.board = std::move(board);
+  return plugged;
+}
+
 SketchDialogSetup MotionSetup(std::size_t wiredBytes, SketchDialogPurpose purpose) {
   SketchDialogSetup setup;
   setup.purpose = purpose;
@@ -36,7 +43,8 @@ SketchDialogSetup MotionSetup(std::size_t wiredBytes, SketchDialogPurpose purpos
   setup.catalog = InstalledCatalog();
   setup.name = "walk";
   setup.folder = "/home/u/Arduino";
-  setup.ports = {"/dev/ttyACM0", "/dev/ttyUSB0"};
+  setup.ports = {Plugged("/dev/ttyACM0", UsbBoardMatch{"arduino:avr:uno", "Arduino Uno"}),
+                 Plugged("/dev/ttyUSB0", std::nullopt)};
   return setup;
 }
 
@@ -240,7 +248,8 @@ TEST(SketchDialog, UploadAsksForTheBoardsPortAndABoardThatTakesUploads) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ボードに書き込む"));
   EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("nameEdit")), nullptr);
   auto* ports = Find<QComboBox>(dialog, "portList");
-  EXPECT_EQ(Items(ports), (QStringList{"/dev/ttyACM0", "/dev/ttyUSB0"}));
+  // Each port with the board on it, the port of a known board shown first.
+  EXPECT_EQ(Items(ports), (QStringList{"/dev/ttyACM0  Arduino Uno", "/dev/ttyUSB0"}));
   EXPECT_EQ(Find<QPushButton>(dialog, "acceptButton")->text(), QStringLiteral("書き込む"));
   EXPECT_TRUE(dialog.Problem().isEmpty());
   EXPECT_EQ(dialog.Choices().port, "/dev/ttyACM0");

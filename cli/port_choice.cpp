@@ -1,10 +1,8 @@
-#include "cli/plugged_ports.h"
+#include "cli/port_choice.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "cli/terminal_text.h"
-#include "system/installed_core.h"
 
 namespace kanbelogen {
 namespace {
@@ -32,29 +30,6 @@ std::string PortList(const std::vector<PluggedPort>& ports) {
 }
 
 }  // namespace
-
-std::vector<PluggedPort> ListPluggedPorts(const SerialPortLister& listPorts,
-                                          const std::optional<std::string>& chosenCore) {
-  std::vector<PluggedPort> ports;
-  for (SerialPortInfo& info : listPorts()) ports.push_back(PluggedPort{std::move(info), {}});
-  const bool anyUsb = std::any_of(ports.begin(), ports.end(), [](const PluggedPort& port) {
-    return port.info.vendorId && port.info.productId;
-  });
-  if (!anyUsb) return ports;
-  std::vector<BoardCatalog> catalogs;
-  for (const FoundCore& core :
-       InstalledArduinoCores(ThisSystem(), ProcessEnvironment, chosenCore)) {
-    if (auto read = ReadInstalledCore(core.folder)) {
-      catalogs.push_back(ReadBoardCatalog(std::move(read->boardsText), read->platformText));
-    }
-  }
-  for (PluggedPort& port : ports) {
-    if (port.info.vendorId && port.info.productId) {
-      port.board = MatchUsbBoard(catalogs, UsbId{*port.info.vendorId, *port.info.productId});
-    }
-  }
-  return ports;
-}
 
 TableRow PortTableHeader() {
   return {"ポート", "ボード", "名前", "USB ID", "シリアル番号", "説明"};

@@ -5,24 +5,11 @@
 #include <vector>
 
 #include "arduino/board_catalog.h"
-#include "arduino/usb_board_match.h"
 #include "cli/command_line.h"
 #include "cli/text_table.h"
-#include "system/serial_ports.h"
+#include "system/plugged_ports.h"
 
 namespace kanbelogen {
-
-/// A serial port and the board it most likely is.
-struct PluggedPort {
-  SerialPortInfo info;
-  std::optional<UsbBoardMatch> board;  ///< nothing for a port without USB ids no core names
-};
-
-/// The ports listPorts gives, each with the board whose USB ids it shows (MatchUsbBoard) among
-/// the installed cores' boards (InstalledArduinoCores, chosenCore's first); a core that cannot be
-/// read is passed over.
-std::vector<PluggedPort> ListPluggedPorts(const SerialPortLister& listPorts,
-                                          const std::optional<std::string>& chosenCore);
 
 /// The columns of a port list: ポート, ボード (the board's id), 名前, USB ID ("2341:0043"),
 /// シリアル番号, 説明; "-" for what is not known.

@@ -5,7 +5,7 @@
 # example folder as the robot's tools write it (Shift-JIS, CR LF), "ロボット UTF-8" the same files
 # in UTF-8. Both programs run in SCRATCH with the same arguments and standard input, relative
 # paths in them, and must end with the same status and print the same standard output and
-# standard error: convert (wired, wireless, a whole sketch in flash, standard input), check and
+# standard error (but for check's line that names the core it read, the IDE's on Windows): convert (wired, wireless, a whole sketch in flash, standard input), check and
 # timing of every motion, and the failures of a missing file and a usage error. Last,
 # kanbelogen.exe runs on a terminal, where Wine gives it a console, and the console shows the
 # conversion's Japanese title.
@@ -86,11 +86,17 @@ function(compare input)
     string(APPEND differences "  exit status: Linux ${linux_status}, Windows ${windows_status}\n")
   endif()
   foreach(stream out err)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-      "${out}.linux.${stream}" "${out}.windows.${stream}" RESULT_VARIABLE different)
-    if(different)
-      file(READ "${out}.linux.${stream}" linux_text)
-      file(READ "${out}.windows.${stream}" windows_text)
+    file(READ "${out}.linux.${stream}" linux_text)
+    file(READ "${out}.windows.${stream}" windows_text)
+    # check names the core it read, which differs by its folder alone: the IDE's on Windows.
+    if(stream STREQUAL "err" AND linux_text MATCHES "^コア: ")
+      if(NOT windows_text MATCHES "^コア: [^\n]*/Arduino15/packages/arduino/hardware/avr/")
+        string(APPEND differences "  the Windows build did not name the IDE's core:\n${windows_text}\n")
+      endif()
+      string(REGEX REPLACE "^コア: [^\n]*\n" "" linux_text "${linux_text}")
+      string(REGEX REPLACE "^コア: [^\n]*\n" "" windows_text "${windows_text}")
+    endif()
+    if(NOT linux_text STREQUAL windows_text)
       string(APPEND differences "  standard ${stream} (${out}.*.${stream}):\n"
         "    Linux:\n${linux_text}\n    Windows:\n${windows_text}\n")
     endif()

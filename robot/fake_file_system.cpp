@@ -6,9 +6,13 @@
 namespace kanbelogen {
 namespace {
 
-// "/a/b/" and "/a/b" name the same entry; the root stays "/".
+// "/a/b/" and "/a/b" name the same entry; the root stays "/". On Windows a "\\" separates names
+// too, as the paths that the code under test joins spell it there.
 std::string Normalized(const std::string& path) {
   std::string result = path;
+#ifdef _WIN32
+  std::replace(result.begin(), result.end(), '\\', '/');
+#endif
   while (result.size() > 1 && result.back() == '/') result.pop_back();
   return result;
 }

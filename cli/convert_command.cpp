@@ -57,10 +57,9 @@ int RunConvert(const ConvertArguments& arguments, Terminal& terminal, FileSystem
     const BoardLookup lookup =
         LookUpBoard(*arguments.board, Subcommand::kConvert, terminal, arguments.core);
     if (!lookup.board) return lookup.failureStatus;
-    std::string problem;
-    const auto forBoard = SketchOptionsForBoard(arguments, *lookup.board, problem);
+    const auto forBoard = SketchOptionsForBoard(arguments, *lookup.board);
     if (!forBoard) {
-      terminal.standardError += "kanbelogen: " + problem + "\n";
+      terminal.standardError += "kanbelogen: " + forBoard.failure().message + "\n";
       return kExitUsage;
     }
     options = *forBoard;

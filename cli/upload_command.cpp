@@ -59,10 +59,9 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   if (auto uploadable = CheckUploadable(board); !uploadable) {
     return Fail(terminal, uploadable.failure().message);
   }
-  std::string problem;
-  const auto options = SketchOptionsForBoard(convert, board, problem);
+  const auto options = SketchOptionsForBoard(convert, board);
   if (!options) {
-    terminal.standardError += "kanbelogen: " + problem + "\n";
+    terminal.standardError += "kanbelogen: " + options.failure().message + "\n";
     return kExitUsage;
   }
   std::string port = arguments.port;

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "result/result.h"
 
 namespace kanbelogen {
 
-/// The end of a program run in place of this one.
-struct InPlaceRun {
-  int exitStatus = 0;                  ///< the program's exit status, once it has ended
-  std::optional<std::string> failure;  ///< why the program could not start (the system's text)
+/// Why a program could not run in place of this one.
+enum class ProgramStartProblem {
+  kCannotStart,  ///< the system refused to start it; the message is the system's text
 };
+
+/// The end of a program run in place of this one: its exit status, once it has ended, or why it
+/// could not start.
+using InPlaceRun = Result<int, ProgramStartProblem>;
 
 /// Runs program in place of this one, with argv (as main received it: argv[0] first, a null
 /// pointer last) and this program's standard input, output and error. On POSIX this process

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/process_start.h"
 
@@ -12,7 +13,8 @@ InPlaceRun RunInPlace(const std::filesystem::path& program, char** argv) {
   // Whatever this program has buffered would go with its image.
   std::fflush(nullptr);
   execv(program.c_str(), argv);
-  return InPlaceRun{0, std::string(std::strerror(errno))};
+  return Failure<ProgramStartProblem>{ProgramStartProblem::kCannotStart,
+                                      std::string(std::strerror(errno))};
 }
 
 }  // namespace kanbelogen

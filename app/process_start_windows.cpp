@@ -35,7 +35,9 @@ InPlaceRun RunInPlace(const std::filesystem::path& program, char** /*argv*/) {
   std::fflush(nullptr);
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       nullptr, &startup, &child)) {
-    return InPlaceRun{0, std::system_category().message(static_cast<int>(GetLastError()))};
+    return Failure<ProgramStartProblem>{
+        ProgramStartProblem::kCannotStart,
+        std::system_category().message(static_cast<int>(GetLastError()))};
   }
   CloseHandle(child.hThread);
   // Ctrl+C reaches every program on the console; the child decides what it means.
@@ -44,7 +46,7 @@ InPlaceRun RunInPlace(const std::filesystem::path& program, char** /*argv*/) {
   DWORD status = 1;
   GetExitCodeProcess(child.hProcess, &status);
   CloseHandle(child.hProcess);
-  return InPlaceRun{static_cast<int>(status), std::nullopt};
+  return static_cast<int>(status);
 }
 
 }  // namespace kanbelogen

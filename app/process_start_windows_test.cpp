@@ -62,16 +62,15 @@ TEST(RunInPlace, TheChildGetsTheCommandLineWritesToFilesAndEndsWithItsStatus) {
   const HANDLE err = CreateFileFor(folder / "err.txt");
   ASSERT_NE(out, INVALID_HANDLE_VALUE);
   ASSERT_NE(err, INVALID_HANDLE_VALUE);
-  InPlaceRun run;
-  {
+  const InPlaceRun run = [&] {
     StandardHandle toOut(STD_OUTPUT_HANDLE, out);
     StandardHandle toErr(STD_ERROR_HANDLE, err);
-    run = RunInPlace(Child(), nullptr);
-  }
+    return RunInPlace(Child(), nullptr);
+  }();
   CloseHandle(out);
   CloseHandle(err);
-  EXPECT_FALSE(run.failure.has_value()) << *run.failure;
-  EXPECT_EQ(run.exitStatus, 7);
+  ASSERT_TRUE(run.ok()) << run.failure().message;
+  EXPECT_EQ(*run, 7);
   const std::string printed = Slurp(folder / "out.txt");
   const std::string folderLine = printed.substr(0, printed.find("\r\n"));
   EXPECT_TRUE(folderLine.ends_with("\\" + kChildFolder)) << folderLine;
@@ -86,13 +85,12 @@ TEST(RunInPlace, TheStartersConsoleShowsTheChildsCharacters) {
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   ASSERT_NE(buffer, INVALID_HANDLE_VALUE) << "no console: run this test on a terminal";
-  InPlaceRun run;
-  {
+  const InPlaceRun run = [&] {
     StandardHandle toConsole(STD_OUTPUT_HANDLE, buffer);
-    run = RunInPlace(Child(), nullptr);
-  }
-  EXPECT_FALSE(run.failure.has_value()) << *run.failure;
-  EXPECT_EQ(run.exitStatus, 7);
+    return RunInPlace(Child(), nullptr);
+  }();
+  ASSERT_TRUE(run.ok()) << run.failure().message;
+  EXPECT_EQ(*run, 7);
   // The first rows of the buffer, one after another; the folder's line may take two.
   wchar_t shown[80 * 4] = {};
   DWORD count = 0;
@@ -104,8 +102,8 @@ TEST(RunInPlace, TheStartersConsoleShowsTheChildsCharacters) {
 
 TEST(RunInPlace, AProgramThatIsNotThereCannotStart) {
   const InPlaceRun run = RunInPlace(Child().parent_path() / "ない.exe", nullptr);
-  ASSERT_TRUE(run.failure.has_value());
-  EXPECT_FALSE(run.failure->empty());
+  ASSERT_FALSE(run.ok());
+  EXPECT_FALSE(run.failure().message.empty());
 }
 
 }  // namespace

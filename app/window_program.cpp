@@ -64,11 +64,11 @@ int StartWindowProgram(char** argv, const std::vector<std::string>& arguments) {
   // Only the window opens: a console that was opened for this program alone goes.
   if (arguments.empty() || !WindowPaths(arguments, RealFileSystem()).empty()) LetOwnConsoleGo();
   const InPlaceRun run = RunInPlace(*program, argv);
-  if (run.failure) {
-    ReportFailure(ToUtf8(*program) + " を起動できません: " + *run.failure);
+  if (!run) {
+    ReportFailure(ToUtf8(*program) + " を起動できません: " + run.failure().message);
     return kExitFailure;
   }
-  return run.exitStatus;
+  return *run;
 }
 
 }  // namespace kanbelogen

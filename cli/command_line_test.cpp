@@ -35,8 +35,8 @@ class RecordingChartExport final : public ChartExport {
   ChartPicture DrawChart(const MotionPreview& preview, const std::string& title,
                          ChartFormat format) override {
     calls.push_back({preview.totalMs, title, format});
-    if (failure) return ChartPicture{"", failure};
-    return ChartPicture{"chart of " + title, std::nullopt};
+    if (failure) return Failure<ChartProblem>{ChartProblem::kNotDrawn, *failure};
+    return "chart of " + title;
   }
   struct Call {
     int64_t totalMs;

@@ -20,13 +20,13 @@ bool WriteCharts(const TimingArguments& arguments, const MotionPreview& preview,
                  FileSystem& fileSystem, ChartExport& chartExport) {
   for (const ChartRequest& chart : arguments.charts) {
     const ChartPicture picture = chartExport.DrawChart(preview, title, chart.format);
-    std::optional<std::string> failure = picture.failure;
-    if (!failure) {
-      const auto written = WriteOutputFile(fileSystem, chart.path, picture.bytes, input.readFiles);
-      if (!written) failure = written.failure().message;
+    if (!picture) {
+      ReportError(terminal, chart.path, picture.failure().message);
+      return false;
     }
-    if (failure) {
-      ReportError(terminal, chart.path, *failure);
+    const auto written = WriteOutputFile(fileSystem, chart.path, *picture, input.readFiles);
+    if (!written) {
+      ReportError(terminal, chart.path, written.failure().message);
       return false;
     }
   }

@@ -1,20 +1,25 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "conversion/motion_preview.h"
+#include "result/result.h"
 
 namespace kanbelogen {
 
 /// The picture formats the timing chart can be written in.
 enum class ChartFormat { kSvg, kPng };
 
-/// A drawn chart: the bytes of its file, or why it could not be drawn.
-struct ChartPicture {
-  std::string bytes;
-  std::optional<std::string> failure;  ///< a message for the user; bytes is empty then
+/// Why a chart could not be drawn.
+enum class ChartProblem {
+  kFormatUnavailable,  ///< this build draws no chart in the format asked for
+  kNoScreen,           ///< nothing to draw on could be set up
+  kNotDrawn,           ///< the drawing gave no picture
 };
+
+/// A drawn chart: the bytes of its file, or why it could not be drawn, with a message for the
+/// user.
+using ChartPicture = Result<std::string, ChartProblem>;
 
 /// Draws a motion's timing chart. The core knows no toolkit; the program that draws charts hands
 /// the command line an implementation that draws with one. Writing the picture's file is the

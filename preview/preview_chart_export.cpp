@@ -89,27 +89,21 @@ QImage RenderPreviewImage(const PreviewChartModel& model, const QString& title, 
 
 ChartPicture PreviewChartExport::DrawChart(const MotionPreview& preview, const std::string& title,
                                            ChartFormat format) {
-  ChartPicture picture;
   if (const QString problem = UnwritableChartFormat(format); !problem.isEmpty()) {
-    picture.failure = problem.toStdString();
-    return picture;
+    return Failure<ChartProblem>{ChartProblem::kFormatUnavailable, problem.toStdString()};
   }
   const OffscreenSession session;
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-    picture.failure = "図を描けません（画面描画の準備ができません）。";
-    return picture;
+    return Failure<ChartProblem>{ChartProblem::kNoScreen,
+                                 "図を描けません（画面描画の準備ができません）。"};
   }
   const PreviewChartModel model = BuildPreviewChartModel(preview);
   const QString chartTitle = QString::fromStdString(title);
   const QByteArray bytes = format == ChartFormat::kSvg
                                ? RenderPreviewSvg(model, chartTitle)
                                : PngBytes(RenderPreviewImage(model, chartTitle));
-  if (bytes.isEmpty()) {
-    picture.failure = "図を描けません。";
-    return picture;
-  }
-  picture.bytes = bytes.toStdString();
-  return picture;
+  if (bytes.isEmpty()) return Failure<ChartProblem>{ChartProblem::kNotDrawn, "図を描けません。"};
+  return bytes.toStdString();
 }
 
 }  // namespace kanbelogen

@@ -21,12 +21,12 @@ TEST(PreviewChartExportHeadlessTest, DrawsWithoutAnApplicationOrADisplay) {
   for (int round = 0; round < 2; ++round) {
     const ChartPicture svg = chartExport.DrawChart(WavePreview(), "wave", ChartFormat::kSvg);
     const ChartPicture png = chartExport.DrawChart(WavePreview(), "wave", ChartFormat::kPng);
-    EXPECT_EQ(svg.failure, std::nullopt);
-    EXPECT_EQ(png.failure, std::nullopt);
-    EXPECT_TRUE(svg.bytes.starts_with("<?xml"));
+    ASSERT_TRUE(svg.ok()) << svg.failure().message;
+    ASSERT_TRUE(png.ok()) << png.failure().message;
+    EXPECT_TRUE(svg->starts_with("<?xml"));
     EXPECT_EQ(QCoreApplication::instance(), nullptr) << "the drawing's application must end";
     QImage picture;
-    ASSERT_TRUE(picture.loadFromData(QByteArray::fromStdString(png.bytes), "PNG"));
+    ASSERT_TRUE(picture.loadFromData(QByteArray::fromStdString(*png), "PNG"));
     ASSERT_EQ(picture.size(), kExportedChartSize);
     EXPECT_TRUE(HasColorNear(picture, ChannelColor(2), 10));
   }

@@ -54,8 +54,8 @@ TEST_F(PreviewChartExportTest, PictureShowsEveryChannelAndTheShadedWait) {
 
 TEST_F(PreviewChartExportTest, DrawsAnSvgThatDrawsTheSameChart) {
   const ChartPicture picture = export_.DrawChart(WavePreview(), "wave", ChartFormat::kSvg);
-  ASSERT_EQ(picture.failure, std::nullopt);
-  const QByteArray svg = QByteArray::fromStdString(picture.bytes);
+  ASSERT_TRUE(picture.ok()) << picture.failure().message;
+  const QByteArray svg = QByteArray::fromStdString(*picture);
   EXPECT_TRUE(svg.startsWith("<?xml")) << svg.left(60).constData();
   EXPECT_TRUE(svg.contains("<title>wave</title>"));
   EXPECT_TRUE(svg.contains(QStringLiteral("時間（秒）").toUtf8()));
@@ -70,9 +70,9 @@ TEST_F(PreviewChartExportTest, DrawsAnSvgThatDrawsTheSameChart) {
 
 TEST_F(PreviewChartExportTest, DrawsAPng) {
   const ChartPicture picture = export_.DrawChart(WavePreview(), "wave", ChartFormat::kPng);
-  ASSERT_EQ(picture.failure, std::nullopt);
+  ASSERT_TRUE(picture.ok()) << picture.failure().message;
   QImage drawn;
-  ASSERT_TRUE(drawn.loadFromData(QByteArray::fromStdString(picture.bytes), "PNG"));
+  ASSERT_TRUE(drawn.loadFromData(QByteArray::fromStdString(*picture), "PNG"));
   EXPECT_EQ(drawn.size(), kExportedChartSize);
   for (int channel : {0, 1, 2}) EXPECT_TRUE(HasColorNear(drawn, ChannelColor(channel), 10));
 }
@@ -141,8 +141,8 @@ TEST_F(PreviewChartExportTest, HostileTitlesStayTextInAWellFormedSvg) {
   for (const InjectionCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ChartPicture picture = export_.DrawChart(WavePreview(), c.title, ChartFormat::kSvg);
-    ASSERT_EQ(picture.failure, std::nullopt);
-    const SvgReading svg = ReadSvg(QByteArray::fromStdString(picture.bytes));
+    ASSERT_TRUE(picture.ok()) << picture.failure().message;
+    const SvgReading svg = ReadSvg(QByteArray::fromStdString(*picture));
     ASSERT_TRUE(svg.wellFormed) << svg.error.toStdString();
     EXPECT_EQ(svg.title, c.shown);
     // The painter may split a text where its font changes, and draws a tab as a blank.
@@ -153,19 +153,19 @@ TEST_F(PreviewChartExportTest, HostileTitlesStayTextInAWellFormedSvg) {
     for (const QString& attribute : svg.attributeNames) {
       EXPECT_FALSE(attribute.startsWith(QStringLiteral("on"))) << attribute.toStdString();
     }
-    EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(picture.bytes)).isValid());
+    EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(*picture)).isValid());
   }
   // Without a title the document is called by its kind, and draws no title.
-  const SvgReading untitled = ReadSvg(
-      QByteArray::fromStdString(export_.DrawChart(WavePreview(), "", ChartFormat::kSvg).bytes));
+  const SvgReading untitled =
+      ReadSvg(QByteArray::fromStdString(*export_.DrawChart(WavePreview(), "", ChartFormat::kSvg)));
   ASSERT_TRUE(untitled.wellFormed);
   EXPECT_EQ(untitled.title, QStringLiteral("モーションのプレビュー"));
 }
 
 TEST_F(PreviewChartExportTest, AnEmptyPreviewStillGivesAValidPicture) {
   const ChartPicture picture = export_.DrawChart(MotionPreview{}, "", ChartFormat::kSvg);
-  ASSERT_EQ(picture.failure, std::nullopt);
-  EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(picture.bytes)).isValid());
+  ASSERT_TRUE(picture.ok()) << picture.failure().message;
+  EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(*picture)).isValid());
 }
 
 }  // namespace

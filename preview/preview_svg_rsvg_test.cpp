@@ -23,11 +23,10 @@ TEST(PreviewSvgRsvgTest, RsvgConvertDrawsTheSameChart) {
   const QString png = folder.filePath(QStringLiteral("wave.png"));
   PreviewChartExport chartExport;
   const ChartPicture picture = chartExport.DrawChart(WavePreview(), "wave", ChartFormat::kSvg);
-  ASSERT_EQ(picture.failure, std::nullopt);
+  ASSERT_TRUE(picture.ok()) << picture.failure().message;
   QFile file(svg);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(QByteArray::fromStdString(picture.bytes)),
-            static_cast<qint64>(picture.bytes.size()));
+  ASSERT_EQ(file.write(QByteArray::fromStdString(*picture)), static_cast<qint64>(picture->size()));
   file.close();
 
   QProcess convert;

@@ -118,7 +118,7 @@ void BM_PlayAMinuteOnAPseudoTerminal(benchmark::State& state) {
     const PlayOutcome outcome = player.Play(playback, {peer.PortPath(), 115200, 0}, {});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (outcome.ending != PlayOutcome::Ending::kCompleted) {
-      state.SkipWithError(outcome.message.c_str());
+      state.SkipWithError(outcome.failure ? outcome.failure->message.c_str() : "stopped");
       return;
     }
     const std::vector<RecordingPeer::Arrival> arrivals = peer.Arrivals();

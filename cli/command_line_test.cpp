@@ -701,11 +701,12 @@ TEST_F(CommandLineTest, PlayFailsWhenTheMotionIsNotWhollySent) {
   const std::vector<std::string> wave = {"play",   "--port", "/dev/ttyACM0",
                                          "--baud", "9600",   "/robot/wave.msf"};
   player.stopAfterFrames = 2;
-  player.outcome = PlayOutcome{PlayOutcome::Ending::kStopped, 0, ""};
+  player.outcome = PlayOutcome{PlayOutcome::Ending::kStopped, 0, std::nullopt};
   ExpectFailure(Run(wave), kExitFailure,
                 "/robot/wave.msf: 再生を止めました (2/4 フレームを送りました)\n");
-  player.outcome =
-      PlayOutcome{PlayOutcome::Ending::kFailed, 0, "ポート /dev/ttyACM0 との接続が切れました。"};
+  player.outcome = PlayOutcome{
+      PlayOutcome::Ending::kFailed, 0,
+      Failure<PlayProblem>{PlayProblem::kPortLost, "ポート /dev/ttyACM0 との接続が切れました。"}};
   ExpectFailure(Run(wave), kExitFailure,
                 "/robot/wave.msf: ポート /dev/ttyACM0 との接続が切れました。\n");
   EXPECT_EQ(player.played.size(), 2u);

@@ -65,7 +65,7 @@ int RunPlay(const PlayArguments& arguments, Terminal& terminal, FileSystem& file
       ReportError(terminal, input->name, "再生を止めました (" + sent + " フレームを送りました)");
       return kExitFailure;
     case PlayOutcome::Ending::kFailed:
-      ReportError(terminal, input->name, outcome.message);
+      ReportError(terminal, input->name, outcome.failure->message);
       return kExitFailure;
   }
   return kExitFailure;

@@ -33,7 +33,8 @@ class PortRecordingPlayer final : public MotionPlayer {
   PlayOutcome Play(const MotionPlayback&, const PlayRequest& request,
                    const PlayProgress&) override {
     ports.push_back(request.port);
-    return PlayOutcome{PlayOutcome::Ending::kFailed, 0, "再生しないテストです"};
+    return PlayOutcome{PlayOutcome::Ending::kFailed, 0,
+                       Failure<PlayProblem>{PlayProblem::kPortNotOpened, "再生しないテストです"}};
   }
   std::vector<std::string> ports;
 };

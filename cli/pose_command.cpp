@@ -57,7 +57,7 @@ int RunPose(const PoseArguments& arguments, Terminal& terminal, FileSystem& file
       ReportError(terminal, input->name, "ポーズを送るのを止めました");
       return kExitFailure;
     case PlayOutcome::Ending::kFailed:
-      ReportError(terminal, input->name, outcome.message);
+      ReportError(terminal, input->name, outcome.failure->message);
       return kExitFailure;
   }
   return kExitFailure;

@@ -134,7 +134,9 @@ TEST_F(PoseCommandTest, SendsTheFramesTogetherToThePort) {
             "/robot/table.msf: 7行目のポーズ (5行目のポーズ行) を COM3 に送りました\n");
   EXPECT_EQ(terminal_.standardOutput, "");
 
-  player.outcome = PlayOutcome{PlayOutcome::Ending::kFailed, 0, "ポート COM3 が見つかりません。"};
+  player.outcome = PlayOutcome{
+      PlayOutcome::Ending::kFailed, 0,
+      Failure<PlayProblem>{PlayProblem::kPortNotOpened, "ポート COM3 が見つかりません。"}};
   EXPECT_EQ(Run({"pose", "-p", "COM3", "--baud", "9600", "/robot/table.msf", "2"}), kExitFailure);
   EXPECT_EQ(terminal_.standardError, "/robot/table.msf: ポート COM3 が見つかりません。\n");
   // No pose, no port.

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "conversion/motion_playback.h"
+#include "result/result.h"
 
 namespace kanbelogen {
 
@@ -18,6 +20,13 @@ struct PlayRequest {
   int64_t startDelayMs = 0;
 };
 
+/// Why a play failed.
+enum class PlayProblem {
+  kPortNotOpened,  ///< the port could not be opened or set up
+  kPortLost,       ///< the port went away while the motion played
+  kWriteTimedOut,  ///< a frame did not go out in time
+};
+
 /// How a play ended.
 struct PlayOutcome {
   enum class Ending {
@@ -27,7 +36,8 @@ struct PlayOutcome {
   };
   Ending ending = Ending::kCompleted;
   std::size_t framesSent = 0;
-  std::string message;  ///< kFailed: the Japanese message for the user
+  /// Set exactly when the play failed (kFailed): why, with the Japanese message for the user.
+  std::optional<Failure<PlayProblem>> failure;
 };
 
 /// After each written step: the number of frames sent so far and the milliseconds since the

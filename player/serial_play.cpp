@@ -23,6 +23,19 @@ constexpr milliseconds kPreciseStretch{3};
 
 enum class WaitEnd { kReached, kStopped, kVanished };
 
+/// How a play ends that problem stopped after framesSent frames, with its message.
+PlayOutcome FailedPlay(SerialPortProblem problem, const std::string& port, uint32_t baud,
+                       std::size_t framesSent) {
+  PlayProblem kind = PlayProblem::kPortNotOpened;
+  if (problem == SerialPortProblem::kVanished || problem == SerialPortProblem::kConnectionLost) {
+    kind = PlayProblem::kPortLost;
+  } else if (problem == SerialPortProblem::kWriteTimeout) {
+    kind = PlayProblem::kWriteTimedOut;
+  }
+  return PlayOutcome{PlayOutcome::Ending::kFailed, framesSent,
+                     Failure<PlayProblem>{kind, SerialPortProblemMessage(problem, port, baud)}};
+}
+
 class SerialPlay {
  public:
   SerialPlay(QSerialPort& port, const MotionPlayback& playback, const std::atomic<bool>& stop,
@@ -110,13 +123,12 @@ class SerialPlay {
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
   }
 
-  PlayOutcome Ended(PlayOutcome::Ending ending) { return PlayOutcome{ending, sent_, ""}; }
+  PlayOutcome Ended(PlayOutcome::Ending ending) { return PlayOutcome{ending, sent_, {}}; }
 
   PlayOutcome Failed(SerialPortProblem problem) {
     // A port that went away is closed; one that only timed out stays open for its owner.
     if (problem == SerialPortProblem::kVanished) port_.close();
-    return PlayOutcome{PlayOutcome::Ending::kFailed, sent_,
-                       SerialPortProblemMessage(problem, portName_, baud_)};
+    return FailedPlay(problem, portName_, baud_, sent_);
   }
 
   QSerialPort& port_;
@@ -174,8 +186,7 @@ PlayOutcome PlayOnSerialPort(const MotionPlayback& playback, const PlayRequest& 
                              const std::atomic<bool>& stopRequested, const PlayProgress& progress) {
   QSerialPort port;
   if (const auto problem = OpenSerialPort(port, request.port, request.baud)) {
-    return PlayOutcome{PlayOutcome::Ending::kFailed, 0,
-                       SerialPortProblemMessage(*problem, request.port, request.baud)};
+    return FailedPlay(*problem, request.port, request.baud, 0);
   }
   PlayOutcome outcome = PlayOnOpenPort(port, playback, request.startDelayMs, stopRequested,
                                        progress, request.port, request.baud);

@@ -116,7 +116,7 @@ TEST(SerialPlayer, StopInMidMotionLeavesNoPartialFrame) {
       ASSERT_FALSE(peer.PortPath().empty());
       const PlayOutcome outcome = way.play(playback, peer, milliseconds(stopMs));
       EXPECT_EQ(outcome.ending, Ending::kStopped);
-      EXPECT_TRUE(outcome.message.empty());
+      EXPECT_FALSE(outcome.failure.has_value());
       ASSERT_GT(outcome.framesSent, 0u);
       ASSERT_LT(outcome.framesSent, playback.frames.size());
       std::this_thread::sleep_for(milliseconds(60));
@@ -137,7 +137,8 @@ TEST(SerialPlayer, AWholePlaySendsEveryByteAndCompletes) {
     SCOPED_TRACE(way.name);
     RecordingPeer peer;
     const PlayOutcome outcome = way.play(playback, peer, std::nullopt);
-    EXPECT_EQ(outcome.ending, Ending::kCompleted) << outcome.message;
+    EXPECT_EQ(outcome.ending, Ending::kCompleted)
+        << (outcome.failure ? outcome.failure->message : "");
     EXPECT_EQ(outcome.framesSent, playback.frames.size());
     std::this_thread::sleep_for(milliseconds(30));
     EXPECT_EQ(peer.Bytes(), playback.bytes);
@@ -157,9 +158,11 @@ TEST(SerialPlayer, ClosingThePeerStopsThePlayWithTheMessage) {
     const PlayOutcome outcome = PlayInWindowsWay(playback, peer, {});
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(outcome.ending, Ending::kFailed);
-    EXPECT_EQ(outcome.message, "ポート " + peer.PortPath() +
-                                   " との接続が切れました (ケーブルが抜けたか、機器の電源が切れ"
-                                   "ました)。再生を止めました。");
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->kind, PlayProblem::kPortLost);
+    EXPECT_EQ(outcome.failure->message, "ポート " + peer.PortPath() +
+                                            " との接続が切れました (ケーブルが抜けたか、機器の電源"
+                                            "が切れました)。再生を止めました。");
     EXPECT_GT(outcome.framesSent, 0u);
     EXPECT_LT(outcome.framesSent, playback.frames.size());
     EXPECT_LT(took, std::chrono::seconds(10)) << "the play waited on after the port went away";
@@ -192,7 +195,9 @@ TEST(SerialPlayer, TellsWhyAPortCannotBeUsed) {
     loop.exec();
     const PlayOutcome& outcome = player.LastOutcome();
     EXPECT_EQ(outcome.ending, Ending::kFailed);
-    EXPECT_EQ(outcome.message, c.message);
+    ASSERT_TRUE(outcome.failure.has_value()) << c.port;
+    EXPECT_EQ(outcome.failure->kind, PlayProblem::kPortNotOpened);
+    EXPECT_EQ(outcome.failure->message, c.message);
     EXPECT_EQ(outcome.framesSent, 0u);
   }
   EXPECT_TRUE(peer.Bytes().empty());

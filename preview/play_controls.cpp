@@ -220,7 +220,7 @@ void PlayControls::OnFinished() {
       status_->setText(QStringLiteral("再生を止めました (%1 フレームを送りました)").arg(sent));
       break;
     case PlayOutcome::Ending::kFailed:
-      status_->setText(QString::fromStdString(outcome.message));
+      status_->setText(QString::fromStdString(outcome.failure->message));
       break;
   }
   emit PlayEnded();

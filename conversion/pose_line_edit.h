@@ -26,7 +26,7 @@ std::string PoseFieldText(int channel, double value, double home);
 std::string WithChannelValue(std::string_view line, int channel, double value, double home);
 
 /// A pose line that sets every channel whose value is not 0 to that value from its home, in
-/// channel order, each field after the first starting with the blanks that like's second field
+/// channel order, each field after the first starting with the blanks that line's second field
 /// starts with ("0+0,1+5" or "0+0, 1+5"). A channel whose value is 0 is left out: it keeps the 0
 /// of the pose before. Every value 0 gives "0+0,1+0, ... ,19+0", every channel at home.
 std::string PoseLineOf(const std::array<double, kChannelCount>& values,

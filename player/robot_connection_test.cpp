@@ -6,12 +6,14 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSerialPort>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "conversion/live_send_queue.h"
 #include "conversion/motion_playback.h"
 #include "player/recording_peer_for_test.h"
 
@@ -186,16 +188,26 @@ TEST(RobotConnection, DisconnectingLetsTheStepBeingWrittenFinish) {
   }
 }
 
+// The first frame goes at once and the second waits for the spacing, so a Disconnect within the
+// spacing drops it. A machine that keeps this thread from the processor for longer lets the second
+// go before the Disconnect, as it should; a frame offered after it never goes.
 TEST(RobotConnection, FramesNotWrittenWhenItDisconnectsAreNotSent) {
   Connected robot(ConversionMode::kWired);
+  const auto offered = std::chrono::steady_clock::now();
   robot.connection.SendLive(Pose(1));
   robot.connection.SendLive(Pose(2));
   robot.connection.Disconnect();
+  const bool withinSpacing = std::chrono::steady_clock::now() - offered < kLiveSendSpacing;
   robot.connection.SendLive(Pose(3));
-  std::this_thread::sleep_for(milliseconds(60));
+  // Connected again once the thread has closed the port: everything it wrote has been written.
+  robot.connection.Connect(robot.peer.PortPath(), kBaud, ConversionMode::kWired);
+  ASSERT_TRUE(WaitFor([&] { return robot.connection.IsConnected(); }));
+  std::this_thread::sleep_for(milliseconds(30));
   const Bytes bytes = robot.peer.Bytes();
-  EXPECT_TRUE(bytes.empty() || bytes == Row(Pose(1)) || bytes == Row(Pose(2)))
-      << bytes.size() << " bytes";
+  std::vector<Bytes> allowed = {{}, Row(Pose(1)), Row(Pose(2))};
+  if (!withinSpacing) allowed.push_back(Joined({Row(Pose(1)), Row(Pose(2))}));
+  EXPECT_NE(std::find(allowed.begin(), allowed.end(), bytes), allowed.end())
+      << bytes.size() << " bytes, " << (withinSpacing ? "" : "not ") << "within the spacing";
 }
 
 TEST(RobotConnection, TellsWhyItCannotConnectAsPlayDoes) {

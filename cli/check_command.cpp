@@ -110,9 +110,11 @@ MotionCheck CheckMotion(const std::vector<MotionEntry>& motions, int position,
   return check;
 }
 
-/// Motion files a thread takes at least. A file takes some 15 µs, most of it the system opening
-/// and reading it; a thread costs about as much as a few files to start (its code page converter
-/// included), so a folder of a few dozen is checked on the calling thread alone.
+/// Motion files a thread takes at least. A file takes some 14 µs, a third of it the system
+/// opening and reading it; a thread costs about as much as a few files to start (its code page
+/// converter included), and more threads than that only contend: on folders of 200 files, a
+/// thread for every 50 checked them fastest. A folder of a few dozen is checked on the calling
+/// thread alone.
 constexpr std::size_t kMotionsPerThread = 50;
 
 /// Checks every motion file, in the folder's order. The files are independent of each other, so

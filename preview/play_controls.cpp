@@ -131,9 +131,12 @@ void PlayControls::ShowConnection() {
     ShowInEditableList(*bauds_, QString::number(connection_->baud()));
     modes_->setCurrentIndex(connection_->mode() == ConversionMode::kWireless ? 1 : 0);
     if (!Playing()) {
-      status_->setText(
-          QStringLiteral("ロボット操作の接続 (%1) で再生します。").arg(ports_->Port()));
+      connectionNote_ = QStringLiteral("ロボット操作の接続 (%1) で再生します。").arg(ports_->Port());
+      status_->setText(connectionNote_);
     }
+  } else if (!connectionNote_.isEmpty() && status_->text() == connectionNote_) {
+    // The line tells of a connection that is closed now.
+    status_->clear();
   }
   SetPlaying(Playing());
 }

@@ -90,6 +90,8 @@ class PlayControls : public QWidget {
   SerialPlayer player_;
   RobotConnection* connection_ = nullptr;
   bool playingOnConnection_ = false;
+  /// What the status line says while 再生 plays on the robot window's connection.
+  QString connectionNote_;
 };
 
 }  // namespace kanbelogen

@@ -176,6 +176,17 @@ class RobotWindowTest : public testing::Test {
 
   std::string MotionText() const { return ReadTextBox(*MotionBox()); }
 
+  /// Converts the motion box in wired mode and opens the preview, as the user does.
+  PreviewWindow* OpenPreview() {
+    window_->Convert(ConversionMode::kWired);
+    window_->findChild<QAction*>(QStringLiteral("actPreview"))->trigger();
+    PreviewWindow* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<PreviewWindow*>(top)) preview = found;
+    }
+    return preview;
+  }
+
   /// Opens the examples' walk.msf, connects in wired mode with 追従 on, and puts the cursor on
   /// its line 9, "14-20,15+15,16-10"; returns the bytes sent so far.
   std::size_t OnWalksLine9() {
@@ -552,12 +563,7 @@ TEST_F(RobotWindowTest, ThePreviewPlaysAndScrubsOnTheConnection) {
   OpenRobotWindow();
   robot_->followCheck()->setChecked(false);
   Connect(ConversionMode::kWireless);
-  window_->Convert(ConversionMode::kWired);
-  window_->findChild<QAction*>(QStringLiteral("actPreview"))->trigger();
-  PreviewWindow* preview = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (auto* found = qobject_cast<PreviewWindow*>(top)) preview = found;
-  }
+  PreviewWindow* preview = OpenPreview();
   ASSERT_NE(preview, nullptr);
   PlayControls* play = preview->playControls();
   EXPECT_FALSE(play->portList()->isEnabled());
@@ -586,6 +592,23 @@ TEST_F(RobotWindowTest, ThePreviewPlaysAndScrubsOnTheConnection) {
   EXPECT_EQ(Bytes(received.begin() + static_cast<std::ptrdiff_t>(before + 13), received.end()),
             Bytes(frames->servoRow.begin(), frames->servoRow.end()));
   EXPECT_TRUE(chart->PlayingPose().has_value()) << "the chart shows the moment";
+  preview->close();
+}
+
+// The play row tells of the connection while it is open, and gives the port back to the user's
+// choice once it is closed.
+TEST_F(RobotWindowTest, ThePreviewTellsOfTheConnectionWhileItIsOpen) {
+  OpenRobotWindow();
+  Connect(ConversionMode::kWired);
+  PreviewWindow* preview = OpenPreview();
+  ASSERT_NE(preview, nullptr);
+  PlayControls* play = preview->playControls();
+  EXPECT_EQ(play->statusLine()->text().toStdString(),
+            "ロボット操作の接続 (" + peer_.PortPath() + ") で再生します。");
+  QTest::mouseClick(robot_->connectButton(), Qt::LeftButton);
+  EXPECT_FALSE(Connection().IsConnected());
+  EXPECT_TRUE(play->portList()->isEnabled());
+  EXPECT_EQ(play->statusLine()->text(), QString());
   preview->close();
 }
 

@@ -23,6 +23,7 @@
 #include "conversion/conversion.h"
 #include "conversion/motion_preview.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_limit.h"
 #include "preview/preview_chart_export.h"
 #include "preview/preview_chart_model.h"
 #include "preview/svg_reading_for_test.h"
@@ -154,5 +155,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(data, size);
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_limit.h"
 #include "fuzz/utf8_validity.h"
 #include "robot/code_page.h"
 
@@ -134,5 +135,6 @@ void FuzzOne(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(std::string_view(reinterpret_cast<const char*>(data), size));
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

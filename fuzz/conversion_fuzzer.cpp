@@ -16,6 +16,7 @@
 #include "conversion/conversion.h"
 #include "conversion/numeric_text.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_limit.h"
 #include "fuzz/utf8_validity.h"
 #include "sketch/sketch_writer.h"
 #include "sketch/window_conversion_for_test.h"
@@ -358,5 +359,6 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(data, size);
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "conversion/numeric_text.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/ini_text.h"
+#include "fuzz/memory_limit.h"
 #include "fuzz/utf8_validity.h"
 #include "robot/cls_ini_set.h"
 #include "robot/code_page.h"
@@ -159,5 +160,6 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(data, size);
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

@@ -17,6 +17,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/ini_text.h"
+#include "fuzz/memory_limit.h"
 #include "robot/cls_ini_set.h"
 #include "robot/code_page.h"
 #include "robot/fake_file_system.h"
@@ -209,5 +210,6 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(data, size);
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

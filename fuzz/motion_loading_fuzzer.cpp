@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_limit.h"
 #include "fuzz/utf8_validity.h"
 #include "robot/fake_file_system.h"
 #include "robot/file_error.h"
@@ -145,5 +146,6 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(data, size);
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "conversion/speed_code.h"
 #include "conversion/wait_time.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_limit.h"
 
 namespace kanbelogen::fuzz {
 namespace {
@@ -254,5 +255,6 @@ void FuzzOne(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(std::string_view(reinterpret_cast<const char*>(data), size));
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

@@ -18,6 +18,7 @@
 
 #include "conversion/conversion.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_limit.h"
 #include "sketch/sketch_writer.h"
 
 namespace kanbelogen::fuzz {
@@ -204,5 +205,6 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(data, size);
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "cli/duration_text.h"
 #include "cli/timing_table.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/memory_limit.h"
 
 namespace kanbelogen::fuzz {
 namespace {
@@ -164,5 +165,6 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   kanbelogen::fuzz::FuzzOne(data, size);
+  kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

@@ -10,13 +10,19 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QImage>
 #include <QRegularExpression>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -140,21 +146,87 @@ void FuzzOne(const uint8_t* data, std::size_t size) {
   Check(image.size() == QSize(240, 150), "the picture has the size asked for");
 }
 
+/// Draws the inputs on one thread of Qt's global thread pool, started before the first input
+/// and kept to the end. Qt's raster painter hands the spans of a large fill to the other threads
+/// of that pool and waits for them, unless it paints on one of them: from the fuzzing thread,
+/// when those threads started, retired and freed what they were given would differ from run to
+/// run, and with it what libFuzzer counts of an input's allocations and the addresses it
+/// compares. On a pool thread every fill stays on the one thread that draws.
+class PoolThreadPainter final : public QRunnable {
+ public:
+  PoolThreadPainter() { setAutoDelete(false); }
+
+  /// Starts the pool thread, drawing the empty input, and keeps it until the process exits:
+  /// then it ends before the application does, while what Qt keeps for a thread that draws (its
+  /// font cache, made by that first drawing) can still be freed.
+  void Start() {
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    Fuzz(nullptr, 0);
+    std::atexit([] { QThreadPool::globalInstance()->waitForDone(); });
+  }
+
+  /// Runs FuzzOne(data, size) on the pool thread; returns once that thread waits for work again,
+  /// so that everything it allocated for the input is freed within the input.
+  // Not instrumented for coverage: how often the wait below turns round depends on the
+  // scheduler, and would be counted as the input's coverage.
+  __attribute__((no_sanitize("coverage"))) void Fuzz(const uint8_t* data, std::size_t size) {
+    data_ = data;
+    size_ = size;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->start(this);
+    finished_.acquire();
+    while (pool->activeThreadCount() > 0) QThread::yieldCurrentThread();
+  }
+
+  void run() override {
+    FuzzOne(data_, size_);
+    finished_.release();
+  }
+
+  static PoolThreadPainter& Instance() {
+    static PoolThreadPainter painter;
+    return painter;
+  }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+  QSemaphore finished_;
+};
+
 }  // namespace
 }  // namespace kanbelogen::fuzz
 
+// Expat, with which fontconfig reads its configuration when Qt starts, salts the hash tables of
+// each parser from arc4random_buf; the order in which it frees their entries, and with it where
+// the allocator places what the target allocates later (addresses libFuzzer sees compared), would
+// differ from run to run. In this program the function gives the same bytes on every run: a
+// fixed salt only gives up expat's defence against crafted documents, and it reads none here.
+extern "C" void arc4random_buf(void* buffer, std::size_t size) noexcept {
+  static uint64_t state = 0x9E3779B97F4A7C15;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  for (std::size_t i = 0; i < size; ++i) {
+    state = state * 6364136223846793005 + 1442695040888963407;  // Knuth's MMIX generator
+    bytes[i] = static_cast<unsigned char>(state >> 56);
+  }
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Qt seeds its hash tables anew in every process, and the glyph caches' tables would then
+  // allocate, and place what follows, differently from run to run.
+  QHashSeed::setDeterministicGlobalSeed();
   static int argc = 3;
   static char program[] = "chart_painter_fuzzer";
   static char option[] = "-platform";
   static char platform[] = "offscreen";
   static char* argv[] = {program, option, platform, nullptr};
   static QGuiApplication application(argc, argv);
+  kanbelogen::fuzz::PoolThreadPainter::Instance().Start();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  kanbelogen::fuzz::FuzzOne(data, size);
+  kanbelogen::fuzz::PoolThreadPainter::Instance().Fuzz(data, size);
   kanbelogen::fuzz::CheckMemoryLimit();
   return 0;
 }

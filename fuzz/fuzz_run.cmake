@@ -1,5 +1,5 @@
 # Runs one libFuzzer target.
-#   MODE=replay   runs every input of the seed corpus once.
+#   MODE=replay   (make test) runs every input of the seed corpus once, in the order SEED gives.
 #   MODE=bounded  (make test) a fresh scratch corpus beside the seeds, SEED and RUNS given: the
 #                 same commit always tries the same inputs and gives the same result.
 #   MODE=open     (make fuzz) the build tree's corpus beside the seeds, a seed of the clock's and
@@ -9,32 +9,27 @@
 # the bounded run ends with a digest of the inputs it kept, the same on every run of one commit.
 # Inputs: FUZZER (the target's program), NAME, SEEDS (its seed corpus), WORK (a corpus folder in
 #         the build tree), ARTIFACTS (where libFuzzer writes the inputs that break it), OPTIONS
-#         (its other options, separated by |), and SEED and RUNS, or SECONDS; SETARCH, where
-#         found, runs the bounded run without address space randomisation, on which the
-#         comparisons that libFuzzer learns from would otherwise depend; ENV_PROGRAM (env) and
-#         SYMBOLIZER (llvm-symbolizer, where found) for the bounded run's environment.
+#         (its other options, separated by |), and SEED (and RUNS), or SECONDS; SETARCH, where
+#         found, runs the replay and the bounded run without address space randomisation, on
+#         which the comparisons that libFuzzer learns from would otherwise depend; ENV_PROGRAM
+#         (env) and SYMBOLIZER (llvm-symbolizer, where found) for their environment.
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" options "${OPTIONS}")
 file(MAKE_DIRECTORY "${ARTIFACTS}")
 
-if(MODE STREQUAL "replay")
-  execute_process(COMMAND "${FUZZER}" ${options} -runs=0 "${SEEDS}" RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "fuzz.${NAME}: an input of ${SEEDS} breaks the target (exit status "
-      "${status})")
-  endif()
-  return()
-elseif(MODE STREQUAL "bounded")
+if(MODE STREQUAL "replay" OR MODE STREQUAL "bounded")
   # libFuzzer learns from the comparisons of its own string handling as well as the target's:
   # the lengths and addresses of the paths it holds, and where the strings of the command line
   # and the environment push the stack. So it runs in WORK, made anew, on copies of the seeds,
   # the dictionary and the leak suppressions under fixed names there, with only the sanitizers'
   # options in its environment: where the build folder lies, and what the shell that started
   # the tests holds, change nothing. NEW_FUNC lines are left out, since their text holds the
-  # sources' own paths.
+  # sources' own paths. The replay runs in the same setting, from SEED: libFuzzer orders inputs
+  # of one size by its seed, and which of them it keeps depends on that order; the sanitizer's
+  # checks of dynamic types take branches (counted as coverage) that depend on addresses.
   file(REMOVE_RECURSE "${WORK}")
-  file(MAKE_DIRECTORY "${WORK}/corpus")
+  file(MAKE_DIRECTORY "${WORK}")
   file(COPY "${SEEDS}/" DESTINATION "${WORK}/seeds")
   file(CREATE_LINK "${FUZZER}" "${WORK}/fuzzer" SYMBOLIC)
   file(CREATE_LINK "${ARTIFACTS}" "${WORK}/artifacts" SYMBOLIC)
@@ -48,7 +43,6 @@ elseif(MODE STREQUAL "bounded")
     endif()
     list(APPEND fixed_options "${option}")
   endforeach()
-  set(options ${fixed_options} -runs=${RUNS} -print_funcs=0)
   set(leak_options "$ENV{LSAN_OPTIONS}")
   if(leak_options MATCHES "suppressions=([^:]+)")
     file(COPY_FILE "${CMAKE_MATCH_1}" "${WORK}/lsan_suppressions.txt")
@@ -66,10 +60,18 @@ elseif(MODE STREQUAL "bounded")
     message(WARNING "setarch is missing: the addresses the fuzzer sees vary from run to run")
   endif()
   set(program ./fuzzer)
-  set(corpora corpus seeds)
   set(directory "${WORK}")
   set(seed "${SEED}")
-  message(STATUS "fuzz.${NAME}: seed ${seed}, ${RUNS} runs")
+  if(MODE STREQUAL "replay")
+    set(options ${fixed_options} -runs=0 -print_funcs=0)
+    set(corpora seeds)
+    message(STATUS "fuzz.${NAME}: replaying the seed corpus in the order of the seed ${seed}")
+  else()
+    file(MAKE_DIRECTORY "${WORK}/corpus")
+    set(options ${fixed_options} -runs=${RUNS} -print_funcs=0)
+    set(corpora corpus seeds)
+    message(STATUS "fuzz.${NAME}: seed ${seed}, ${RUNS} runs")
+  endif()
 elseif(MODE STREQUAL "open")
   file(MAKE_DIRECTORY "${WORK}")
   set(launcher "")
@@ -97,7 +99,13 @@ execute_process(
   WORKING_DIRECTORY "${directory}"
   RESULT_VARIABLE status)
 
-if(MODE STREQUAL "bounded")
+if(MODE STREQUAL "replay")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "fuzz.${NAME}: an input of ${SEEDS} breaks the target (exit status "
+      "${status})")
+  endif()
+  return()
+elseif(MODE STREQUAL "bounded")
   # The new inputs' names are their SHA-1 sums: one digest of the sorted names tells two runs
   # apart.
   file(GLOB kept LIST_DIRECTORIES false RELATIVE "${WORK}/corpus" "${WORK}/corpus/*")

@@ -141,7 +141,7 @@ TEST(ClassifyFailure, ReadsTheCompilersAndTheLinkersComplaints) {
   EXPECT_EQ(ClassifyFailure(kAvrdude, killed, "/dev/ttyACM0", "").message, "中止しました。");
 }
 
-// The window's runner ends an avrdude that a board does not answer in time, or that has
+// A runner's watchdog ends an avrdude that a board does not answer in time, or that has
 // stopped writing anything; the message says which, and whether the board was written.
 TEST(ClassifyFailure, TellsWhyTheWatchdogEndedAvrdude) {
   using Watchdog = ProgramOutcome::Watchdog;

@@ -3,8 +3,12 @@
 // the terminal.
 #include "cli/upload_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -228,6 +232,33 @@ TEST_F(UploadCommandTest, HostileTextsOfBoardsTxtAndThePortAreShownWithVisibleEs
   EXPECT_NE(shown_.find(R"("name":"Evil\u001b]0;pwned\u0007 Board\u202e")"), std::string::npos)
       << shown_;
   EXPECT_TRUE(SafeOnTerminal(shown_)) << shown_;
+}
+
+// A port where no board answers, with the real avrdude: told as the window tells it, once the
+// time a board takes to answer is over, not after avrdude's own minute of tries.
+TEST_F(UploadCommandTest, ASilentBoardIsToldInSeconds) {
+  WriteBoards(UnoLike("uno", "Arduino UNO", "atmega328p", "arduino"));
+  StandInToolchain tools;
+  tools.Add("avrdude", "exec /usr/bin/avrdude \"$@\"");
+  // A pseudo-terminal that nobody answers on.
+  const int silent = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(silent, 0);
+  ASSERT_EQ(grantpt(silent), 0);
+  ASSERT_EQ(unlockpt(silent), 0);
+  const std::string port = ptsname(silent);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Upload("uno", port), kExitFailure);
+  const auto took = std::chrono::steady_clock::now() - start;
+  close(silent);
+  EXPECT_LT(took, std::chrono::seconds(10))
+      << "a silent board took "
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms to tell";
+  EXPECT_TRUE(error_.ends_with("kanbelogen: ボードが応答しません（" + port +
+                               "、Arduino UNO）。ボードの種類とポートを確かめ、もう一度試してくだ"
+                               "さい。\n"))
+      << error_;
+  EXPECT_EQ(tools.Ran().back(), "avrdude");
+  EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
 }
 
 }  // namespace

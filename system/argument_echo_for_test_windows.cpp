@@ -1,5 +1,6 @@
 // Prints each argument it was given on a line of its own (UTF-8), "stdin N" with the number of
-// bytes standard input held, and "error" on standard error; exits with the number of arguments.
+// bytes standard input held, and "error" on standard error; exits with the number of arguments,
+// after 30 s of silence when the last argument is "--then-wait".
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 int main() {
@@ -25,5 +27,7 @@ int main() {
   std::printf("stdin %zu\n", input);
   std::fflush(stdout);
   std::fputs("error\n", stderr);
+  std::fflush(stderr);
+  if (count > 1 && std::wcscmp(words[count - 1], L"--then-wait") == 0) Sleep(30000);
   return count - 1;
 }

@@ -83,7 +83,9 @@ void RunJob(BoardJob& job, const std::function<void(const BoardJob&, const JobSt
     if (onStep) onStep(job, *step);
     StepReport report;
     if (step->kind == JobStep::Kind::kRunProgram) {
-      report.outcome = RunProgram(step->call);
+      // avrdude writing the board is watched as the window's runner watches it.
+      report.outcome = RunProgram(
+          step->call, step->writesBoard ? std::optional(UploadWatchdog{}) : std::nullopt);
     } else if (step->kind == JobStep::Kind::kWaitForPort) {
       report = WaitForPort(*step);
     } else {

@@ -40,9 +40,13 @@ constexpr std::chrono::seconds kStopWait{2};
 
 /// Reads the program's output into outcome until its end. When an interruption is noted (wake
 /// readable), the program's process group is sent SIGTERM, and SIGKILL after kStopWait, and the
-/// outcome is killed.
-void ReadUntilEnd(int output, int wake, pid_t child, ProgramOutcome& outcome) {
+/// outcome is killed. Given a watchdog, the program (its group, when it has one) is killed as soon
+/// as the watchdog says so.
+void ReadUntilEnd(int output, int wake, pid_t child, const std::optional<UploadWatchdog>& watchdog,
+                  ProgramOutcome& outcome) {
   using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  Clock::time_point lastOutput = started;
   std::optional<Clock::time_point> stoppedAt;
   bool killedHard = false;
   char buffer[4096];
@@ -52,18 +56,37 @@ void ReadUntilEnd(int output, int wake, pid_t child, ProgramOutcome& outcome) {
       stoppedAt = Clock::now();
       outcome.killed = true;
     }
+    if (watchdog && !stoppedAt) {
+      const Clock::time_point now = Clock::now();
+      const ProgramOutcome::Watchdog verdict =
+          UploadWatchdogVerdict(*watchdog, outcome.output, now - started, now - lastOutput);
+      if (verdict != ProgramOutcome::Watchdog::kNone) {
+        kill(wake >= 0 ? -child : child, SIGKILL);
+        stoppedAt = now;
+        killedHard = true;
+        MarkEndedByWatchdog(outcome, verdict, *watchdog);
+      }
+    }
     if (stoppedAt && !killedHard && Clock::now() - *stoppedAt > kStopWait) {
       kill(-child, SIGKILL);
       killedHard = true;
     }
     pollfd ready[2] = {{output, POLLIN, 0}, {wake, POLLIN, 0}};
     const nfds_t watched = wake >= 0 && !stoppedAt ? 2 : 1;
-    const int count = poll(ready, watched, stoppedAt ? 100 : -1);
+    // A stopped program is looked at until it has ended, a watched one on the watchdog's tick.
+    int timeout = -1;
+    if (stoppedAt) {
+      timeout = 100;
+    } else if (watchdog) {
+      timeout = static_cast<int>(kUploadWatchdogTick.count());
+    }
+    const int count = poll(ready, watched, timeout);
     if (count < 0 && errno != EINTR) return;
     if (count <= 0 || ready[0].revents == 0) continue;
     const ssize_t bytes = read(output, buffer, sizeof buffer);
     if (bytes > 0) {
       outcome.output.append(buffer, static_cast<std::size_t>(bytes));
+      lastOutput = Clock::now();
     } else if (bytes == 0 || (errno != EINTR && errno != EAGAIN)) {
       return;
     }
@@ -72,7 +95,7 @@ void ReadUntilEnd(int output, int wake, pid_t child, ProgramOutcome& outcome) {
 
 }  // namespace
 
-ProgramOutcome RunProgram(const ProgramCall& call) {
+ProgramOutcome RunProgram(const ProgramCall& call, const std::optional<UploadWatchdog>& watchdog) {
   ProgramOutcome outcome;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
@@ -117,7 +140,7 @@ ProgramOutcome RunProgram(const ProgramCall& call) {
     return outcome;
   }
 
-  ReadUntilEnd(readEnd.Get(), wake, child, outcome);
+  ReadUntilEnd(readEnd.Get(), wake, child, watchdog, outcome);
   int status = 0;
   // An interrupted program may have closed its output and still not end: it gets kStopWait.
   const auto deadline = std::chrono::steady_clock::now() + kStopWait;

@@ -52,6 +52,51 @@ TEST(RunProgram, TellsAMissingProgramFromAKilledOne) {
   EXPECT_FALSE(killed.Succeeded());
 }
 
+// Given a watchdog, a program that a board does not answer in time, or that stops writing
+// anything, is killed and says why, long before it would end; one that keeps drawing its bar runs
+// to its end.
+TEST(RunProgram, AWatchdogEndsAProgramThatGetsNowhereAndNoOtherOne) {
+  using Watchdog = ProgramOutcome::Watchdog;
+  using std::chrono::seconds;
+  const struct {
+    const char* name;
+    std::string script;
+    UploadWatchdog watchdog;
+    Watchdog ended;
+  } cases[] = {
+      {"no board answers",
+       "echo 'avrdude: trying to sync'; exec sleep 30",
+       {seconds(1), seconds(1)},
+       Watchdog::kNoAnswer},
+      {"it hangs while writing",
+       "printf 'Writing | ####'; exec sleep 30",
+       {seconds(1), seconds(1)},
+       Watchdog::kStalled},
+      {"it draws its bar for longer than a board takes to answer",
+       "printf 'Writing | '; i=0; while [ $i -lt 30 ]; do printf '#'; sleep 0.05; i=$((i+1)); "
+       "done; echo ' | 100%'",
+       {seconds(1), seconds(10)},
+       Watchdog::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramOutcome outcome = RunProgram({"/bin/sh", {"-c", c.script}}, c.watchdog);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(outcome.watchdog, c.ended);
+    if (c.ended == Watchdog::kNone) {
+      EXPECT_TRUE(outcome.Succeeded()) << outcome.output;
+      EXPECT_EQ(outcome.output, "Writing | " + std::string(30, '#') + " | 100%\n");
+      continue;
+    }
+    EXPECT_TRUE(outcome.killed);
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_EQ(outcome.watchdogSeconds, 1);
+    EXPECT_LT(took, seconds(10)) << "the program was left to its end";
+    EXPECT_FALSE(outcome.output.empty()) << "what it wrote before is kept";
+  }
+}
+
 /// True while process runs: it exists and has not ended (a process that ended stays a zombie
 /// until whoever took it on waits for it).
 bool Running(pid_t process) {

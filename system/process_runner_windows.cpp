@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -68,9 +70,42 @@ std::wstring ProgramFile(const std::string& program) {
   return file;
 }
 
+/// Reads the program's output into outcome until every writer of the pipe has gone, looking at
+/// it for the watchdog on each tick while nothing comes: anonymous pipes do not wait with a time
+/// limit. The program is terminated as soon as the watchdog says so.
+void ReadWatched(HANDLE output, HANDLE process, const UploadWatchdog& watchdog,
+                 ProgramOutcome& outcome) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  Clock::time_point lastOutput = started;
+  char buffer[4096];
+  for (;;) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(output, nullptr, 0, nullptr, &available, nullptr)) return;
+    if (available > 0) {
+      DWORD count = 0;
+      const DWORD wanted = std::min<DWORD>(available, sizeof buffer);
+      if (!ReadFile(output, buffer, wanted, &count, nullptr) || count == 0) return;
+      outcome.output.append(buffer, count);
+      lastOutput = Clock::now();
+      continue;
+    }
+    if (outcome.watchdog == ProgramOutcome::Watchdog::kNone) {
+      const Clock::time_point now = Clock::now();
+      const ProgramOutcome::Watchdog verdict =
+          UploadWatchdogVerdict(watchdog, outcome.output, now - started, now - lastOutput);
+      if (verdict != ProgramOutcome::Watchdog::kNone) {
+        TerminateProcess(process, 1);
+        MarkEndedByWatchdog(outcome, verdict, watchdog);
+      }
+    }
+    Sleep(static_cast<DWORD>(kUploadWatchdogTick.count()));
+  }
+}
+
 }  // namespace
 
-ProgramOutcome RunProgram(const ProgramCall& call) {
+ProgramOutcome RunProgram(const ProgramCall& call, const std::optional<UploadWatchdog>& watchdog) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   Handle readEnd;
   Handle writeEnd;
@@ -122,14 +157,18 @@ ProgramOutcome RunProgram(const ProgramCall& call) {
   CloseHandle(child.hThread);
 
   ProgramOutcome outcome;
-  char buffer[4096];
-  DWORD count = 0;
-  while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &count, nullptr) && count > 0) {
-    outcome.output.append(buffer, count);
+  if (watchdog) {
+    ReadWatched(readEnd.Get(), process.Get(), *watchdog, outcome);
+  } else {
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &count, nullptr) && count > 0) {
+      outcome.output.append(buffer, count);
+    }
   }
   DWORD status = 0;
   if (WaitForSingleObject(process.Get(), INFINITE) != WAIT_OBJECT_0 ||
-      !GetExitCodeProcess(process.Get(), &status)) {
+      !GetExitCodeProcess(process.Get(), &status) || outcome.killed) {
     outcome.killed = true;
     return outcome;
   }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -46,6 +47,26 @@ TEST(RunProgramOnWindows, AProgramThatIsNotThereWasNotStarted) {
     EXPECT_FALSE(outcome.started) << program;
     EXPECT_EQ(outcome.startError, ENOENT) << program;
   }
+}
+
+// Given a watchdog, a program that ends by itself ends as it would; one that writes nothing more
+// is terminated once the time to answer is over, long before it would end.
+TEST(RunProgramOnWindows, AWatchdogEndsAProgramThatGetsNowhere) {
+  const UploadWatchdog watchdog{std::chrono::seconds(1), std::chrono::seconds(1)};
+  const ProgramOutcome quick = RunProgram({kEcho, {"x"}}, watchdog);
+  EXPECT_FALSE(quick.killed);
+  EXPECT_EQ(quick.watchdog, ProgramOutcome::Watchdog::kNone);
+  EXPECT_EQ(quick.exitCode, 1);
+  EXPECT_EQ(quick.output, "[x]\nstdin 0\nerror\n");
+
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramOutcome silent = RunProgram({kEcho, {"--then-wait"}}, watchdog);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(silent.killed);
+  EXPECT_EQ(silent.watchdog, ProgramOutcome::Watchdog::kNoAnswer);
+  EXPECT_EQ(silent.watchdogSeconds, 1);
+  EXPECT_EQ(silent.output, "[--then-wait]\nstdin 0\nerror\n");
+  EXPECT_LT(took, std::chrono::seconds(10)) << "the program was left to its end";
 }
 
 }  // namespace

@@ -11,9 +11,6 @@ namespace kanbelogen {
 
 namespace {
 
-/// How often the watchdog looks at avrdude.
-constexpr std::chrono::milliseconds kWatchdogTick(100);
-
 QString UploadProgressText(const AvrdudeProgress& progress) {
   const QString phase = progress.phase == AvrdudeProgress::Phase::kWriting
                             ? QStringLiteral("書き込み")
@@ -28,7 +25,7 @@ BoardJobRunner::BoardJobRunner(QObject* parent, std::chrono::milliseconds portWa
     : QObject(parent), portWait_(portWait), portPoll_(portPoll), watchdog_(watchdog) {
   portTimer_.setInterval(portPoll_);
   connect(&portTimer_, &QTimer::timeout, this, &BoardJobRunner::PollForPort);
-  watchdogTimer_.setInterval(kWatchdogTick);
+  watchdogTimer_.setInterval(kUploadWatchdogTick);
   connect(&watchdogTimer_, &QTimer::timeout, this, &BoardJobRunner::CheckWatchdog);
 }
 
@@ -145,16 +142,12 @@ void BoardJobRunner::CheckWatchdog() {
   }
   OnProgramOutput();
   const auto now = std::chrono::steady_clock::now();
-  const bool writing = ReadAvrdudeProgress(output_).has_value();
-  if (!writing && now - programStart_ >= watchdog_.answer) {
-    EndByWatchdog(ProgramOutcome::Watchdog::kNoAnswer, watchdog_.answer);
-  } else if (now - lastOutput_ >= watchdog_.silence) {
-    EndByWatchdog(ProgramOutcome::Watchdog::kStalled, watchdog_.silence);
-  }
+  const ProgramOutcome::Watchdog verdict =
+      UploadWatchdogVerdict(watchdog_, output_, now - programStart_, now - lastOutput_);
+  if (verdict != ProgramOutcome::Watchdog::kNone) EndByWatchdog(verdict);
 }
 
-void BoardJobRunner::EndByWatchdog(ProgramOutcome::Watchdog reason,
-                                   std::chrono::milliseconds waited) {
+void BoardJobRunner::EndByWatchdog(ProgramOutcome::Watchdog reason) {
   watchdogTimer_.stop();
   QProcess* process = process_;
   process->disconnect(this);
@@ -164,10 +157,7 @@ void BoardJobRunner::EndByWatchdog(ProgramOutcome::Watchdog reason,
   process_ = nullptr;
   StepReport report;
   report.outcome.output = output_;
-  report.outcome.killed = true;
-  report.outcome.watchdog = reason;
-  report.outcome.watchdogSeconds =
-      static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(waited).count());
+  MarkEndedByWatchdog(report.outcome, reason, watchdog_);
   Report(report);
 }
 

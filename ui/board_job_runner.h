@@ -11,18 +11,9 @@
 
 #include "arduino/board_job.h"
 #include "arduino/tool_failure.h"
+#include "arduino/upload_watchdog.h"
 
 namespace kanbelogen {
-
-/// How long the runner waits for avrdude, which writes the board, before it ends it.
-struct UploadWatchdog {
-  /// From avrdude's start until it begins to write the flash: a board that answers has by then;
-  /// one that does not is told after this, not after avrdude's own tries (about a minute).
-  std::chrono::milliseconds answer = std::chrono::seconds(6);
-  /// With nothing written on its output: an avrdude that hangs (it has been seen to spin after
-  /// closing the port) is ended after this.
-  std::chrono::milliseconds silence = std::chrono::seconds(20);
-};
 
 /// Takes a board job's steps in the window's event loop: each program runs in a QProcess, so the
 /// window keeps answering while the toolchain and avrdude work, and the job can be cancelled at
@@ -69,7 +60,7 @@ class BoardJobRunner : public QObject {
   void OnProgramOutput();
   void CheckWatchdog();
   /// Kills the running program and reports it ended by the watchdog.
-  void EndByWatchdog(ProgramOutcome::Watchdog reason, std::chrono::milliseconds waited);
+  void EndByWatchdog(ProgramOutcome::Watchdog reason);
   void PollForPort();
   void Report(const StepReport& report);
   void End();

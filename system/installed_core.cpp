@@ -21,13 +21,21 @@ std::string PathText(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+/// The bytes of the regular file at path, read straight into a text of the file's size; nothing
+/// for a file that cannot be read or is no regular file (a folder, a FIFO that would block).
 std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(Path(path), error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(Path(path), error);
+  if (error) return std::nullopt;
   std::ifstream in(Path(path), std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
   if (in.bad()) return std::nullopt;
-  return text.str();
+  // A file that shrank since its size was taken gives the bytes it still held.
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 std::string Environment(const char* name) {

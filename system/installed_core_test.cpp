@@ -1,12 +1,17 @@
 #include "system/installed_core.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <string>
 
 #include "system/scratch_folder_for_test.h"
 
@@ -46,6 +51,41 @@ TEST(InstalledCore, AFolderWithoutTheCoreFilesIsNoCore) {
   EXPECT_FALSE(ReadInstalledCore(folder.string()).has_value());  // platform.txt missing
   std::ofstream(folder / "platform.txt") << "name=X\n";
   EXPECT_TRUE(ReadInstalledCore(folder.string()).has_value());
+  std::filesystem::remove_all(folder);
+}
+
+// The core's files are taken byte for byte, whatever they hold and however long; a boards.txt
+// that is a folder or a FIFO is no core, and the FIFO, which no program writes, blocks nothing.
+TEST(InstalledCore, TheCoreFilesAreReadByteForByteAndOnlyFromRegularFiles) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("odd-core-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::string boards = "uno.name=Arduino Uno\r\nx.name=\xFF\x82";
+  boards += std::string(1, '\0') + "\n";
+  while (boards.size() < (std::size_t{1} << 20)) boards += "b.build.mcu=atmega328p\n";
+  boards += "last";  // no line end at the end
+  std::ofstream(folder / "boards.txt", std::ios::binary) << boards;
+  std::ofstream(folder / "platform.txt", std::ios::binary) << "";
+  const auto core = ReadInstalledCore(folder.string());
+  ASSERT_TRUE(core.has_value());
+  EXPECT_TRUE(core->boardsText == boards) << core->boardsText.size() << " of " << boards.size();
+  EXPECT_EQ(core->platformText, "");
+
+  std::filesystem::remove(folder / "boards.txt");
+  std::filesystem::create_directory(folder / "boards.txt");
+  EXPECT_FALSE(ReadInstalledCore(folder.string()).has_value()) << "a folder";
+
+  std::filesystem::remove(folder / "boards.txt");
+  const std::string fifo = (folder / "boards.txt").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto read = std::async(std::launch::async, [&] { return ReadInstalledCore(folder.string()); });
+  if (read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+    // Lets the blocked reader go, so that the test ends.
+    close(open(fifo.c_str(), O_WRONLY));
+    ADD_FAILURE() << "reading the core waits for a writer of its FIFO";
+  }
+  EXPECT_FALSE(read.get().has_value()) << "a FIFO";
   std::filesystem::remove_all(folder);
 }
 

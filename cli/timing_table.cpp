@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/duration_text.h"
+#include "cli/terminal_text.h"
 
 namespace kanbelogen {
 namespace {
@@ -21,20 +22,6 @@ constexpr std::size_t kKindWidth = 8;
 constexpr std::array<std::string_view, kNumberColumns> kHeaders{"速度", "移動量", "待ち(ms)",
                                                                 "経過(ms)"};
 constexpr std::array<std::size_t, kNumberColumns> kNarrowest{6, 8, 9, 10};
-
-/// The width of text on a terminal: ASCII takes one column, every other character two.
-std::size_t TerminalWidth(std::string_view text) {
-  std::size_t width = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      ++width;
-    } else if ((byte & 0xC0) != 0x80) {
-      width += 2;
-    }
-  }
-  return width;
-}
 
 std::string Right(std::string_view text, std::size_t width) {
   const std::size_t used = TerminalWidth(text);

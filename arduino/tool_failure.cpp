@@ -62,25 +62,32 @@ ToolFailure BoardNotAnswering(std::string_view port, std::string_view boardName)
 
 }  // namespace
 
+std::optional<ToolFailure> PortOpenFailure(std::string_view reason, std::string_view port) {
+  const std::string portText(port);
+  if (ContainsAny(reason, {"No such file or directory", "No such device"})) {
+    return ToolFailure{FailureKind::kPortMissing,
+                       "シリアルポート " + portText +
+                           " がありません。ボードをつないで、ポートの名前を確かめてください。"};
+  }
+  if (Contains(reason, "Permission denied")) {
+    return ToolFailure{FailureKind::kPortPermission,
+                       "シリアルポート " + portText +
+                           " を開く権限がありません。dialout グループに入り（sudo adduser $USER "
+                           "dialout）、ログインし直してください。"};
+  }
+  if (ContainsAny(reason, {"Device or resource busy", "Resource temporarily unavailable"})) {
+    return ToolFailure{FailureKind::kPortBusy,
+                       "シリアルポート " + portText +
+                           " はほかのプログラムが使っています。シリアルモニターなどを閉じてくださ"
+                           "い。"};
+  }
+  return std::nullopt;
+}
+
 ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
                                  std::string_view boardName) {
   const std::string portText(port);
-  if (ContainsAny(output, {"No such file or directory", "No such device"})) {
-    return {FailureKind::kPortMissing,
-            "シリアルポート " + portText +
-                " がありません。ボードをつないで、ポートの名前を確かめてください。"};
-  }
-  if (Contains(output, "Permission denied")) {
-    return {FailureKind::kPortPermission,
-            "シリアルポート " + portText +
-                " を開く権限がありません。dialout グループに入り（sudo adduser $USER dialout）、"
-                "ログインし直してください。"};
-  }
-  if (ContainsAny(output, {"Device or resource busy", "Resource temporarily unavailable"})) {
-    return {FailureKind::kPortBusy,
-            "シリアルポート " + portText +
-                " はほかのプログラムが使っています。シリアルモニターなどを閉じてください。"};
-  }
+  if (auto failure = PortOpenFailure(output, port)) return std::move(*failure);
   if (ContainsAny(output, {"expected signature", "Invalid device signature"})) {
     return {FailureKind::kWrongBoard, "ポート " + portText + " のボードは " +
                                           std::string(boardName) +

@@ -64,6 +64,11 @@ using ToolFailure = Failure<FailureKind>;
 ToolFailure ClassifyFailure(const ProgramCall& call, const ProgramOutcome& outcome,
                             std::string_view port, std::string_view boardName);
 
+/// Why a serial port did not open, from what the system or a program said of it ("No such file
+/// or directory", "Permission denied", "Device or resource busy"): a missing port, one the user
+/// may not open or one another program holds, each with its message; nothing for another reason.
+std::optional<ToolFailure> PortOpenFailure(std::string_view reason, std::string_view port);
+
 /// Why an upload failed, from what avrdude (or the opening of the port) said.
 ToolFailure ClassifyUploadOutput(std::string_view output, std::string_view port,
                                  std::string_view boardName);

@@ -26,6 +26,7 @@ constexpr std::string_view kProgramUsage =
     "  play      モーションをシリアルポートからロボットに送って再生する\n"
     "  pose      モーションのある行のポーズをシリアルポートからロボットに送る\n"
     "  ports     シリアルポートと、つながったボードを一覧表示する\n"
+    "  monitor   ボードがシリアルポートに送るものを表示し、入力した行をボードに送る\n"
     "\n"
     "  kanbelogen <サブコマンド> --help   サブコマンドの説明\n"
     "  kanbelogen help <サブコマンド>     サブコマンドの説明\n"
@@ -237,6 +238,24 @@ constexpr std::string_view kPortsUsage =
     "  --core DIR     まずこのコアのボードと比べる\n"
     "\n"
     "終了ステータス: 0 成功 (ポートがないときも)、2 使い方の誤り\n";
+
+constexpr std::string_view kMonitorUsage =
+    "使い方: kanbelogen monitor [--port PORT] [--baud N] [--line-end lf|cr|crlf|none]\n"
+    "  シリアルポート PORT を開き、ボードが送るものを届いたとおりに標準出力に表示し、入力した\n"
+    "  行をボードに送ります (Arduino IDE のシリアルモニターのように)。改行 (LF か CR LF) は\n"
+    "  改行として、端末を操作できるそのほかの制御文字と UTF-8 でないバイトは \\x1B や \\x0D の\n"
+    "  ように見える形で表示します。Ctrl+C か Ctrl+D (Windows では Ctrl+Z と Enter) で終わります。\n"
+    "  ポートを開くと Arduino はリセットされます。\n"
+    "\n"
+    "  --port PORT    シリアルポート (/dev/ttyUSB0、COM3 など)。指定しなければつながったボードの\n"
+    "                 ポート (ボードが一つのとき。kanbelogen ports)\n"
+    "  -p PORT        --port の別名\n"
+    "  --baud N       通信速度 (スケッチの Serial.begin(N) に合わせる。指定しなければ 9600)\n"
+    "  --line-end lf|cr|crlf|none\n"
+    "                 送る行の終わり: LF (指定しなければ)、CR、CR LF、なし\n"
+    "\n"
+    "終了ステータス: 0 Ctrl+C か Ctrl+D で終わった、1 ポートを開けない、または接続が切れた、\n"
+    "2 使い方の誤り\n";
 
 /// One argument split into its option name and an attached "=value", or an operand.
 struct Token {
@@ -908,6 +927,50 @@ class PortsParser : public SubcommandParser {
   PortsArguments result_;
 };
 
+/// monitor: --port (or -p), --baud and --line-end, and no operands.
+class MonitorParser : public SubcommandParser {
+ public:
+  explicit MonitorParser(const std::vector<std::string>& arguments)
+      : SubcommandParser(arguments, Subcommand::kMonitor) {}
+
+  ParsedArguments Parse() {
+    if (auto stop = Run()) return *stop;
+    if (!operands_.empty()) return Error("引数は要りません: " + operands_.front());
+    return result_;
+  }
+
+ protected:
+  std::optional<ParsedArguments> HandleOption(const Token& token) override {
+    bool handled = false;
+    int64_t noStartDelay = 0;
+    if (token.name != "--start-delay") {
+      if (auto stop = HandlePortOptions(token, result_.port, result_.baud, noStartDelay, handled);
+          stop || handled) {
+        return stop;
+      }
+    }
+    if (token.name != "--line-end") return UnknownOption(token.name, topic_);
+    auto value = Value(token);
+    if (auto* error = std::get_if<UsageError>(&value)) return *error;
+    const std::string_view text = std::get<std::string_view>(value);
+    constexpr std::pair<std::string_view, LineEnd> kLineEnds[] = {{"lf", LineEnd::kLf},
+                                                                  {"cr", LineEnd::kCr},
+                                                                  {"crlf", LineEnd::kCrLf},
+                                                                  {"none", LineEnd::kNone}};
+    for (const auto& [name, lineEnd] : kLineEnds) {
+      if (text == name) {
+        result_.lineEnd = lineEnd;
+        return std::nullopt;
+      }
+    }
+    return Error("--line-end には lf、cr、crlf、none のどれかを指定してください: " +
+                 std::string(text));
+  }
+
+ private:
+  MonitorArguments result_;
+};
+
 /// The subcommand that the command line calls name, or nothing.
 std::optional<Subcommand> SubcommandNamed(std::string_view name) {
   struct Named {
@@ -919,6 +982,7 @@ std::optional<Subcommand> SubcommandNamed(std::string_view name) {
       {"timing", Subcommand::kTiming},   {"upload", Subcommand::kUpload},
       {"boards", Subcommand::kBoards},   {"play", Subcommand::kPlay},
       {"pose", Subcommand::kPose},       {"ports", Subcommand::kPorts},
+      {"monitor", Subcommand::kMonitor},
   };
   for (const Named& named : kSubcommands) {
     if (named.name == name) return named.subcommand;
@@ -963,6 +1027,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
         return PoseParser(arguments).Parse();
       case Subcommand::kPorts:
         return PortsParser(arguments).Parse();
+      case Subcommand::kMonitor:
+        return MonitorParser(arguments).Parse();
       case Subcommand::kNone:
         break;
     }
@@ -1003,6 +1069,8 @@ std::string UsageTextAsWritten(Subcommand topic) {
       return std::string(kPoseUsage);
     case Subcommand::kPorts:
       return std::string(kPortsUsage);
+    case Subcommand::kMonitor:
+      return std::string(kMonitorUsage);
     case Subcommand::kNone:
       break;
   }

@@ -22,6 +22,7 @@ enum class Subcommand {
   kPlay,
   kPose,
   kPorts,
+  kMonitor,
 };
 
 /// Where a single motion's calibration comes from.
@@ -81,7 +82,7 @@ struct ConvertArguments {
 
 /// `check`: every motion of a robot folder against a board.
 struct CheckArguments {
-  std::string board = "uno";  ///< as given to --board (or --fqbn): an id of boards.txt
+  std::string board = "uno";        ///< as given to --board (or --fqbn): an id of boards.txt
   std::optional<std::string> core;  ///< --core, as for convert
   bool flash = false;
   std::string folder;
@@ -107,6 +108,16 @@ struct BoardsArguments {
 struct PortsArguments {
   bool json = false;                ///< --json: for scripts
   std::optional<std::string> core;  ///< --core: the core whose boards are matched first
+};
+
+/// How the lines `monitor` sends end: --line-end lf, cr, crlf or none.
+enum class LineEnd { kLf, kCr, kCrLf, kNone };
+
+/// `monitor`: what a board sends on a serial port, and the lines typed sent to it.
+struct MonitorArguments {
+  std::string port;                ///< --port (or -p); empty: the port of the one board plugged in
+  uint32_t baud = 9600;            ///< --baud, the Arduino IDE's serial monitor's first rate
+  LineEnd lineEnd = LineEnd::kLf;  ///< --line-end
 };
 
 /// One chart that `timing` is asked to draw.
@@ -160,9 +171,10 @@ struct UsageError {
 };
 
 /// What the arguments ask for.
-using ParsedArguments = std::variant<HelpRequest, VersionRequest, ConvertArguments, CheckArguments,
-                                     TimingArguments, UploadArguments, BoardsArguments,
-                                     PlayArguments, PoseArguments, PortsArguments, UsageError>;
+using ParsedArguments =
+    std::variant<HelpRequest, VersionRequest, ConvertArguments, CheckArguments, TimingArguments,
+                 UploadArguments, BoardsArguments, PlayArguments, PoseArguments, PortsArguments,
+                 MonitorArguments, UsageError>;
 
 /// Parses the arguments after the program name. Options take their value as the next argument or
 /// after "="; "--" ends the options; a lone "-" is standard input. Never throws.

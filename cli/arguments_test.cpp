@@ -339,6 +339,19 @@ TEST(ParseArguments, UploadAndPlayWithoutAPortLeaveItToTheBoardPluggedIn) {
   EXPECT_EQ(parsed.core, "c");
 }
 
+TEST(ParseArguments, MonitorTakesAPortABaudRateAndALineEnd) {
+  const Arguments plain{"monitor"};
+  const auto defaults = As<MonitorArguments>(ParseArguments(plain), plain);
+  EXPECT_EQ(defaults.port, "");
+  EXPECT_EQ(defaults.baud, 9600u);
+  EXPECT_EQ(defaults.lineEnd, LineEnd::kLf);
+  const Arguments chosen{"monitor", "-p", "/dev/ttyACM0", "--baud=115200", "--line-end", "crlf"};
+  const auto parsed = As<MonitorArguments>(ParseArguments(chosen), chosen);
+  EXPECT_EQ(parsed.port, "/dev/ttyACM0");
+  EXPECT_EQ(parsed.baud, 115200u);
+  EXPECT_EQ(parsed.lineEnd, LineEnd::kCrLf);
+}
+
 // --core names the core whose boards.txt the board comes from, for every subcommand that reads
 // one.
 TEST(ParseArguments, CoreNamesTheFolderOfTheBoards) {
@@ -546,6 +559,16 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
        Subcommand::kUpload},
       {{"ports", "/dev/ttyACM0"}, "引数は要りません: /dev/ttyACM0", Subcommand::kPorts},
       {{"ports", "--port", "p"}, "不明なオプションです: --port", Subcommand::kPorts},
+      {{"monitor", "/dev/ttyACM0"}, "引数は要りません: /dev/ttyACM0", Subcommand::kMonitor},
+      {{"monitor", "--line-end", "CRLF"},
+       "--line-end には lf、cr、crlf、none のどれかを指定してください: CRLF",
+       Subcommand::kMonitor},
+      {{"monitor", "--baud", "0"},
+       "--baud には正の整数を指定してください: 0",
+       Subcommand::kMonitor},
+      {{"monitor", "--start-delay", "10"},
+       "不明なオプションです: --start-delay",
+       Subcommand::kMonitor},
       {{"check"}, "ロボットのフォルダを一つ指定してください", Subcommand::kCheck},
       {{"check", "--board=", "r"}, "オプション --board には値が必要です", Subcommand::kCheck},
       {{"convert", "--serial", "Serial4", "a.msf"},
@@ -625,7 +648,8 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
   };
   const Case cases[] = {
       {Subcommand::kNone,
-       {"convert", "check", "timing", "upload", "boards", "play", "help", "--version", "-V"}},
+       {"convert", "check", "timing", "upload", "boards", "play", "monitor", "help", "--version",
+        "-V"}},
       {Subcommand::kConvert,
        {"--wireless", "--robot DIR", "--no-robot", "--sketch", "--baud N", "--prefix NAME",
         "--flash", "--board ID", "--serial PORT", "--bridge --board ID --baud N", "--core DIR",
@@ -643,6 +667,8 @@ TEST(UsageText, EachSubcommandDescribesItsOwnOptions) {
       {Subcommand::kPlay,
        {"--port PORT", "-p PORT", "--baud N", "--wireless", "--robot DIR", "--no-robot",
         "--start-delay MS", "Ctrl+C"}},
+      {Subcommand::kMonitor,
+       {"--port PORT", "-p PORT", "--baud N", "--line-end lf|cr|crlf|none", "Ctrl+D", "\\x1B"}},
   };
   for (const Case& c : cases) {
     const std::string text = UsageText(c.topic);

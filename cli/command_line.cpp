@@ -6,6 +6,7 @@
 #include "cli/boards_command.h"
 #include "cli/check_command.h"
 #include "cli/convert_command.h"
+#include "cli/monitor_command.h"
 #include "cli/motion_source.h"
 #include "cli/play_command.h"
 #include "cli/ports_command.h"
@@ -13,6 +14,7 @@
 #include "cli/program_dispatch.h"
 #include "cli/terminal_text.h"
 #include "cli/timing_command.h"
+#include "cli/typed_input.h"
 #include "cli/upload_command.h"
 #include "cli/version_text.h"
 #include "robot/file_system.h"
@@ -88,6 +90,9 @@ int RunSubcommand(const std::vector<std::string>& arguments, Terminal& terminal,
   if (const auto* ports = std::get_if<PortsArguments>(&parsed)) {
     return RunPorts(*ports, terminal, listPorts);
   }
+  if (const auto* monitor = std::get_if<MonitorArguments>(&parsed)) {
+    return RunMonitor(*monitor, terminal, listPorts);
+  }
   if (const auto* boards = std::get_if<BoardsArguments>(&parsed)) {
     return RunBoards(*boards, terminal);
   }
@@ -122,6 +127,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, ChartExport* chart
   Terminal terminal;
   terminal.readStandardInput = [] { return ReadStandardInput(kStandardInputMaxBytes); };
   terminal.standardInputFile = StandardInputIdentity();
+  terminal.readTypedInput = StandardInputAsTyped();
   // Progress goes out at once, as it happens; a failure shows when standard error is written.
   terminal.writeProgress = [](const std::string& line) {
     WriteStandardStream(OutputStream::kStandardError, line);

@@ -30,6 +30,9 @@ struct Terminal {
   std::function<StandardInput()> readStandardInput;
   /// The file standard input reads from, when it is one (see StandardInputIdentity).
   std::optional<FileIdentity> standardInputFile;
+  /// Standard input as the user types it, for monitor (StandardInputAsTyped); without it, the
+  /// typed input has ended.
+  std::function<std::optional<std::string>(int timeoutMs)> readTypedInput;
   std::string standardOutput;
   std::string standardError;
   /// Writes a piece of standard output at once (a long result, as it is made), after what

@@ -8,9 +8,10 @@ namespace {
 // The Windows build's --help names what a Windows user has: no Debian package, no Linux folder
 // or device, and the IDE where the board side's pieces come from.
 TEST(UsageOnWindows, NamesNoLinuxPackageFolderOrPort) {
-  for (const Subcommand topic : {Subcommand::kNone, Subcommand::kConvert, Subcommand::kCheck,
-                                 Subcommand::kTiming, Subcommand::kUpload, Subcommand::kBoards,
-                                 Subcommand::kPlay, Subcommand::kPose, Subcommand::kPorts}) {
+  for (const Subcommand topic :
+       {Subcommand::kNone, Subcommand::kConvert, Subcommand::kCheck, Subcommand::kTiming,
+        Subcommand::kUpload, Subcommand::kBoards, Subcommand::kPlay, Subcommand::kPose,
+        Subcommand::kPorts, Subcommand::kMonitor}) {
     const std::string text = UsageText(topic);
     for (const char* linux : {"Debian", "apt-get", "dialout", "/usr/share", "/dev/tty", "~/"}) {
       EXPECT_EQ(text.find(linux), std::string::npos) << linux << " in:\n" << text;

@@ -91,6 +91,8 @@ expect_all kanbelogen upload - :: --board --fqbn --port -p --baud
 expect_all kanbelogen boards -- :: --json --core
 expect_exactly kanbelogen ports -- :: --core --json
 expect_exactly kanbelogen po :: pose ports
+expect_exactly kanbelogen monitor -- :: --baud --line-end --port
+expect_exactly kanbelogen m :: monitor
 expect_all kanbelogen timing --no-robot -- :: --robot --svg --png
 expect_all kanbelogen pose -- :: --port --baud --wireless --robot --no-robot --start-delay \
     --dry-run
@@ -119,6 +121,8 @@ unset KANBELOGEN_ARDUINO_AVR
 expect_exactly kanbelogen convert --serial '' :: Serial Serial1 Serial2 Serial3
 expect_exactly kanbelogen convert --choose-port '' :: Serial Serial1 Serial2 Serial3
 expect_exactly kanbelogen convert --choose '' :: serial pins
+expect_exactly kanbelogen monitor --line-end '' :: lf cr crlf none
+expect_exactly kanbelogen monitor --baud 5 :: 57600 500000
 # Serial devices are the machine's own: whatever it has, no pattern stands in for them.
 if offered kanbelogen upload --port /dev/ | grep -q '[*?]'; then
     fail "\`kanbelogen upload --port /dev/<Tab>\` offers a pattern: $(offered kanbelogen upload --port /dev/ | tr '\n' ' ')"

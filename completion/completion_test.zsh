@@ -110,6 +110,8 @@ expect_all 'kanbelogen upload -' --board --fqbn --port -p --baud
 expect_all 'kanbelogen boards --' --json --core
 expect_exactly 'kanbelogen ports --' --core --json
 expect_exactly 'kanbelogen po' pose ports
+expect_exactly 'kanbelogen monitor --' --baud --line-end --port
+expect_exactly 'kanbelogen m' monitor
 expect_all 'kanbelogen timing --no-robot --' --robot --svg --png
 expect_all 'kanbelogen pose --' --port --baud --wireless --robot --no-robot --start-delay \
   --dry-run
@@ -136,6 +138,7 @@ unset KANBELOGEN_ARDUINO_AVR
 expect_exactly 'kanbelogen convert --serial ' Serial Serial1 Serial2 Serial3
 expect_exactly 'kanbelogen convert --choose-port ' Serial Serial1 Serial2 Serial3
 expect_exactly 'kanbelogen convert --choose ' serial pins
+expect_exactly 'kanbelogen monitor --line-end ' lf cr crlf none
 expect_exactly 'kanbelogen convert --baud ' 115200 9600 57600 38400 19200 300 600 1200 2400 4800 \
   14400 28800 31250 76800 250000 500000 1000000 2000000
 expect_exactly 'kanbelogen play --baud 1' 115200 19200 1200 14400 1000000

@@ -138,6 +138,8 @@ constexpr std::string_view kUploadUsage =
     "または: kanbelogen upload --board ID [--port PORT] --baud N [オプション]\n"
     "                          [--choose serial|pins MAP | --sequence ORDER [--once]]\n"
     "                          [--choose-port PORT] FILE FILE2... | DIR\n"
+    "または: kanbelogen upload --board ID [--port PORT] [--core DIR] SKETCH.ino | SKETCH\n"
+    "または: kanbelogen upload --bridge --board ID [--port PORT] --baud N [--core DIR]\n"
     "  FILE のモーションを setup() と loop() のそろったスケッチにし、インストールされた\n"
     "  Arduino AVR コアに対して avr-gcc でビルドして、ボードのフラッシュと RAM に収まるか確かめ、\n"
     "  avrdude でボードに書き込みます。avrdude がフラッシュへの書き込みと照合を報告したときだけ\n"
@@ -145,13 +147,18 @@ constexpr std::string_view kUploadUsage =
     "  キャッシュフォルダ (~/.cache/kanbelogen/arduino-core) に残ります。\n"
     "  Ctrl+C などで止めると、動いているプログラムを止め、ビルドに使ったフォルダを消します。\n"
     "  複数の FILE か DIR は、convert と同じモーションライブラリのスケッチにして書き込みます。\n"
+    "  Arduino のスケッチ (SKETCH.ino か、SKETCH.ino のあるフォルダ SKETCH) は、そのまま\n"
+    "  ビルドして書き込みます。フォルダのほかの .ino はタブとして名前の順に後ろにつなげます。\n"
+    "  書き込めるのはほかのライブラリを使わず、.cpp や .h のファイルのないスケッチです。\n"
+    "  --bridge では convert --bridge のブリッジのスケッチを書き込みます。\n"
     "\n"
     "  --board ID     書き込むボード: boards.txt の ID (kanbelogen boards で一覧)\n"
     "  --fqbn ID      --board の別名\n"
     "  --port PORT    ボードのつながったシリアルポート (/dev/ttyACM0 など)。指定しなければ\n"
     "                 つながった --board のボードのポート (一つのとき。kanbelogen ports)\n"
     "  -p PORT        --port の別名\n"
-    "  --baud N       スケッチが setup() で開く通信速度\n"
+    "  --baud N       スケッチが setup() で開く通信速度 (モーションとブリッジのとき)\n"
+    "  --bridge       ブリッジのスケッチを書き込む (N はコントローラーの通信速度)\n"
     "  --serial PORT  フレームを送るシリアルポート (指定しなければボードの RX/TX ピンのポート)\n"
     "  --core DIR     ビルドする Arduino AVR コアのフォルダ (指定しなければインストールされた\n"
     "                 コアの新しいもの)。コアの platform.txt のとおりに、コアといっしょに\n"
@@ -482,6 +489,9 @@ class ConvertParser : public SubcommandParser {
   ParsedArguments Parse() {
     if (auto stop = Run()) return *stop;
     if (result_.bridge) return BridgeResult();
+    if (topic_ == Subcommand::kUpload && !result_.board) {
+      return Error("--board ID (書き込むボード) を指定してください");
+    }
     if (operands_.empty()) return Error("変換するファイル (または -) を一つ指定してください");
     result_.file = operands_.front();
     result_.moreFiles.assign(operands_.begin() + 1, operands_.end());
@@ -525,7 +535,7 @@ class ConvertParser : public SubcommandParser {
         (token.name == "--output-dir" || token.name == "--name" || token.name == "--force")) {
       return HandleOutput(token);
     }
-    if (token.name == "--bridge" && !upload) {
+    if (token.name == "--bridge") {
       if (auto error = RefuseValue(token)) return error;
       result_.bridge = true;
       return std::nullopt;
@@ -587,6 +597,11 @@ class ConvertParser : public SubcommandParser {
     const bool motionOptions = result_.mode != ConversionMode::kWired || noRobot_ || robotFolder_ ||
                                sketch.sketch || sketch.flash || !sketch.prefix.empty() ||
                                result_.serial || !operands_.empty();
+    if (motionOptions && topic_ == Subcommand::kUpload) {
+      return Error(
+          "--bridge はモーションを変換しないので、--board、--port、--baud、--core のほかの"
+          "オプションやファイルは指定できません");
+    }
     if (motionOptions) {
       return Error(
           "--bridge はモーションを変換しないので、--board、--baud、--core、--output-dir、--name、"
@@ -597,6 +612,7 @@ class ConvertParser : public SubcommandParser {
     if (!sketch.baud) {
       return Error("--bridge には --baud N (コントローラーの通信速度) を指定してください");
     }
+    if (topic_ == Subcommand::kUpload) return UploadArguments{result_, port_.value_or(""), false};
     return result_;
   }
 
@@ -662,11 +678,36 @@ class ConvertParser : public SubcommandParser {
   }
 
   ParsedArguments UploadResult() {
-    if (!result_.board) return Error("--board ID (書き込むボード) を指定してください");
-    if (!result_.sketch.baud) return Error("--baud N (スケッチの通信速度) を指定してください");
+    const SketchOptions& sketch = result_.sketch;
+    const bool motionOptions = sketch.baud || result_.mode != ConversionMode::kWired || noRobot_ ||
+                               robotFolder_ || sketch.flash || !sketch.prefix.empty() ||
+                               result_.serial || result_.library.asked;
+    // One operand and nothing of a motion may be a sketch of the user's own, which upload tells
+    // apart once it can look (IsSketchPath).
+    if (!result_.sketch.baud && (motionOptions || !result_.moreFiles.empty() ||
+                                 result_.file == "-" || HasMotionExtension(result_.file))) {
+      return Error("--baud N (スケッチの通信速度) を指定してください");
+    }
+    if (motionOptions && EndsWithIno(result_.file)) {
+      return Error(
+          ".ino のスケッチはそのまま書き込むので、--board、--port、--core のほかのオプションは"
+          "指定できません");
+    }
     result_.sketch.sketch = true;
-    return UploadArguments{result_, port_.value_or("")};
+    return UploadArguments{result_, port_.value_or(""), motionOptions};
   }
+
+  static bool EndsWith(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) return false;
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+      char c = text[text.size() - ending.size() + i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != ending[i]) return false;
+    }
+    return true;
+  }
+  static bool HasMotionExtension(std::string_view file) { return EndsWith(file, ".msf"); }
+  static bool EndsWithIno(std::string_view file) { return EndsWith(file, ".ino"); }
 
   std::optional<ParsedArguments> HandleSerial(const Token& token) {
     auto value = Value(token);

@@ -88,7 +88,8 @@ struct CheckArguments {
   std::string folder;
 };
 
-/// `upload`: one motion as a whole sketch, built and written to a board.
+/// `upload`: motions as a whole sketch, a sketch of the user's own or the bridge, built and
+/// written to a board.
 struct UploadArguments {
   /// The motion and the sketch's options; convert.board is always set and convert.sketch.sketch
   /// is true.
@@ -96,6 +97,10 @@ struct UploadArguments {
   /// --port (or -p): the serial port the board hangs on (/dev/ttyACM0); empty: the port of the one
   /// board of its kind plugged in
   std::string port;
+  /// An option that only a motion's sketch takes (--baud, --wireless, --robot, --flash ...): with
+  /// none, one operand may be a sketch of the user's own (FILE.ino, or a sketch folder), which
+  /// is built as it is. convert.bridge: the bridge sketch, at convert.sketch.baud.
+  bool motionOptions = false;
 };
 
 /// `boards`: the boards of the installed core.

@@ -339,6 +339,23 @@ TEST(ParseArguments, UploadAndPlayWithoutAPortLeaveItToTheBoardPluggedIn) {
   EXPECT_EQ(parsed.core, "c");
 }
 
+// Without anything of a motion, one operand may be a sketch of the user's own; --bridge uploads
+// the bridge.
+TEST(ParseArguments, UploadTakesASketchOrTheBridgeWithoutMotionOptions) {
+  const Arguments sketch{"upload", "--board", "uno", "-p", "P", "sketches/blink"};
+  const auto parsedSketch = As<UploadArguments>(ParseArguments(sketch), sketch);
+  EXPECT_FALSE(parsedSketch.motionOptions);
+  EXPECT_FALSE(parsedSketch.convert.bridge);
+  EXPECT_EQ(parsedSketch.convert.file, "sketches/blink");
+  EXPECT_EQ(parsedSketch.port, "P");
+  const Arguments motion{"upload", "--board", "uno", "--baud", "9600", "robot"};
+  EXPECT_TRUE(As<UploadArguments>(ParseArguments(motion), motion).motionOptions);
+  const Arguments bridge{"upload", "--bridge", "--board", "uno", "--baud", "115200"};
+  const auto parsedBridge = As<UploadArguments>(ParseArguments(bridge), bridge);
+  EXPECT_TRUE(parsedBridge.convert.bridge);
+  EXPECT_EQ(parsedBridge.convert.sketch.baud, 115200u);
+}
+
 TEST(ParseArguments, MonitorTakesAPortABaudRateAndALineEnd) {
   const Arguments plain{"monitor"};
   const auto defaults = As<MonitorArguments>(ParseArguments(plain), plain);
@@ -535,7 +552,21 @@ TEST(ParseArguments, UsageErrorsNameTheFault) {
        "オプション --bridge は値をとりません",
        Subcommand::kConvert},
       {{"upload", "--bridge", "--board", "uno", "--port", "p", "--baud", "9600", "a.msf"},
-       "不明なオプションです: --bridge",
+       "--bridge はモーションを変換しないので、--board、--port、--baud、--core のほかのオプションや"
+       "ファイルは指定できません",
+       Subcommand::kUpload},
+      {{"upload", "--bridge", "--board", "uno"},
+       "--bridge には --baud N (コントローラーの通信速度) を指定してください",
+       Subcommand::kUpload},
+      {{"upload", "--board", "uno", "walk.msf"},
+       "--baud N (スケッチの通信速度) を指定してください",
+       Subcommand::kUpload},
+      {{"upload", "--board", "uno", "--wireless", "bridge"},
+       "--baud N (スケッチの通信速度) を指定してください",
+       Subcommand::kUpload},
+      {{"upload", "--board", "uno", "--baud", "9600", "blink.ino"},
+       ".ino のスケッチはそのまま書き込むので、--board、--port、--core のほかのオプションは"
+       "指定できません",
        Subcommand::kUpload},
       {{"convert", "--core", "c", "walk.msf"},
        "--core は --board か --bridge と一緒に指定してください",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arduino/board_job.h"
+#include "arduino/board_serial_ports.h"
 #include "arduino/upload_plan.h"
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
@@ -12,8 +13,10 @@
 #include "cli/library_sketch_source.h"
 #include "cli/motion_source.h"
 #include "cli/port_choice.h"
+#include "cli/sketch_source.h"
 #include "cli/terminal_text.h"
 #include "conversion/conversion.h"
+#include "sketch/bridge_sketch.h"
 #include "sketch/library_size.h"
 #include "sketch/sketch_writer.h"
 #include "system/interruption.h"
@@ -46,11 +49,30 @@ std::string MemoryText(std::size_t used, const std::optional<std::size_t>& capac
   return text;
 }
 
+/// A usage error found once the operand could be looked at: as the parser's are shown.
+int UsageFailure(Terminal& terminal, std::string_view message) {
+  terminal.standardError +=
+      "kanbelogen: " + std::string(message) + "\n\n" + UsageText(Subcommand::kUpload);
+  return kExitUsage;
+}
+
 }  // namespace
 
 int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& fileSystem,
               const SerialPortLister& listPorts) {
   const ConvertArguments& convert = arguments.convert;
+  // What is built: the bridge, a sketch of the user's own as it is, or motions.
+  const bool userSketch =
+      !convert.bridge && convert.moreFiles.empty() && IsSketchPath(convert.file, fileSystem);
+  if (userSketch && arguments.motionOptions) {
+    return UsageFailure(terminal,
+                        VisibleOnTerminal(convert.file) +
+                            " はスケッチなのでそのまま書き込みます。--board、--port、--core の"
+                            "ほかのオプションは指定できません");
+  }
+  if (!convert.bridge && !userSketch && !convert.sketch.baud) {
+    return UsageFailure(terminal, "--baud N (スケッチの通信速度) を指定してください");
+  }
   const BoardLookup lookup =
       LookUpBoard(*convert.board, Subcommand::kUpload, terminal, convert.core);
   if (!lookup.board) return lookup.failureStatus;
@@ -59,10 +81,22 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
   if (auto uploadable = CheckUploadable(board); !uploadable) {
     return Fail(terminal, uploadable.failure().message);
   }
-  const auto options = SketchOptionsForBoard(convert, board);
-  if (!options) {
-    terminal.standardError += "kanbelogen: " + options.failure().message + "\n";
-    return kExitUsage;
+  std::optional<SketchOptions> options;
+  std::optional<BridgePorts> bridgePorts;
+  if (convert.bridge) {
+    bridgePorts = BridgePortsOf(board);
+    if (!bridgePorts) {
+      terminal.standardError += "kanbelogen: " + VisibleOnTerminal(board.name) +
+                                " にはブリッジに使えるシリアルポートがありません。\n";
+      return kExitUsage;
+    }
+  } else if (!userSketch) {
+    auto forBoard = SketchOptionsForBoard(convert, board);
+    if (!forBoard) {
+      terminal.standardError += "kanbelogen: " + forBoard.failure().message + "\n";
+      return kExitUsage;
+    }
+    options = std::move(*forBoard);
   }
   std::string port = arguments.port;
   if (port.empty()) {
@@ -72,13 +106,21 @@ int RunUpload(const UploadArguments& arguments, Terminal& terminal, FileSystem& 
     port = *chosen;
   }
 
-  // One motion, or a library of several: the motions, the sketch and how it names them.
+  // One motion, or a library of several: the motions, the sketch and how it names them; the
+  // bridge and the user's sketch have no motions.
   std::vector<ConversionResult> results;
   std::optional<LibrarySketchSource> library;
   std::string text;
   std::string name;
-  bool tablesInFlash = options->flash;
-  if (AsksForLibrary(convert, true, fileSystem)) {
+  bool tablesInFlash = options && options->flash;
+  if (convert.bridge) {
+    text = WriteBridgeSketch(board.name, bridgePorts->computer, bridgePorts->controller,
+                             convert.sketch.baud.value_or(0));
+  } else if (userSketch) {
+    auto sketch = ReadSketchSource(convert.file, fileSystem);
+    if (!sketch) return Fail(terminal, sketch.failure().message);
+    text = std::move(sketch->text);
+  } else if (AsksForLibrary(convert, true, fileSystem)) {
     int status = kExitSuccess;
     library = PrepareLibrarySketch(convert, &board, *options, terminal, fileSystem, status);
     if (!library) return status;

@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <thread>
 
 #include "arduino/board_job.h"
 #include "arduino/upload_plan.h"
 #include "simulator/board_build_for_test.h"
 #include "simulator/intel_hex.h"
+#include "simulator/simulated_avr.h"
 #include "simulator/simulated_uno_for_test.h"
 #include "system/process_runner.h"
 #include "system/stand_in_toolchain_for_test.h"
@@ -96,6 +98,85 @@ TEST_F(UploadCommandTest, TheSimulatedBoardHoldsTheBuiltSketchAfterwards) {
   ASSERT_EQ(flash.size(), expected.size());
   EXPECT_TRUE(flash == expected) << "the simulated flash is not the built program";
   EXPECT_GT(program->front().bytes.size(), 1000u);
+}
+
+// The bridge as a sketch of the user's own: written where the IDE opens it, uploaded from its
+// folder as it is, and, in one step, with upload --bridge. Either way the simulated Uno then runs
+// it from its flash and passes every byte it gets on to the controller.
+TEST_F(UploadCommandTest, TheBridgeGoesUpFromItsSketchFolderOrInOneStepAndPassesBytesOn) {
+  const ProgramOutcome written =
+      RunProgram({KANBELOGEN_PROGRAM,
+                  {"convert", "--bridge", "--board", "uno", "--baud", "115200", "--output-dir",
+                   (folder_ / "sketches").string()}});
+  ASSERT_TRUE(written.Succeeded()) << written.output;
+  const std::string sketchFolder = (folder_ / "sketches" / "bridge").string();
+  ASSERT_TRUE(fs::exists(sketchFolder + "/bridge.ino"));
+  const std::vector<std::vector<std::string>> uploads = {
+      {"upload", "--board", "uno", sketchFolder},
+      {"upload", "--board", "uno", sketchFolder + "/bridge.ino"},
+      {"upload", "--bridge", "--board", "uno", "--baud", "115200"},
+  };
+  for (const std::vector<std::string>& upload : uploads) {
+    SCOPED_TRACE(upload.back());
+    fs::remove(folder_ / "flash.bin");
+    SimulatedUno uno(KANBELOGEN_SIMULATED_BOARD, folder_, 120);
+    std::vector<std::string> arguments = upload;
+    arguments.insert(arguments.begin() + 1, {"-p", uno.port()});
+    const ProgramOutcome uploaded = RunProgram({KANBELOGEN_PROGRAM, arguments});
+    const ProgramOutcome& board = uno.Finish();
+    ASSERT_TRUE(uploaded.Succeeded()) << uploaded.output << "\nthe simulated board:\n"
+                                      << board.output;
+    EXPECT_NE(uploaded.output.find("書き込みました: Arduino UNO (" + uno.port() + ")"),
+              std::string::npos)
+        << uploaded.output;
+
+    const std::string flash = ReadText(uno.flashDump());
+    ASSERT_EQ(flash.size(), 32768u);
+    std::string error;
+    auto chip = SimulatedAvr::Create("atmega328p", 16000000, error);
+    ASSERT_TRUE(chip) << error;
+    chip->WriteFlash(0, std::span(reinterpret_cast<const uint8_t*>(flash.data()), flash.size()));
+    chip->ResetFromPin();
+    // The boot loader waits for avrdude a second after a reset, then starts the sketch.
+    ASSERT_TRUE(chip->Run(chip->ClockHz() * 3 / 2));
+    ASSERT_TRUE(chip->TakeUartOutput().empty());
+    std::vector<uint8_t> sent;
+    for (int value = 0; value < 256; ++value) sent.push_back(static_cast<uint8_t>(255 - value));
+    chip->SendToUart(sent);
+    ASSERT_TRUE(chip->Run(uint64_t{chip->ClockHz()} * 10 * (sent.size() + 100) / 115200 * 2));
+    std::vector<uint8_t> received;
+    for (const UartByte& byte : chip->TakeUartOutput()) received.push_back(byte.value);
+    EXPECT_EQ(received, sent);
+  }
+}
+
+// What upload takes as a sketch of the user's own, and what it refuses before anything runs.
+TEST_F(UploadCommandTest, ASketchWithOtherSourcesOrMotionOptionsIsRefusedBeforeAnythingRuns) {
+  fs::create_directories(folder_ / "blink");
+  std::ofstream(folder_ / "blink" / "blink.ino") << "void setup() {}\nvoid loop() {}\n";
+  std::ofstream(folder_ / "blink" / "led.h") << "#define LED 13\n";
+  const ProgramOutcome withHeader =
+      RunProgram({KANBELOGEN_PROGRAM,
+                  {"upload", "--board", "uno", "-p", "/dev/null", (folder_ / "blink").string()}});
+  EXPECT_EQ(withHeader.exitCode, 1) << withHeader.output;
+  EXPECT_NE(withHeader.output.find("には led.h があります。書き込めるのは .ino のファイルだけの"),
+            std::string::npos)
+      << withHeader.output;
+  const ProgramOutcome withBaud = RunProgram({KANBELOGEN_PROGRAM,
+                                              {"upload", "--board", "uno", "-p", "/dev/null",
+                                               "--baud", "9600", (folder_ / "blink").string()}});
+  EXPECT_EQ(withBaud.exitCode, 2) << withBaud.output;
+  EXPECT_NE(withBaud.output.find("はスケッチなのでそのまま書き込みます"), std::string::npos)
+      << withBaud.output;
+  // A folder that holds no NAME.ino is a robot folder, whose motions need a baud rate.
+  fs::create_directories(folder_ / "robot");
+  const ProgramOutcome robot =
+      RunProgram({KANBELOGEN_PROGRAM,
+                  {"upload", "--board", "uno", "-p", "/dev/null", (folder_ / "robot").string()}});
+  EXPECT_EQ(robot.exitCode, 2) << robot.output;
+  EXPECT_NE(robot.output.find("--baud N (スケッチの通信速度) を指定してください"),
+            std::string::npos)
+      << robot.output;
 }
 
 TEST_F(UploadCommandTest, AMissingPortIsNamed) {

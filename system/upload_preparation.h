@@ -54,10 +54,10 @@ class PreparedUpload {
 };
 
 /// The one way from converted motions and their whole sketch (sketchText, written from them:
-/// one motion's sketch, or a library of several) to a board job, for the command line and the
-/// window alike. In order: refuses a motion without a pose line (kNoPoses) or with a table value
-/// that does not fit a byte (kValueNotAByte), and a board that cannot be written
-/// (CheckUploadable); removes what killed
+/// one motion's sketch, or a library of several; or, with no motions, a sketch of its own such
+/// as the bridge or the user's) to a board job, for the command line and the window alike. In
+/// order: refuses a motion without a pose line (kNoPoses) or with a table value that does not fit a
+/// byte (kValueNotAByte), and a board that cannot be written (CheckUploadable); removes what killed
 /// jobs of this user left behind (RemoveJobLeftovers); makes the build folder
 /// (kanbelogen-upload-*, files' CreateTemporaryFolder) and writes the sketch there as sketch.ino
 /// (WriteOutputFile), either failing with kFolderFailure; and makes the job (MakeBoardJob) with

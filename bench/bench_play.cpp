@@ -225,9 +225,9 @@ void BM_FirstFrameOfAPlay(benchmark::State& state) {
   state.counters["first_frame_median_ms"] = median;
   state.counters["first_frame_worst_ms"] = worst;
   if (way == PlayWay::kRobotConnection && median > kToleranceMs) {
-    state.SkipWithError(("the first frame came " + std::to_string(median) +
-                         " ms late in the middle of the plays")
-                            .c_str());
+    state.SkipWithError(
+        ("the first frame came " + std::to_string(median) + " ms late in the middle of the plays")
+            .c_str());
   }
 }
 BENCHMARK(BM_FirstFrameOfAPlay)

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "conversion/held_pose.h"
-#include "preview/editable_choice.h"
 #include "preview/serial_port_list.h"
 
 namespace kanbelogen {
@@ -39,11 +38,8 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
   ports_->setAccessibleName(QStringLiteral("送り先のシリアルポート"));
   portCaption->setBuddy(ports_);
   auto* baudCaption = new QLabel(QStringLiteral("通信速度："), this);
-  bauds_ = new QComboBox(this);
+  bauds_ = new BaudRateList(this);
   bauds_->setObjectName(QStringLiteral("baudList"));
-  bauds_->setEditable(true);
-  for (const char* rate : {"9600", "19200", "38400", "57600", "115200"}) bauds_->addItem(rate);
-  bauds_->setAccessibleName(QStringLiteral("通信速度"));
   baudCaption->setBuddy(bauds_);
   auto* modeCaption = new QLabel(QStringLiteral("モード："), this);
   modes_ = new QComboBox(this);
@@ -77,7 +73,7 @@ PlayControls::PlayControls(QSettings& settings, QWidget* parent)
   layout->addWidget(status_);
 
   ports_->ShowPort(settings_.value(kPortKey).toString());
-  ShowInEditableList(*bauds_, settings_.value(kBaudKey, QStringLiteral("115200")).toString());
+  bauds_->ShowRate(settings_.value(kBaudKey, QStringLiteral("115200")).toString());
   SetPlaying(false);
 
   connect(play_, &QPushButton::clicked, this, &PlayControls::Play);
@@ -128,10 +124,11 @@ bool PlayControls::Connected() const {
 void PlayControls::ShowConnection() {
   if (Connected()) {
     ports_->ShowPort(QString::fromStdString(connection_->port()));
-    ShowInEditableList(*bauds_, QString::number(connection_->baud()));
+    bauds_->ShowRate(QString::number(connection_->baud()));
     modes_->setCurrentIndex(connection_->mode() == ConversionMode::kWireless ? 1 : 0);
     if (!Playing()) {
-      connectionNote_ = QStringLiteral("ロボット操作の接続 (%1) で再生します。").arg(ports_->Port());
+      connectionNote_ =
+          QStringLiteral("ロボット操作の接続 (%1) で再生します。").arg(ports_->Port());
       status_->setText(connectionNote_);
     }
   } else if (!connectionNote_.isEmpty() && status_->text() == connectionNote_) {
@@ -178,19 +175,18 @@ void PlayControls::Play() {
     status_->setText(QStringLiteral("ポートを選んでください。"));
     return;
   }
-  bool number = false;
-  const uint baud = bauds_->currentText().trimmed().toUInt(&number);
-  if (!number || baud == 0) {
+  const std::optional<uint32_t> baud = bauds_->Rate();
+  if (!baud) {
     status_->setText(QStringLiteral("通信速度には正の整数を入れてください。"));
     return;
   }
   settings_.setValue(kPortKey, port);
-  settings_.setValue(kBaudKey, QString::number(baud));
+  settings_.setValue(kBaudKey, QString::number(*baud));
   settings_.sync();
   playingFrames_ = playback.frames.size();
   playingMs_ = playback.totalMs;
   playingPort_ = port;
-  player_.Start(playback, PlayRequest{port.toStdString(), baud, 0});
+  player_.Start(playback, PlayRequest{port.toStdString(), *baud, 0});
   sinceStart_.start();
   playhead_.start(kPlayheadMs);
   OnProgressed(0);

@@ -8,6 +8,7 @@
 #include "conversion/motion_playback.h"
 #include "player/robot_connection.h"
 #include "player/serial_player.h"
+#include "preview/baud_rate_list.h"
 #include "preview/serial_port_list.h"
 
 class QComboBox;
@@ -74,7 +75,7 @@ class PlayControls : public QWidget {
 
   QSettings& settings_;
   SerialPortList* ports_ = nullptr;
-  QComboBox* bauds_ = nullptr;
+  BaudRateList* bauds_ = nullptr;
   QComboBox* modes_ = nullptr;
   QPushButton* play_ = nullptr;
   QPushButton* stop_ = nullptr;

@@ -19,7 +19,6 @@
 
 #include "conversion/pose_line_edit.h"
 #include "player/robot_connection.h"
-#include "preview/editable_choice.h"
 #include "preview/serial_port_list.h"
 #include "robot/calibration_trim.h"
 #include "robot/channel_names.h"
@@ -115,11 +114,8 @@ void RobotWindow::CreateControls() {
   ports_->setAccessibleName(QStringLiteral("ロボットのシリアルポート"));
   portCaption->setBuddy(ports_);
   auto* baudCaption = new QLabel(QStringLiteral("通信速度："), this);
-  bauds_ = new QComboBox(this);
+  bauds_ = new BaudRateList(this);
   bauds_->setObjectName(QStringLiteral("robotBaudList"));
-  bauds_->setEditable(true);
-  for (const char* rate : {"9600", "19200", "38400", "57600", "115200"}) bauds_->addItem(rate);
-  bauds_->setAccessibleName(QStringLiteral("通信速度"));
   baudCaption->setBuddy(bauds_);
   auto* modeCaption = new QLabel(QStringLiteral("モード："), this);
   modes_ = new QComboBox(this);
@@ -192,9 +188,8 @@ void RobotWindow::ConnectOrDisconnect() {
     ShowStatus(QStringLiteral("ポートを選んでください。"));
     return;
   }
-  bool number = false;
-  const uint baud = bauds_->currentText().trimmed().toUInt(&number);
-  if (!number || baud == 0) {
+  const std::optional<uint32_t> baud = bauds_->Rate();
+  if (!baud) {
     ShowStatus(QStringLiteral("通信速度には正の整数を入れてください。"));
     return;
   }
@@ -202,7 +197,7 @@ void RobotWindow::ConnectOrDisconnect() {
   const ConversionMode mode =
       modes_->currentIndex() == 1 ? ConversionMode::kWireless : ConversionMode::kWired;
   ShowStatus(QString());
-  connection_.Connect(port.toStdString(), baud, mode);
+  connection_.Connect(port.toStdString(), *baud, mode);
 }
 
 void RobotWindow::RememberChoices() {
@@ -277,8 +272,7 @@ void RobotWindow::FollowRobotFolder() {
   trimEditor_->ShowCalibration(calibration);
   if (otherFolder && connection_.state() == RobotConnection::State::kDisconnected) {
     ports_->ShowPort(choices_.Value(kChoicesGroup, folder, kPortKey));
-    ShowInEditableList(*bauds_,
-                       choices_.Value(kChoicesGroup, folder, kBaudKey, QStringLiteral("115200")));
+    bauds_->ShowRate(choices_.Value(kChoicesGroup, folder, kBaudKey, QStringLiteral("115200")));
     modes_->setCurrentIndex(
         choices_.Value(kChoicesGroup, folder, kModeKey) == QStringLiteral("wireless") ? 1 : 0);
   }

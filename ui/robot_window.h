@@ -12,6 +12,7 @@
 #include "conversion/calibration.h"
 #include "conversion/conversion.h"
 #include "conversion/held_pose.h"
+#include "preview/baud_rate_list.h"
 
 class QCheckBox;
 class QComboBox;
@@ -123,7 +124,7 @@ class RobotWindow : public QWidget {
   RememberedChoices& choices_;
 
   SerialPortList* ports_ = nullptr;
-  QComboBox* bauds_ = nullptr;
+  BaudRateList* bauds_ = nullptr;
   QComboBox* modes_ = nullptr;
   QPushButton* connect_ = nullptr;
   QLabel* state_ = nullptr;

@@ -32,13 +32,30 @@ void BesideOwner::Place(QWidget& window) {
     window.resize(FitToScreen(wanted, available) - frame);
     return;
   }
-  const SideBySide placed = PlaceWithOwner(ownerFrame, wanted, smallest, available);
+  const std::vector<QRect> others = OtherWindowsOpen(window);
+  const SideBySide placed = PlaceWithOwner(ownerFrame, wanted, smallest, available, others);
   if (placed.owner.topLeft() != ownerFrame.topLeft()) owner_->move(placed.owner.topLeft());
   window.resize(placed.window.size() - frame);
   window.move(placed.window.topLeft());
   planned_ = placed.window;
   framedChecks_ = 0;
   frameCheck_.start();
+}
+
+std::vector<QRect> BesideOwner::OtherWindowsOpen(const QWidget& window) const {
+  std::vector<QRect> frames;
+  for (const BesideOwner* placement :
+       owner_->findChildren<BesideOwner*>(Qt::FindDirectChildrenOnly)) {
+    if (placement->placed_ == &window) continue;
+    if (const std::optional<QRect> frame = placement->PlacedFrame()) frames.push_back(*frame);
+  }
+  return frames;
+}
+
+std::optional<QRect> BesideOwner::PlacedFrame() const {
+  if (!placed_ || !placed_->isVisible() || placed_->isMinimized()) return std::nullopt;
+  if (planned_ && frameCheck_.isActive()) return planned_;
+  return placed_->frameGeometry();
 }
 
 void BesideOwner::FollowPlan() {

@@ -55,6 +55,63 @@ SideBySide MoveApart(const QRect& owner, int length, int across, bool horizontal
   return placed;
 }
 
+/// Which way a window beside the owner runs from the owner's edge.
+enum class Away { kRight, kLeft, kDown, kUp };
+
+/// frame, which runs away from the owner's edge, stopped short of other where it is in the way:
+/// at other's near edge away from the owner where that leaves room for smallest, else at its
+/// near edge along the owner's; nothing where neither leaves room.
+std::optional<QRect> StopShortOf(const QRect& frame, const QRect& other, Away away,
+                                 const QSize& smallest) {
+  if (!frame.intersects(other)) return frame;
+  const auto hasRoom = [&](const QRect& cut) {
+    return !cut.isEmpty() && cut.width() >= smallest.width() && cut.height() >= smallest.height();
+  };
+  QRect awayCut = frame;
+  switch (away) {
+    case Away::kRight:
+      awayCut.setRight(other.left() - 1);
+      break;
+    case Away::kLeft:
+      awayCut.setLeft(other.right() + 1);
+      break;
+    case Away::kDown:
+      awayCut.setBottom(other.top() - 1);
+      break;
+    case Away::kUp:
+      awayCut.setTop(other.bottom() + 1);
+      break;
+  }
+  if (hasRoom(awayCut)) return awayCut;
+  // Along the owner's edge the window runs right (or down) from the edge it lines up with.
+  QRect alongCut = frame;
+  if (away == Away::kRight || away == Away::kLeft) {
+    alongCut.setBottom(other.top() - 1);
+  } else {
+    alongCut.setRight(other.left() - 1);
+  }
+  if (hasRoom(alongCut)) return alongCut;
+  return std::nullopt;
+}
+
+/// frame stopped short of every one of others in its way, or nothing where one leaves no room.
+std::optional<QRect> ClearOf(QRect frame, std::span<const QRect> others, Away away,
+                             const QSize& smallest) {
+  for (const QRect& other : others) {
+    const std::optional<QRect> cut = StopShortOf(frame, other, away, smallest);
+    if (!cut) return std::nullopt;
+    frame = *cut;  // only ever smaller, so it stays clear of the others before
+  }
+  return frame;
+}
+
+/// Whether the window and the owner, placed together, cover none of others.
+bool CoversNone(const SideBySide& placed, std::span<const QRect> others) {
+  return std::none_of(others.begin(), others.end(), [&](const QRect& other) {
+    return other.intersects(placed.window) || other.intersects(placed.owner);
+  });
+}
+
 std::int64_t Covered(const QRect& a, const QRect& b) {
   const QRect both = a.intersected(b);
   return both.isEmpty() ? 0 : static_cast<std::int64_t>(both.width()) * both.height();
@@ -95,23 +152,30 @@ QSize FitToScreen(const QSize& wanted, const QRect& available) {
 }
 
 SideBySide PlaceWithOwner(const QRect& owner, const QSize& wanted, const QSize& smallest,
-                          const QRect& available) {
+                          const QRect& available, std::span<const QRect> others) {
   const QSize fitted = FitToScreen(wanted, available);
   const QSize least = FitToScreen(smallest, available);
-  if (const std::optional<QRect> beside = PlaceBeside(owner, fitted, least, available)) {
+  if (const std::optional<QRect> beside = PlaceBeside(owner, fitted, least, available, others)) {
     return {owner, *beside};
   }
   const bool fitsAcross = owner.width() <= available.width();
   const bool fitsDown = owner.height() <= available.height();
   if (fitsAcross && fitsDown) {
+    std::optional<SideBySide> sideBySide;
     if (const std::optional<int> width =
             RoomBeside(owner.width(), fitted.width(), least.width(), available.width())) {
-      return MoveApart(owner, *width, fitted.height(), true, available);
+      sideBySide = MoveApart(owner, *width, fitted.height(), true, available);
     }
+    std::optional<SideBySide> oneAboveTheOther;
     if (const std::optional<int> height =
             RoomBeside(owner.height(), fitted.height(), least.height(), available.height())) {
-      return MoveApart(owner, *height, fitted.width(), false, available);
+      oneAboveTheOther = MoveApart(owner, *height, fitted.width(), false, available);
     }
+    for (const std::optional<SideBySide>& way : {sideBySide, oneAboveTheOther}) {
+      if (way && CoversNone(*way, others)) return *way;
+    }
+    if (sideBySide) return *sideBySide;
+    if (oneAboveTheOther) return *oneAboveTheOther;
     // Neither way has room: the smallest window at one edge of the screen, the owner at the
     // other, whichever way covers less of it.
     const SideBySide across = MoveApart(owner, least.width(), fitted.height(), true, available);
@@ -122,31 +186,35 @@ SideBySide PlaceWithOwner(const QRect& owner, const QSize& wanted, const QSize& 
 }
 
 std::optional<QRect> PlaceBeside(const QRect& owner, const QSize& wanted, const QSize& smallest,
-                                 const QRect& available) {
+                                 const QRect& available, std::span<const QRect> others) {
   const int height = std::min(wanted.height(), available.height());
   const int width = std::min(wanted.width(), available.width());
   if (height >= smallest.height()) {
     const int top = Fit(owner.top(), height, available.top(), available.bottom());
     const int roomRight = available.right() - owner.right();
     if (roomRight >= smallest.width()) {
-      return QRect(owner.right() + 1, top, std::min(wanted.width(), roomRight), height);
+      const QRect right(owner.right() + 1, top, std::min(wanted.width(), roomRight), height);
+      if (const auto placed = ClearOf(right, others, Away::kRight, smallest)) return placed;
     }
     const int roomLeft = owner.left() - available.left();
     if (roomLeft >= smallest.width()) {
       const int placedWidth = std::min(wanted.width(), roomLeft);
-      return QRect(owner.left() - placedWidth, top, placedWidth, height);
+      const QRect left(owner.left() - placedWidth, top, placedWidth, height);
+      if (const auto placed = ClearOf(left, others, Away::kLeft, smallest)) return placed;
     }
   }
   if (width >= smallest.width()) {
     const int left = Fit(owner.left(), width, available.left(), available.right());
     const int roomBelow = available.bottom() - owner.bottom();
     if (roomBelow >= smallest.height()) {
-      return QRect(left, owner.bottom() + 1, width, std::min(wanted.height(), roomBelow));
+      const QRect below(left, owner.bottom() + 1, width, std::min(wanted.height(), roomBelow));
+      if (const auto placed = ClearOf(below, others, Away::kDown, smallest)) return placed;
     }
     const int roomAbove = owner.top() - available.top();
     if (roomAbove >= smallest.height()) {
       const int placedHeight = std::min(wanted.height(), roomAbove);
-      return QRect(left, owner.top() - placedHeight, width, placedHeight);
+      const QRect above(left, owner.top() - placedHeight, width, placedHeight);
+      if (const auto placed = ClearOf(above, others, Away::kUp, smallest)) return placed;
     }
   }
   return std::nullopt;

@@ -40,7 +40,7 @@ TEST(PlaceBesideTest, GoesWhereItCoversNothingOfTheOwner) {
   };
   for (const auto& testCase : cases) {
     const std::optional<QRect> placed =
-        PlaceBeside(testCase.owner, wanted, smallest, testCase.available);
+        PlaceBeside(testCase.owner, wanted, smallest, testCase.available, {});
     EXPECT_EQ(Text(placed), Text(testCase.expected)) << testCase.name;
     if (!placed) continue;
     EXPECT_FALSE(placed->intersects(testCase.owner)) << testCase.name;
@@ -78,13 +78,55 @@ TEST(PlaceWithOwnerTest, SideBySideWhereTheScreenIsWideEnoughElseCoveringTheLeas
   };
   for (const auto& testCase : cases) {
     SCOPED_TRACE(testCase.name);
-    const SideBySide placed = PlaceWithOwner(testCase.owner, wanted, smallest, testCase.available);
+    const SideBySide placed =
+        PlaceWithOwner(testCase.owner, wanted, smallest, testCase.available, {});
     EXPECT_EQ(Text(placed.owner), Text(testCase.expectedOwner));
     EXPECT_EQ(Text(placed.window), Text(testCase.expectedWindow));
     EXPECT_TRUE(testCase.available.contains(placed.window)) << "off the screen";
     if (placed.owner != testCase.owner) {
       EXPECT_TRUE(testCase.available.contains(placed.owner)) << "the owner moved off the screen";
     }
+  }
+}
+
+TEST(PlaceWithOwnerTest, KeepsClearOfTheOwnersOtherWindowsWhereTheScreenHasRoom) {
+  const QSize wanted(1000, 600);
+  const QSize smallest(560, 360);
+  const QRect fullHd(0, 0, 1920, 1040);
+  const struct {
+    const char* name;
+    QRect owner;
+    QRect other;  // another window of the owner's, open
+    QRect expectedOwner;
+    QRect expectedWindow;
+    bool clear;  // whether it covers neither the owner nor the other window
+  } cases[] = {
+      {"left, where the other window is on the right", QRect(600, 60, 700, 560),
+       QRect(1300, 60, 620, 600), QRect(600, 60, 700, 560), QRect(0, 60, 600, 600), true},
+      {"narrowed to stop short of the other window", QRect(40, 60, 820, 560),
+       QRect(1500, 0, 420, 1040), QRect(40, 60, 820, 560), QRect(860, 60, 640, 600), true},
+      {"shortened where narrowing leaves too little", QRect(40, 60, 820, 560),
+       QRect(1000, 500, 920, 540), QRect(40, 60, 820, 560), QRect(860, 60, 1000, 440), true},
+      {"below, narrowed, where the other window takes the right", QRect(0, 0, 820, 560),
+       QRect(820, 0, 640, 740), QRect(0, 0, 820, 560), QRect(0, 560, 820, 480), true},
+      {"the owner moves down where the other window takes the left", QRect(1000, 240, 820, 560),
+       QRect(0, 240, 900, 600), QRect(1000, 480, 820, 560), QRect(920, 0, 1000, 480), true},
+      {"as if alone where no place keeps clear of both", QRect(1000, 240, 820, 560),
+       QRect(0, 240, 1000, 600), QRect(1000, 240, 820, 560), QRect(0, 240, 1000, 600), false},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const QRect others[] = {testCase.other};
+    const SideBySide placed = PlaceWithOwner(testCase.owner, wanted, smallest, fullHd, others);
+    EXPECT_EQ(Text(placed.owner), Text(testCase.expectedOwner));
+    EXPECT_EQ(Text(placed.window), Text(testCase.expectedWindow));
+    EXPECT_TRUE(fullHd.contains(placed.window)) << "off the screen";
+    EXPECT_TRUE(fullHd.contains(placed.owner)) << "the owner moved off the screen";
+    EXPECT_GE(placed.window.width(), smallest.width());
+    EXPECT_GE(placed.window.height(), smallest.height());
+    EXPECT_FALSE(placed.window.intersects(placed.owner)) << "it covers the owner";
+    EXPECT_EQ(!placed.window.intersects(testCase.other) && !placed.owner.intersects(testCase.other),
+              testCase.clear);
   }
 }
 

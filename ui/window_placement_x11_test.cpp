@@ -30,6 +30,7 @@
 #include "ui/main_window.h"
 #include "ui/message_service.h"
 #include "ui/once_shown.h"
+#include "ui/robot_launcher.h"
 #include "ui/scripted_message_service.h"
 #include "ui/sketch_commands.h"
 #include "ui/sketch_dialog.h"
@@ -69,6 +70,39 @@ PreviewWindow* OpenPreview(MainWindow& window) {
   return nullptr;
 }
 
+int CoveredPixels(const QRect& a, const QRect& b) {
+  const QRect covered = a.intersected(b);
+  return covered.isEmpty() ? 0 : covered.width() * covered.height();
+}
+
+/// Expects placed, the frame of a window that opened beside main, to cover no more of main than
+/// it must on the screen's area for windows; smallest is the least frame of that window.
+void ExpectItCoversNoMoreThanItMust(const QRect& placed, const QSize& smallest, const QRect& main,
+                                    const QRect& area) {
+  SCOPED_TRACE("its smallest frame " + std::to_string(smallest.width()) + "x" +
+               std::to_string(smallest.height()));
+  // Where the screen is too small for both, the least that any two places of the windows on it
+  // leave covered: the smallest window at one edge and the main window at the other.
+  const auto overlap = [](int a, int b, int screen) { return std::max(0, a + b - screen); };
+  const int across = overlap(main.width(), smallest.width(), area.width()) * main.height();
+  const int down = overlap(main.height(), smallest.height(), area.height()) * main.width();
+  const int unavoidable = std::min(across, down);
+  const int coveredPixels = CoveredPixels(placed, main);
+  if (unavoidable == 0) {
+    EXPECT_EQ(coveredPixels, 0) << "it covers the main window";
+  } else {
+    // A few rows or columns more: the window's frame is guessed before the window manager
+    // draws it.
+    EXPECT_LE(coveredPixels, unavoidable + 4 * std::max(main.width(), main.height()))
+        << "it covers more of the main window than it must";
+  }
+}
+
+/// The smallest frame of window, framed as it is now.
+QSize SmallestFrame(const QWidget& window) {
+  return window.minimumSizeHint() + (window.frameGeometry().size() - window.size());
+}
+
 class WindowPlacementTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -95,25 +129,7 @@ TEST_F(WindowPlacementTest, TheMainWindowAndThePreviewFitTheScreenSideBySideWher
   SCOPED_TRACE("main window " + Text(main) + ", preview " + Text(placed));
   EXPECT_TRUE(area.contains(placed)) << "the preview runs off the screen";
   EXPECT_TRUE(area.contains(main)) << "the main window was moved off the screen";
-  const QSize smallest = preview->minimumSizeHint() + (placed.size() - preview->size());
-  SCOPED_TRACE("the preview's smallest frame " + std::to_string(smallest.width()) + "x" +
-               std::to_string(smallest.height()));
-  // Where the screen is too small for both, the least that any two places of the windows on it
-  // leave covered: the smallest preview at one edge and the main window at the other.
-  const auto overlap = [](int a, int b, int screen) { return std::max(0, a + b - screen); };
-  const int across = overlap(main.width(), smallest.width(), area.width()) * main.height();
-  const int down = overlap(main.height(), smallest.height(), area.height()) * main.width();
-  const int unavoidable = std::min(across, down);
-  const QRect covered = placed.intersected(main);
-  const int coveredPixels = covered.isEmpty() ? 0 : covered.width() * covered.height();
-  if (unavoidable == 0) {
-    EXPECT_EQ(coveredPixels, 0) << "the preview covers the main window";
-  } else {
-    // A few rows or columns more: the preview's frame is guessed before the window manager
-    // draws it.
-    EXPECT_LE(coveredPixels, unavoidable + 4 * std::max(main.width(), main.height()))
-        << "the preview covers more of the main window than it must";
-  }
+  ExpectItCoversNoMoreThanItMust(placed, SmallestFrame(*preview), main, area);
   // Every control of the play row and the channel buttons lies inside the screen.
   for (const char* name : {"playButton", "stopButton", "hideAllChannelsButton", "portList"}) {
     auto* control = preview->findChild<QWidget*>(QString::fromLatin1(name));
@@ -122,6 +138,58 @@ TEST_F(WindowPlacementTest, TheMainWindowAndThePreviewFitTheScreenSideBySideWher
     EXPECT_TRUE(area.contains(at)) << name << " at " << Text(at);
   }
   preview->close();
+}
+
+// The preview and the robot window open together, in either order: on a wide screen each goes
+// where it covers neither the main window nor the other; on any screen neither covers more of
+// the main window than it must.
+TEST_F(WindowPlacementTest, ThePreviewAndTheRobotWindowCoverNeitherTheMainWindowNorEachOther) {
+  const QRect area = ScreenArea();
+  SCOPED_TRACE("screen " + Text(area));
+  const bool wide = area.width() >= 1920 && area.height() >= 1000;
+  const QPoint start = window_.pos();
+  for (const bool previewFirst : {true, false}) {
+    SCOPED_TRACE(previewFirst ? "the preview opened first" : "the robot window opened first");
+    QWidget* preview = nullptr;
+    QWidget* robot = nullptr;
+    const auto openRobot = [&] {
+      window_.findChild<QAction*>(QStringLiteral("actRobot"))->trigger();
+      robot = window_.robotLauncher().window();
+      ASSERT_NE(robot, nullptr);
+      WaitForItsFrame(*robot);
+    };
+    const auto openPreview = [&] {
+      preview = OpenPreview(window_);
+      ASSERT_NE(preview, nullptr);
+      WaitForItsFrame(*preview);
+    };
+    if (previewFirst) {
+      openPreview();
+      openRobot();
+    } else {
+      openRobot();
+      openPreview();
+    }
+    ASSERT_TRUE(preview != nullptr && robot != nullptr);
+    const QRect main = window_.frameGeometry();
+    const QRect previewFrame = preview->frameGeometry();
+    const QRect robotFrame = robot->frameGeometry();
+    SCOPED_TRACE("main window " + Text(main) + ", preview " + Text(previewFrame) +
+                 ", robot window " + Text(robotFrame));
+    for (const QRect& frame : {main, previewFrame, robotFrame}) {
+      EXPECT_TRUE(area.contains(frame)) << Text(frame) << " runs off the screen";
+    }
+    ExpectItCoversNoMoreThanItMust(previewFrame, SmallestFrame(*preview), main, area);
+    ExpectItCoversNoMoreThanItMust(robotFrame, SmallestFrame(*robot), main, area);
+    if (wide) {
+      EXPECT_EQ(CoveredPixels(previewFrame, robotFrame), 0) << "the two cover each other";
+    }
+    preview->close();
+    robot->close();
+    QTRY_VERIFY(window_.robotLauncher().window() == nullptr);
+    window_.move(start);
+    QTRY_COMPARE(window_.pos(), start);
+  }
 }
 
 TEST_F(WindowPlacementTest, TheSketchDialogsFitTheScreen) {

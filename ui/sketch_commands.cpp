@@ -13,6 +13,7 @@
 #include "robot/output_file.h"
 #include "settings/remembered_choices.h"
 #include "sketch/board_values.h"
+#include "sketch/bridge_sketch.h"
 #include "sketch/library_names.h"
 #include "sketch/library_size.h"
 #include "sketch/sketch_writer.h"
@@ -32,6 +33,8 @@ constexpr char kErrorTitle[] = "エラー";
 constexpr int kDetailLines = 12;
 /// The group of the dialogs' choices in the user's settings.
 const QString kChoicesGroup = QStringLiteral("sketchDialog");
+/// The group of the bridge dialog's choices.
+const QString kBridgeChoicesGroup = QStringLiteral("bridgeDialog");
 
 /// The sketch's name from the motion file's: its stem when that can name a sketch, else
 /// "motion" (the Arduino IDE takes only ASCII letters, digits and "_").
@@ -76,6 +79,10 @@ SketchCommands::SketchCommands(QWidget* owner, MessageService& messages, FileSys
   }
   connect(saveAction_, &QAction::triggered, this, &SketchCommands::SaveSketch);
   connect(uploadAction_, &QAction::triggered, this, &SketchCommands::UploadSketch);
+  // Uploaded once for a robot, the bridge needs no shortcut.
+  uploadBridgeAction_ = new QAction(QStringLiteral("ブリッジをボードに書き込む…"), this);
+  uploadBridgeAction_->setObjectName(QStringLiteral("actUploadBridge"));
+  connect(uploadBridgeAction_, &QAction::triggered, this, &SketchCommands::UploadBridge);
   runDialog_ = [](SketchDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
   choices_ = std::make_unique<RememberedChoices>();
 }
@@ -146,6 +153,7 @@ void SketchCommands::AddToMenu(QMenu& menu) const {
   menu.addSeparator();
   menu.addAction(saveAction_);
   menu.addAction(uploadAction_);
+  menu.addAction(uploadBridgeAction_);
 }
 
 void SketchCommands::Remember(const std::string& script, const RobotCalibration& calibration,
@@ -278,20 +286,73 @@ void SketchCommands::SaveSketch() {
   ShowMessage("スケッチを保存しました: " + path, "");
 }
 
+bool SketchCommands::ShowRunningUpload() {
+  if (!progress_) return false;
+  progress_->raise();
+  progress_->activateWindow();
+  return true;
+}
+
 void SketchCommands::UploadSketch() {
   // One upload at a time: Ctrl+U during one shows its progress.
-  if (progress_) {
-    progress_->raise();
-    progress_->activateWindow();
-    return;
-  }
+  if (ShowRunningUpload()) return;
   auto prepared = Prepare(true);
   if (!prepared || !prepared->core || !prepared->choices.board) return;
   const SketchChoices& choices = prepared->choices;
   std::vector<const ConversionResult*> motions;
   for (const ConversionResult& result : prepared->results) motions.push_back(&result);
-  auto upload = PrepareUpload(fileSystem_, *prepared->core, motions, prepared->text,
-                              UploadRequest{*choices.board, choices.port, choices.options.flash});
+  StartUpload(PrepareUpload(fileSystem_, *prepared->core, motions, prepared->text,
+                            UploadRequest{*choices.board, choices.port, choices.options.flash}),
+              *choices.board, choices.port);
+}
+
+void SketchCommands::UploadBridge() {
+  if (ShowRunningUpload()) return;
+  const std::string coreFolder = ArduinoAvrFolder();
+  const std::optional<InstalledCore> core = ReadInstalledCore(coreFolder);
+  SketchDialogSetup setup;
+  setup.purpose = SketchDialogPurpose::kBridge;
+  if (core) {
+    setup.catalog = ReadBoardCatalog(core->boardsText, core->platformText);
+  } else {
+    setup.coreMissing = CoreMissingMessage(coreFolder);
+  }
+  // The controller's baud rate belongs to the robot: remembered for its folder, as the other
+  // dialogs' choices are.
+  const std::string robotFolder = robotFolder_ ? robotFolder_() : std::string();
+  const auto value = [&](const char* key, const std::string& fallback) {
+    return choices_
+        ->Value(kBridgeChoicesGroup, robotFolder, QLatin1String(key),
+                QString::fromStdString(fallback))
+        .toUtf8()
+        .toStdString();
+  };
+  setup.boardId = value("board", setup.boardId);
+  setup.baud = value("baud", setup.baud);
+  setup.port = value("port", "");
+  setup.ports = ListPluggedPorts(DescribeSerialPorts, std::nullopt);
+  SketchDialog dialog(std::move(setup), owner_);
+  if (!runDialog_(dialog) || !dialog.Problem().isEmpty()) return;
+  const SketchChoices choices = dialog.Choices();
+  // The dialog takes no board without a core, nor one that has no port for a bridge.
+  if (!core || !choices.board) return;
+  const std::optional<BridgePorts> ports = BridgePortsOf(*choices.board);
+  if (!ports) return;
+  const uint32_t baud = choices.options.baud.value_or(0);
+  choices_->Remember(kBridgeChoicesGroup, robotFolder,
+                     {{QStringLiteral("board"), QString::fromUtf8(choices.board->id.c_str())},
+                      {QStringLiteral("baud"), QString::number(baud)},
+                      {QStringLiteral("port"), QString::fromUtf8(choices.port.c_str())}});
+  const std::string text =
+      WriteBridgeSketch(choices.board->name, ports->computer, ports->controller, baud);
+  // The bridge has no motions.
+  StartUpload(PrepareUpload(fileSystem_, *core, std::span<const ConversionResult* const>(), text,
+                            UploadRequest{*choices.board, choices.port, false}),
+              *choices.board, choices.port);
+}
+
+void SketchCommands::StartUpload(Result<PreparedUpload, FailureKind> upload,
+                                 const BoardDefinition& board, const std::string& port) {
   if (!upload) {
     ShowMessage(upload.failure().message, kErrorTitle);
     return;
@@ -299,8 +360,6 @@ void SketchCommands::UploadSketch() {
   upload_ = std::make_unique<PreparedUpload>(std::move(upload).value());
   auto* dialog = new UploadProgressDialog(owner_, uploadWatchdog_);
   progress_ = dialog;
-  const BoardDefinition board = *choices.board;
-  const std::string port = choices.port;
   connect(dialog, &UploadProgressDialog::finished, this,
           [this, dialog, board, port](const std::optional<ToolFailure>& failure) {
             dialog->deleteLater();

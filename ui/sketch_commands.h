@@ -59,8 +59,9 @@ class SketchCommands : public QObject {
 
   QAction* saveAction() const { return saveAction_; }
   QAction* uploadAction() const { return uploadAction_; }
+  QAction* uploadBridgeAction() const { return uploadBridgeAction_; }
 
-  /// Appends both commands, after a separator, to a text box's context menu.
+  /// Appends the commands, after a separator, to a text box's context menu.
   void AddToMenu(QMenu& menu) const;
 
   /// Keeps the motion of a conversion that ran to its end with at least one pose; any other
@@ -72,6 +73,10 @@ class SketchCommands : public QObject {
   void SaveSketch();
   /// 「ボードに書き込む…」: the dialog, then the build and upload with their progress.
   void UploadSketch();
+  /// 「ブリッジをボードに書き込む…」: the board, its port and the controller's baud rate, then the
+  /// bridge sketch that `kanbelogen upload --bridge` builds for them, built and uploaded as
+  /// 「ボードに書き込む…」 does. It needs no motion and no robot folder.
+  void UploadBridge();
 
   /// The robot folder the motions come from (empty for none), asked each time a dialog opens:
   /// the dialog starts from the choices last taken for that folder, kept in the user's settings.
@@ -121,12 +126,19 @@ class SketchCommands : public QObject {
   /// Keeps the choices taken for the folder; a library's way of choosing too.
   void RememberTaken(const SketchChoices& choices, const std::string& folder, bool library);
   void ShowMessage(const std::string& text, const std::string& title);
+  /// Runs the prepared upload with its progress, or tells why it could not be prepared; the
+  /// message at its end names board and port.
+  void StartUpload(Result<PreparedUpload, FailureKind> upload, const BoardDefinition& board,
+                   const std::string& port);
+  /// Raises the progress of the upload that runs, if one does; one upload at a time.
+  bool ShowRunningUpload();
 
   QWidget* owner_;
   MessageService& messages_;
   FileSystem& fileSystem_;
   QAction* saveAction_ = nullptr;
   QAction* uploadAction_ = nullptr;
+  QAction* uploadBridgeAction_ = nullptr;
   std::optional<Remembered> remembered_;
   std::function<std::string()> robotFolder_;
   std::function<MarkedMotions()> marked_;

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +117,15 @@ TEST_F(SketchCommandsTest, TheCommandsSitInTheWindowWithTheirShortcuts) {
   EXPECT_EQ(commands().uploadAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
   EXPECT_TRUE(window_->actions().contains(commands().saveAction()));
   EXPECT_TRUE(window_->actions().contains(commands().uploadAction()));
+  EXPECT_EQ(commands().uploadBridgeAction()->text(), QStringLiteral("ブリッジをボードに書き込む…"));
+  // In the text boxes' menus, the bridge beside the upload.
+  QMenu menu;
+  commands().AddToMenu(menu);
+  const QList<QAction*> entries = menu.actions();
+  const qsizetype upload = entries.indexOf(commands().uploadAction());
+  ASSERT_GE(upload, 0);
+  ASSERT_LT(upload + 1, entries.size());
+  EXPECT_EQ(entries[upload + 1], commands().uploadBridgeAction());
   // Nothing converted yet: the dialog does not open.
   commands().saveAction()->trigger();
   EXPECT_EQ(dialogs_, 0);
@@ -592,18 +602,109 @@ TEST_F(UploadFromTheWindowTest, ASilentBoardIsToldInSecondsWhileTheWindowTakesCl
       << messages_.shown()[0].details;
 }
 
+// A motion's upload and the bridge's tell a failure alike.
 TEST_F(UploadFromTheWindowTest, TellsWhatWentWrongInJapanese) {
   StandInToolchain tools;
   tools.Add("avrdude", "echo 'avrdude error: programmer is not responding' >&2; exit 1");
-  Convert(ConversionMode::kWired);
-  ChooseUno();
-  commands().uploadAction()->trigger();
-  ASSERT_TRUE(WaitForTheEnd());
-  ASSERT_EQ(messages_.shown().size(), 1u);
-  EXPECT_EQ(messages_.shown()[0].text,
-            "ボードが応答しません（/dev/ttyACM9、Arduino UNO）。"
-            "ボードの種類とポートを確かめ、もう一度試してください。");
-  EXPECT_EQ(messages_.shown()[0].title, "エラー");
+  for (QAction* command : {commands().uploadAction(), commands().uploadBridgeAction()}) {
+    SCOPED_TRACE(command->text().toStdString());
+    const std::size_t before = messages_.shown().size();
+    ended_ = false;
+    if (command == commands().uploadAction()) Convert(ConversionMode::kWired);
+    ChooseUno();
+    command->trigger();
+    ASSERT_NE(commands().progress(), nullptr);
+    ASSERT_TRUE(WaitForTheEnd());
+    ASSERT_EQ(messages_.shown().size(), before + 1);
+    const auto& told = messages_.shown().back();
+    EXPECT_EQ(told.text,
+              "ボードが応答しません（/dev/ttyACM9、Arduino UNO）。"
+              "ボードの種類とポートを確かめ、もう一度試してください。");
+    EXPECT_EQ(told.title, "エラー");
+    EXPECT_NE(told.details.find("programmer is not responding"), std::string::npos) << told.details;
+  }
+}
+
+// With no motion converted and no robot folder, the bridge goes up: the sketch built is the one
+// `kanbelogen upload --bridge` builds for the same board and baud rate, with its progress shown;
+// the next time the dialog offers the choices last taken.
+TEST_F(UploadFromTheWindowTest, TheBridgeGoesUpAsUploadBridgeBuildsItWithoutAMotion) {
+  StandInToolchain tools;
+  tools.AddAvrdudeDrawingItsBars();
+  const auto keepBuiltSketchIn = [&](const fs::path& copy) {
+    tools.Add("avr-g++", "for a in \"$@\"; do case $a in *.ino) cp \"$a\" '" + copy.string() +
+                             "';; esac; done");
+  };
+  const struct {
+    const char* board;
+    const char* baud;
+    const char* port;
+    const char* boardName;
+    const char* controllerLine;  ///< where the bytes go on to the controller
+  } cases[] = {
+      {"uno", "115200", "/dev/ttyACM9", "Arduino UNO", "    Serial.write(Serial.read());"},
+      {"megaADK", "57600", "/dev/ttyACM7", "Arduino Mega ADK", "    Serial1.write(Serial.read());"},
+  };
+  const char* lastBoard = "uno";
+  QString lastPort;
+  QString lastBaud = QStringLiteral("115200");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    const std::size_t before = messages_.shown().size();
+    ended_ = false;
+    fill_ = [&](SketchDialog& dialog) {
+      auto* boards = Find<QComboBox>(dialog, "boardList");
+      auto* bauds = Find<QComboBox>(dialog, "baudList");
+      auto* ports = Find<QComboBox>(dialog, "portList");
+      EXPECT_EQ(boards->currentData().toString(), QString::fromLatin1(lastBoard));
+      EXPECT_EQ(bauds->currentText(), lastBaud);
+      // The first time, the port depends on what is plugged in.
+      if (!lastPort.isEmpty()) {
+        EXPECT_EQ(ports->currentText(), lastPort);
+      }
+      boards->setCurrentIndex(boards->findData(QString::fromLatin1(c.board)));
+      bauds->setCurrentText(QString::fromLatin1(c.baud));
+      ports->setCurrentText(QString::fromLatin1(c.port));
+    };
+    const fs::path fromTheWindow = folder_ / (std::string(c.board) + "-window.ino");
+    keepBuiltSketchIn(fromTheWindow);
+    commands().uploadBridgeAction()->trigger();
+    UploadProgressDialog* progress = commands().progress();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    QStringList steps;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (commands().progress() && (steps.isEmpty() || steps.back() != progress->StepText())) {
+        steps << progress->StepText();
+      }
+    });
+    watch.start(5);
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_TRUE(steps.contains(QStringLiteral("スケッチをコンパイルしています")))
+        << steps.join("|").toStdString();
+    EXPECT_TRUE(steps.contains(QStringLiteral("ボードに書き込んでいます（") +
+                               QString::fromLatin1(c.port) + QStringLiteral("）")))
+        << steps.join("|").toStdString();
+    ASSERT_EQ(messages_.shown().size(), before + 1);
+    EXPECT_EQ(messages_.shown().back().text,
+              std::string("書き込みました: ") + c.boardName + " (" + c.port + ")");
+    EXPECT_EQ(tools.ArgumentsOf("avrdude").at(3), std::string("-P") + c.port);
+
+    const fs::path fromTheProgram = folder_ / (std::string(c.board) + "-program.ino");
+    keepBuiltSketchIn(fromTheProgram);
+    const ProgramOutcome outcome = RunProgram(
+        {KANBELOGEN_PROGRAM,
+         {"upload", "--bridge", "--board", c.board, "--port", c.port, "--baud", c.baud}});
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.output;
+    const std::string built = ReadText(fromTheWindow);
+    EXPECT_EQ(built, ReadText(fromTheProgram));
+    EXPECT_NE(built.find(std::string(c.controllerLine) + "\r\n"), std::string::npos) << built;
+    EXPECT_NE(built.find(std::string(".begin(") + c.baud + ");"), std::string::npos) << built;
+    lastBoard = c.board;
+    lastBaud = QString::fromLatin1(c.baud);
+    lastPort = QString::fromLatin1(c.port);
+  }
 }
 
 }  // namespace

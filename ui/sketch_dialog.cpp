@@ -45,8 +45,11 @@ std::string ToUtf8(const QString& text) {
 SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
     : QDialog(parent), setup_(std::move(setup)) {
   const bool save = setup_.purpose == SketchDialogPurpose::kSave;
+  const bool bridge = setup_.purpose == SketchDialogPurpose::kBridge;
   setObjectName(QStringLiteral("sketchDialog"));
-  setWindowTitle(save ? QStringLiteral("スケッチとして保存") : QStringLiteral("ボードに書き込む"));
+  setWindowTitle(save     ? QStringLiteral("スケッチとして保存")
+                 : bridge ? QStringLiteral("ブリッジをボードに書き込む")
+                          : QStringLiteral("ボードに書き込む"));
   auto* form = new QFormLayout;
   form_ = form;
   if (IsLibrary()) AddLibraryRows(*form);
@@ -86,7 +89,9 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
   ShowInEditableList(*baudList_,
                      setup_.baud.empty() ? QString::number(kDefaultBaud) : FromUtf8(setup_.baud));
   baudList_->setValidator(new QIntValidator(1, 0x7FFFFFFF, baudList_));
-  form->addRow(QStringLiteral("通信速度 (bps)"), baudList_);
+  form->addRow(
+      bridge ? QStringLiteral("コントローラーの通信速度 (bps)") : QStringLiteral("通信速度 (bps)"),
+      baudList_);
 
   flashTables_ = new QCheckBox(QStringLiteral("テーブルをフラッシュに置く"));
   flashTables_->setObjectName(QStringLiteral("flashTables"));
@@ -138,6 +143,13 @@ SketchDialog::SketchDialog(SketchDialogSetup setup, QWidget* parent)
       portList_->setCurrentText(QStringLiteral("/dev/ttyACM0"));
     }
     form->addRow(QStringLiteral("ボードのポート"), portList_);
+  }
+  if (bridge) {
+    // The bridge passes bytes on as they come: it has no motion, tables or serial port to choose.
+    form->setRowVisible(modes, false);
+    form->setRowVisible(serialPortList_, false);
+    form->setRowVisible(tables, false);
+    form->setRowVisible(prefixEdit_, false);
   }
 
   problemLabel_ = new QLabel;
@@ -393,14 +405,17 @@ void SketchDialog::ShowTableFigures() {
 
 QString SketchDialog::Problem() const {
   const std::optional<BoardDefinition> board = Board();
-  const bool upload = setup_.purpose == SketchDialogPurpose::kUpload;
+  const bool upload = setup_.purpose != SketchDialogPurpose::kSave;
   if (upload && !board) return FromUtf8(setup_.coreMissing);
   if (upload) {
     if (const auto uploadable = CheckUploadable(*board); !uploadable) {
       return FromUtf8(uploadable.failure().message);
     }
   }
-  if (board) {
+  if (board && setup_.purpose == SketchDialogPurpose::kBridge && !BridgePortsOf(*board)) {
+    return FromUtf8(board->name + " にはブリッジに使えるシリアルポートがありません。");
+  }
+  if (board && setup_.purpose != SketchDialogPurpose::kBridge) {
     const auto port = CheckSketchSerialPort(*board, ToUtf8(serialPortList_->currentText()));
     if (!port) return FromUtf8(port.failure().message);
   }

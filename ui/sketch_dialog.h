@@ -31,6 +31,9 @@ namespace kanbelogen {
 enum class SketchDialogPurpose {
   kSave,    ///< 「スケッチとして保存」: a sketch name and the folder it goes in
   kUpload,  ///< 「ボードに書き込む」: the port the board hangs on
+  /// 「ブリッジをボードに書き込む」: only the board, the port it hangs on and the controller's baud
+  /// rate; the board must have a serial port for a bridge
+  kBridge,
 };
 
 /// What the dialog starts from.
@@ -95,7 +98,8 @@ struct SketchChoices {
 /// For a library it first lists the motions and asks how the sketch chooses: a line on a serial
 /// port, buttons on pins, or an order. Its button takes the choices only while they make a
 /// sketch; a line under the fields says what is missing, and another what the motions hold that
-/// the board cannot hold.
+/// the board cannot hold. For 「ブリッジをボードに書き込む…」 it shows only the board, the baud
+/// rate and the port.
 class SketchDialog : public QDialog {
   Q_OBJECT
 

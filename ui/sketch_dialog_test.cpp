@@ -261,6 +261,48 @@ TEST(SketchDialog, UploadAsksForTheBoardsPortAndABoardThatTakesUploads) {
                                              "（書き込み装置が要ります）。"));
 }
 
+// The bridge has no motion: only the board, the controller's baud rate and the board's port are
+// asked, and a board that cannot be a bridge is refused.
+TEST(SketchDialog, TheBridgeAsksOnlyTheBoardTheBaudRateAndThePort) {
+  SketchDialogSetup setup = MotionSetup(0, SketchDialogPurpose::kBridge);
+  setup.tableBytes = nullptr;
+  setup.boardId = "leonardo";
+  setup.baud = "57600";
+  SketchDialog dialog(setup);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ブリッジをボードに書き込む"));
+  for (const char* asked : {"boardList", "baudList", "portList"}) {
+    EXPECT_TRUE(Find<QWidget>(dialog, asked)->isVisibleTo(&dialog)) << asked;
+  }
+  for (const char* hidden : {"modeWired", "serialPortList", "flashTables", "prefixEdit"}) {
+    EXPECT_FALSE(Find<QWidget>(dialog, hidden)->isVisibleTo(&dialog)) << hidden;
+  }
+  EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("nameEdit")), nullptr);
+  EXPECT_EQ(Find<QPushButton>(dialog, "acceptButton")->text(), QStringLiteral("書き込む"));
+  ASSERT_TRUE(dialog.Problem().isEmpty()) << dialog.Problem().toStdString();
+  const SketchChoices choices = dialog.Choices();
+  ASSERT_TRUE(choices.board.has_value());
+  EXPECT_EQ(choices.board->id, "leonardo");
+  EXPECT_EQ(choices.options.baud, 57600u);
+  EXPECT_EQ(choices.port, "/dev/ttyACM0");
+
+  ChooseBoard(dialog, "gemma");
+  EXPECT_EQ(dialog.Problem(), QStringLiteral("Arduino Gemma にはシリアルポートから書き込めません"
+                                             "（書き込み装置が要ります）。"));
+  EXPECT_FALSE(Find<QPushButton>(dialog, "acceptButton")->isEnabled());
+  ChooseBoard(dialog, "uno");
+  Find<QComboBox>(dialog, "baudList")->setCurrentText(QStringLiteral("0"));
+  EXPECT_EQ(dialog.Problem(), QStringLiteral("通信速度には正の整数を指定してください。"));
+
+  // A chip with no serial port the sketch knows can be written, but cannot pass bytes on.
+  setup.catalog = ReadBoardCatalog(
+      "tiny.name=Tiny Board\ntiny.upload.protocol=arduino\ntiny.build.mcu=attiny85\n", "");
+  setup.boardId = "tiny";
+  SketchDialog tiny(setup);
+  EXPECT_EQ(tiny.Problem(),
+            QStringLiteral("Tiny Board にはブリッジに使えるシリアルポートがありません。"));
+  EXPECT_FALSE(Find<QPushButton>(tiny, "acceptButton")->isEnabled());
+}
+
 TEST(SketchDialog, WithoutACoreSavesForAnyPortAndSaysWhyItCannotUpload) {
   SketchDialogSetup setup = MotionSetup(5000, SketchDialogPurpose::kSave);
   setup.catalog = {};

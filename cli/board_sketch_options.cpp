@@ -1,6 +1,6 @@
 #include "cli/board_sketch_options.h"
 
-#include "cli/terminal_text.h"
+#include "arduino/terminal_text.h"
 
 namespace kanbelogen {
 

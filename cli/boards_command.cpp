@@ -7,9 +7,9 @@
 
 #include "arduino/board_catalog.h"
 #include "arduino/board_serial_ports.h"
+#include "arduino/terminal_text.h"
 #include "cli/installed_boards.h"
 #include "cli/json_text.h"
-#include "cli/terminal_text.h"
 #include "cli/text_table.h"
 
 namespace kanbelogen {

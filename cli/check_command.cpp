@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "arduino/terminal_text.h"
 #include "cli/duration_text.h"
 #include "cli/error_report.h"
 #include "cli/installed_boards.h"
 #include "cli/motion_source.h"
 #include "cli/robot_folder_reading.h"
-#include "cli/terminal_text.h"
 #include "conversion/conversion.h"
 #include "conversion/line_check.h"
 #include "conversion/motion_preview.h"

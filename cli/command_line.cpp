@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "arduino/terminal_text.h"
 #include "cli/arguments.h"
 #include "cli/boards_command.h"
 #include "cli/check_command.h"
@@ -12,7 +13,6 @@
 #include "cli/ports_command.h"
 #include "cli/pose_command.h"
 #include "cli/program_dispatch.h"
-#include "cli/terminal_text.h"
 #include "cli/timing_command.h"
 #include "cli/typed_input.h"
 #include "cli/upload_command.h"

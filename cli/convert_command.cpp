@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "arduino/board_serial_ports.h"
+#include "arduino/terminal_text.h"
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
 #include "cli/installed_boards.h"
 #include "cli/library_sketch_source.h"
 #include "cli/motion_source.h"
 #include "cli/sketch_folder_output.h"
-#include "cli/terminal_text.h"
 #include "conversion/conversion.h"
 #include "sketch/bridge_sketch.h"
 #include "sketch/sketch_writer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cli/terminal_text.h"
+#include "arduino/terminal_text.h"
 #include "sketch/board_values.h"
 
 namespace kanbelogen {

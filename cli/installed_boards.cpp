@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "arduino/properties_text.h"
+#include "arduino/terminal_text.h"
 #include "arduino/tool_failure.h"
-#include "cli/terminal_text.h"
 
 namespace kanbelogen {
 

@@ -1,10 +1,10 @@
 #include "cli/library_sketch_source.h"
 
 #include "arduino/board_serial_ports.h"
+#include "arduino/terminal_text.h"
 #include "cli/error_report.h"
 #include "cli/motion_source.h"
 #include "cli/robot_folder_reading.h"
-#include "cli/terminal_text.h"
 #include "sketch/library_names.h"
 #include "sketch/library_size.h"
 

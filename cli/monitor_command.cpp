@@ -3,9 +3,9 @@
 #include <chrono>
 #include <csignal>
 
+#include "arduino/received_text.h"
+#include "arduino/terminal_text.h"
 #include "cli/port_choice.h"
-#include "cli/received_text.h"
-#include "cli/terminal_text.h"
 #include "system/interruption.h"
 #include "system/plugged_ports.h"
 #include "system/serial_connection.h"

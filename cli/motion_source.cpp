@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "arduino/terminal_text.h"
 #include "cli/error_report.h"
 #include "cli/failure_cause.h"
 #include "cli/robot_folder_reading.h"
-#include "cli/terminal_text.h"
 #include "robot/code_page.h"
 #include "robot/motion_loading.h"
 

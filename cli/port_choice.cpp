@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/terminal_text.h"
+#include "arduino/terminal_text.h"
 
 namespace kanbelogen {
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/sketch_folder_output.h"
 
-#include "cli/terminal_text.h"
+#include "arduino/terminal_text.h"
 #include "robot/file_error.h"
 #include "robot/output_file.h"
 #include "sketch/sketch_options.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/terminal_text.h"
+#include "arduino/terminal_text.h"
 
 namespace kanbelogen {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "arduino/terminal_text.h"
 #include "cli/duration_text.h"
-#include "cli/terminal_text.h"
 
 namespace kanbelogen {
 namespace {

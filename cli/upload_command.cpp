@@ -6,6 +6,7 @@
 
 #include "arduino/board_job.h"
 #include "arduino/board_serial_ports.h"
+#include "arduino/terminal_text.h"
 #include "arduino/upload_plan.h"
 #include "cli/board_sketch_options.h"
 #include "cli/error_report.h"
@@ -14,7 +15,6 @@
 #include "cli/motion_source.h"
 #include "cli/port_choice.h"
 #include "cli/sketch_source.h"
-#include "cli/terminal_text.h"
 #include "conversion/conversion.h"
 #include "sketch/bridge_sketch.h"
 #include "sketch/library_size.h"

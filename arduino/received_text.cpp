@@ -1,6 +1,6 @@
-#include "cli/received_text.h"
+#include "arduino/received_text.h"
 
-#include "cli/terminal_text.h"
+#include "arduino/terminal_text.h"
 
 namespace kanbelogen {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/received_text.h"
+#include "arduino/received_text.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,13 @@ class RecordingPeer {
     std::lock_guard lock(mutex_);
     if (peer_ >= 0) ::close(peer_);
     peer_ = -1;
+  }
+
+  /// Sends bytes to the player's side, as a board answers; false when they could not all go.
+  bool Write(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    return peer_ >= 0 &&
+           ::write(peer_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   }
 
   std::vector<uint8_t> Bytes() const {

@@ -23,7 +23,7 @@ class ConnectionWorker {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_, &QTimer::timeout, &context_, [this] { SendIfDue(); });
-    QObject::connect(port_, &QSerialPort::readyRead, &context_, [this] { port_->readAll(); });
+    QObject::connect(port_, &QSerialPort::readyRead, &context_, [this] { Read(); });
     QObject::connect(port_, &QSerialPort::errorOccurred, &context_,
                      [this](QSerialPort::SerialPortError error) { OnPortError(error); });
   }
@@ -45,6 +45,8 @@ class ConnectionWorker {
       });
       return;
     }
+    // What the board sent before the user connected is no answer to this connection.
+    port_->clear(QSerialPort::Input);
     Report([session](RobotConnection& c) { c.OnOpened(session, true, QString()); });
   }
 
@@ -114,6 +116,12 @@ class ConnectionWorker {
     }
     port_->flush();
     Report([](RobotConnection& c) { emit c.LiveFramesWritten(); });
+  }
+
+  void Read() {
+    const QByteArray bytes = port_->readAll();
+    if (bytes.isEmpty()) return;
+    Report([session = session_, bytes](RobotConnection& c) { c.OnReceived(session, bytes); });
   }
 
   void OnPortError(QSerialPort::SerialPortError error) {
@@ -219,6 +227,11 @@ void RobotConnection::OnOpened(uint64_t session, bool opened, const QString& mes
   state_ = opened ? State::kConnected : State::kDisconnected;
   emit StateChanged();
   if (!opened) emit ConnectionFailed(message);
+}
+
+void RobotConnection::OnReceived(uint64_t session, const QByteArray& bytes) {
+  if (session != session_ || state_ != State::kConnected) return;
+  emit Received(bytes);
 }
 
 void RobotConnection::OnLost(uint64_t session, const QString& message) {

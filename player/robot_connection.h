@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -23,7 +24,9 @@ class ConnectionWorker;
 /// played, in the connection's mode (wired, or wireless with the header series each frame needs).
 /// Nothing is sent unless the user connected. Every call returns at once; the port is opened,
 /// written and closed on the thread, and what happens there reaches this object's thread as
-/// signals. A port that goes away disconnects the connection, with a message.
+/// signals. What the board sends while connected is read there too and handed on as it arrives
+/// (Received); what waited in the port before it was opened is dropped. A port that goes away
+/// disconnects the connection, with a message.
 class RobotConnection : public QObject {
   Q_OBJECT
 
@@ -70,6 +73,9 @@ class RobotConnection : public QObject {
   void StateChanged();
   /// The port could not be opened, or went away while connected (Japanese, as play tells it).
   void ConnectionFailed(const QString& message);
+  /// The board sent bytes while connected (a library sketch's answers), in the order they came;
+  /// none of an earlier connection, and none while a play runs (the play drops them).
+  void Received(const QByteArray& bytes);
   /// Live frames were written to the port.
   void LiveFramesWritten();
   /// While a play runs: frames sent so far and milliseconds since the motion's start.
@@ -87,6 +93,7 @@ class RobotConnection : public QObject {
   std::optional<Offer> TakeOffer();
   void OnOpened(uint64_t session, bool opened, const QString& message);
   void OnLost(uint64_t session, const QString& message);
+  void OnReceived(uint64_t session, const QByteArray& bytes);
 
   State state_ = State::kDisconnected;
   std::string port_;

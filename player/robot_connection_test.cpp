@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -236,6 +237,31 @@ TEST(RobotConnection, TellsWhyItCannotConnectAsPlayDoes) {
     ASSERT_TRUE(WaitFor([&] { return connection.state() == State::kDisconnected; }));
     EXPECT_EQ(failure.toStdString(), c.message);
   }
+}
+
+// What the board sends reaches the connection's owner while connected, and only then: not what
+// waited in the port before it was opened, not what comes after it was disconnected.
+TEST(RobotConnection, HandsOnWhatTheBoardSendsWhileConnected) {
+  RecordingPeer peer;
+  RobotConnection connection;
+  QByteArray received;
+  QObject::connect(&connection, &RobotConnection::Received,
+                   [&received](const QByteArray& bytes) { received += bytes; });
+  ASSERT_TRUE(peer.Write("before\r\n"));
+  std::this_thread::sleep_for(milliseconds(50));
+  connection.Connect(peer.PortPath(), kBaud, ConversionMode::kWired);
+  ASSERT_TRUE(WaitFor([&] { return connection.IsConnected(); }));
+  ASSERT_TRUE(peer.Write("walk\r\n"));
+  ASSERT_TRUE(peer.Write(std::string_view("done\r\n\x00\xff", 8)));
+  const QByteArray expected("walk\r\ndone\r\n\x00\xff", 14);
+  EXPECT_TRUE(WaitFor([&] { return received.size() >= expected.size(); }));
+  EXPECT_EQ(received, expected);
+
+  connection.Disconnect();
+  ASSERT_TRUE(peer.Write("after\r\n"));
+  std::this_thread::sleep_for(milliseconds(50));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received, expected);
 }
 
 TEST(RobotConnection, APortThatGoesAwayDisconnectsWithTheMessage) {

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "conversion/pose_line_edit.h"
@@ -24,6 +25,7 @@
 #include "robot/channel_names.h"
 #include "robot/folder_intake.h"
 #include "settings/remembered_choices.h"
+#include "ui/board_answer_view.h"
 #include "ui/channel_slider.h"
 #include "ui/message_service.h"
 #include "ui/pose_editor.h"
@@ -96,6 +98,9 @@ RobotWindow::RobotWindow(RobotConnection& connection, QPlainTextEdit& motionBox,
   ShowHeldPose();
   cursorLine_ = CursorLine();
   connect(&connection_, &RobotConnection::StateChanged, this, &RobotWindow::OnStateChanged);
+  connect(&connection_, &RobotConnection::Received, this, [this](const QByteArray& bytes) {
+    answers_->Take(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  });
   connect(&connection_, &RobotConnection::ConnectionFailed, this,
           [this](const QString& message) { ShowStatus(message); });
   connect(&motionBox, &QPlainTextEdit::cursorPositionChanged, this, &RobotWindow::OnCursorMoved);
@@ -154,6 +159,17 @@ void RobotWindow::CreateControls() {
   connect(trimEditor_, &TrimEditor::SaveRequested, this, &RobotWindow::SaveTrim);
   connect(trimEditor_, &TrimEditor::CancelRequested, this, &RobotWindow::CancelTrim);
 
+  auto* answersCaption = new QLabel(QStringLiteral("ボードの応答："), this);
+  answers_ = new BoardAnswerView(this);
+  answers_->setObjectName(QStringLiteral("boardAnswers"));
+  answers_->setAccessibleName(QStringLiteral("ボードの応答"));
+  answers_->setFixedHeight(answers_->fontMetrics().lineSpacing() * 6 + 2 * answers_->frameWidth() +
+                           8);
+  answersCaption->setBuddy(answers_);
+  clearAnswers_ = new QPushButton(QStringLiteral("消去"), this);
+  clearAnswers_->setObjectName(QStringLiteral("clearAnswersButton"));
+  connect(clearAnswers_, &QPushButton::clicked, answers_, &BoardAnswerView::Clear);
+
   auto* row = new QHBoxLayout;
   row->addWidget(portCaption);
   row->addWidget(ports_, 1);
@@ -167,6 +183,12 @@ void RobotWindow::CreateControls() {
   layout->addWidget(state_);
   layout->addWidget(follow_);
   layout->addWidget(tabs_, 1);
+  auto* answersRow = new QHBoxLayout;
+  answersRow->addWidget(answersCaption);
+  answersRow->addStretch(1);
+  answersRow->addWidget(clearAnswers_);
+  layout->addLayout(answersRow);
+  layout->addWidget(answers_);
   layout->addWidget(status_);
 }
 
@@ -219,6 +241,7 @@ void RobotWindow::OnStateChanged() {
     }
   } else if (connection_.state() == RobotConnection::State::kDisconnected) {
     Mark(std::nullopt);
+    answers_->Flush();
   }
 }
 

@@ -23,6 +23,7 @@ class QTabWidget;
 
 namespace kanbelogen {
 
+class BoardAnswerView;
 class FileSystem;
 class MessageService;
 class PoseEditor;
@@ -49,9 +50,10 @@ struct RobotWindowHost {
 /// line's field (one undo step per drag or typed value) and sends the new pose; ポーズを挿入 adds
 /// a pose line. The トリム tab holds the robot at its home pose while the calibration is trimmed,
 /// saves the changed keys into the INI file and takes the folder in again. Nothing is sent
-/// before the user connects; Esc stops sending (a drag in progress sends nothing more); closing
-/// the window disconnects after the frame being written. Every send goes through the
-/// connection's thread, so the window never waits for the port.
+/// before the user connects; ボードの応答 shows what the board answers while connected (a library
+/// sketch's motion names and done), kept across connections until 消去; Esc stops sending (a drag
+/// in progress sends nothing more); closing the window disconnects after the frame being written.
+/// Every send goes through the connection's thread, so the window never waits for the port.
 class RobotWindow : public QWidget {
   Q_OBJECT
 
@@ -72,6 +74,8 @@ class RobotWindow : public QWidget {
   QTabWidget* tabs() const { return tabs_; }
   PoseEditor* poseEditor() const { return poseEditor_; }
   TrimEditor* trimEditor() const { return trimEditor_; }
+  BoardAnswerView* boardAnswers() const { return answers_; }
+  QPushButton* clearAnswersButton() const { return clearAnswers_; }
 
   /// The motion box's line whose pose the robot was last sent, marked there; none when the robot
   /// holds no line's pose (not connected, or trimming).
@@ -133,6 +137,8 @@ class RobotWindow : public QWidget {
   QTabWidget* tabs_ = nullptr;
   PoseEditor* poseEditor_ = nullptr;
   TrimEditor* trimEditor_ = nullptr;
+  BoardAnswerView* answers_ = nullptr;
+  QPushButton* clearAnswers_ = nullptr;
 
   /// The conversion of the text at converted revision with that calibration.
   ConversionResult converted_;

@@ -42,6 +42,7 @@
 #include "robot/file_system.h"
 #include "robot/folder_intake.h"
 #include "sketch/sketch_writer.h"
+#include "ui/board_answer_view.h"
 #include "ui/channel_slider.h"
 #include "ui/choice_list.h"
 #include "ui/main_window.h"
@@ -543,6 +544,61 @@ TEST_F(RobotWindowTest, ClosingOrUnpluggingDisconnects) {
   window_->close();
   QTRY_VERIFY(window_->robotLauncher().window() == nullptr);
   EXPECT_FALSE(Connection().IsConnected());
+}
+
+// What the board answers shows line by line once connected, control bytes and bytes that are no
+// UTF-8 escaped as the monitor shows them, a character cut across pieces whole; nothing from
+// before 接続; 消去 empties it; unplugging disconnects and shows what was held back.
+TEST_F(RobotWindowTest, ShowsTheBoardsAnswersWhileConnected) {
+  OpenRobotWindow();
+  BoardAnswerView* answers = robot_->boardAnswers();
+  ASSERT_TRUE(answers->isReadOnly());
+  // Qt's QTRY_ macros fail silently under GoogleTest: wait, then expect.
+  const auto shows = [answers](const QString& text) {
+    (void)QTest::qWaitFor([&] { return answers->toPlainText() == text; }, 5000);
+    return answers->toPlainText().toStdString();
+  };
+  ASSERT_TRUE(peer_.Write("before\r\n"));
+  QTest::qWait(150);
+  EXPECT_EQ(answers->toPlainText(), QString());
+
+  Connect(ConversionMode::kWired);
+  ASSERT_TRUE(peer_.Write("walk\r\ndone\r\n\x1b[2J\x07"));
+  EXPECT_EQ(shows(QStringLiteral("walk\ndone\n\\x1B[2J\\x07")), "walk\ndone\n\\x1B[2J\\x07");
+  ASSERT_TRUE(peer_.Write("\r\n\xe3\x83"));
+  QTest::qWait(20);
+  ASSERT_TRUE(peer_.Write("\x9d\xff\n"));
+  EXPECT_EQ(shows(QStringLiteral("walk\ndone\n\\x1B[2J\\x07\nポ\\xFF\n")),
+            "walk\ndone\n\\x1B[2J\\x07\nポ\\xFF\n");
+
+  QTest::mouseClick(robot_->clearAnswersButton(), Qt::LeftButton);
+  EXPECT_EQ(answers->toPlainText(), QString());
+  ASSERT_TRUE(peer_.Write("bye\r"));
+  EXPECT_EQ(shows(QStringLiteral("bye")), "bye");
+  peer_.Close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Connection().IsConnected(); }, 5000));
+  EXPECT_EQ(answers->toPlainText().toStdString(), "bye\\x0D");
+  EXPECT_EQ(robot_->connectButton()->text(), QStringLiteral("接続"));
+}
+
+// Left open for hours, the view keeps the last lines, and a line without end goes on in the next.
+TEST(BoardAnswerView, KeepsABoundedHistory) {
+  BoardAnswerView view;
+  std::string lines;
+  for (int line = 0; line < BoardAnswerView::kKeptLines + 500; ++line) {
+    lines += "line " + std::to_string(line) + "\r\n";
+  }
+  view.Take(lines);
+  EXPECT_LE(view.blockCount(), BoardAnswerView::kKeptLines);
+  const QString kept = view.toPlainText();
+  EXPECT_FALSE(kept.contains(QStringLiteral("line 499\n")));
+  EXPECT_TRUE(kept.endsWith(QStringLiteral("line %1\n").arg(BoardAnswerView::kKeptLines + 499)));
+
+  view.Clear();
+  view.Take(std::string(2 * BoardAnswerView::kLongestLine + 5, 'x'));
+  ASSERT_EQ(view.blockCount(), 3);
+  EXPECT_EQ(view.document()->findBlockByNumber(0).text().size(), BoardAnswerView::kLongestLine);
+  EXPECT_EQ(view.document()->findBlockByNumber(2).text(), QStringLiteral("xxxxx"));
 }
 
 // The port, baud rate and mode come back for the robot folder, from the user's settings.

@@ -65,6 +65,13 @@ class ConnectionWorker {
     SendIfDue();
   }
 
+  void Write(const std::string& bytes) {
+    if (!port_->isOpen()) return;
+    const auto length = static_cast<qint64>(bytes.size());
+    if (port_->write(bytes.data(), length) != length) return Lost();
+    port_->flush();
+  }
+
   void Play(const MotionPlayback& playback) {
     timer_->stop();
     queue_.Drop();
@@ -205,6 +212,12 @@ void RobotConnection::StopSending() {
   stopPlay_.store(true);
   const std::lock_guard lock(offerMutex_);
   offer_.reset();
+}
+
+bool RobotConnection::SendText(std::string bytes) {
+  if (state_ != State::kConnected || playing_) return false;
+  thread_->Post([this, bytes = std::move(bytes)] { worker_->Write(bytes); });
+  return true;
 }
 
 bool RobotConnection::Play(MotionPlayback playback) {

@@ -57,6 +57,10 @@ class RobotConnection : public QObject {
   /// them go, each row after its header in wireless mode (LiveSend); frames not yet sent
   /// give way to newer ones. Ignored otherwise.
   void SendLive(const LiveFrames& frames);
+  /// While connected and no play runs: writes bytes to the port as they are (a line typed to a
+  /// library sketch, its line end included), after the frames being written. False, and
+  /// nothing is sent, otherwise.
+  bool SendText(std::string bytes);
   /// Nothing offered so far is sent any more: the frames waiting are dropped, and a running play
   /// stops after the step it is writing.
   void StopSending();

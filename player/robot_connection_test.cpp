@@ -240,8 +240,9 @@ TEST(RobotConnection, TellsWhyItCannotConnectAsPlayDoes) {
 }
 
 // What the board sends reaches the connection's owner while connected, and only then: not what
-// waited in the port before it was opened, not what comes after it was disconnected.
-TEST(RobotConnection, HandsOnWhatTheBoardSendsWhileConnected) {
+// waited in the port before it was opened, not what comes after it was disconnected; a line to
+// the board goes only while connected.
+TEST(RobotConnection, TalksWithTheBoardOnlyWhileConnected) {
   RecordingPeer peer;
   RobotConnection connection;
   QByteArray received;
@@ -257,7 +258,16 @@ TEST(RobotConnection, HandsOnWhatTheBoardSendsWhileConnected) {
   EXPECT_TRUE(WaitFor([&] { return received.size() >= expected.size(); }));
   EXPECT_EQ(received, expected);
 
+  // And the board is answered the same way: a line goes as it is, only while connected.
+  // (The pseudo-terminal echoed what the peer wrote before the port was opened.)
+  const std::size_t echoed = peer.Bytes().size();
+  EXPECT_TRUE(connection.SendText("walk\n"));
+  EXPECT_TRUE(WaitFor([&] { return peer.Bytes().size() >= echoed + 5; }));
+  const Bytes sent = peer.Bytes();
+  EXPECT_EQ(Bytes(sent.begin() + static_cast<std::ptrdiff_t>(echoed), sent.end()),
+            Bytes({'w', 'a', 'l', 'k', '\n'}));
   connection.Disconnect();
+  EXPECT_FALSE(connection.SendText("list\n"));
   ASSERT_TRUE(peer.Write("after\r\n"));
   std::this_thread::sleep_for(milliseconds(50));
   QCoreApplication::processEvents();

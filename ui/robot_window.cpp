@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -169,6 +170,14 @@ void RobotWindow::CreateControls() {
   clearAnswers_ = new QPushButton(QStringLiteral("消去"), this);
   clearAnswers_->setObjectName(QStringLiteral("clearAnswersButton"));
   connect(clearAnswers_, &QPushButton::clicked, answers_, &BoardAnswerView::Clear);
+  boardLine_ = new QLineEdit(this);
+  boardLine_->setObjectName(QStringLiteral("boardLine"));
+  boardLine_->setAccessibleName(QStringLiteral("ボードに送る行"));
+  boardLine_->setPlaceholderText(QStringLiteral("ボードに送る行 (walk、2、list など)"));
+  connect(boardLine_, &QLineEdit::returnPressed, this, &RobotWindow::SendBoardLine);
+  sendLine_ = new QPushButton(QStringLiteral("送信"), this);
+  sendLine_->setObjectName(QStringLiteral("sendLineButton"));
+  connect(sendLine_, &QPushButton::clicked, this, &RobotWindow::SendBoardLine);
 
   auto* row = new QHBoxLayout;
   row->addWidget(portCaption);
@@ -185,7 +194,8 @@ void RobotWindow::CreateControls() {
   layout->addWidget(tabs_, 1);
   auto* answersRow = new QHBoxLayout;
   answersRow->addWidget(answersCaption);
-  answersRow->addStretch(1);
+  answersRow->addWidget(boardLine_, 1);
+  answersRow->addWidget(sendLine_);
   answersRow->addWidget(clearAnswers_);
   layout->addLayout(answersRow);
   layout->addWidget(answers_);
@@ -272,6 +282,8 @@ void RobotWindow::ShowState() {
   ports_->setEnabled(disconnected);
   bauds_->setEnabled(disconnected);
   modes_->setEnabled(disconnected);
+  boardLine_->setEnabled(state == State::kConnected);
+  sendLine_->setEnabled(state == State::kConnected);
 }
 
 void RobotWindow::FollowRobotFolder() {
@@ -541,6 +553,11 @@ void RobotWindow::closeEvent(QCloseEvent* event) {
   connection_.Disconnect();
   Mark(std::nullopt);
   QWidget::closeEvent(event);
+}
+
+void RobotWindow::SendBoardLine() {
+  if (!connection_.SendText(boardLine_->text().toStdString() + "\n")) return;
+  boardLine_->clear();
 }
 
 void RobotWindow::ShowStatus(const QString& text) {

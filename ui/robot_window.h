@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -51,7 +52,8 @@ struct RobotWindowHost {
 /// a pose line. The トリム tab holds the robot at its home pose while the calibration is trimmed,
 /// saves the changed keys into the INI file and takes the folder in again. Nothing is sent
 /// before the user connects; ボードの応答 shows what the board answers while connected (a library
-/// sketch's motion names and done), kept across connections until 消去; Esc stops sending (a drag
+/// sketch's motion names and done), kept across connections until 消去, and a line typed beside
+/// it (walk, 2, list) goes to the board while connected; Esc stops sending (a drag
 /// in progress sends nothing more); closing the window disconnects after the frame being written.
 /// Every send goes through the connection's thread, so the window never waits for the port.
 class RobotWindow : public QWidget {
@@ -76,6 +78,7 @@ class RobotWindow : public QWidget {
   TrimEditor* trimEditor() const { return trimEditor_; }
   BoardAnswerView* boardAnswers() const { return answers_; }
   QPushButton* clearAnswersButton() const { return clearAnswers_; }
+  QLineEdit* boardLine() const { return boardLine_; }
 
   /// The motion box's line whose pose the robot was last sent, marked there; none when the robot
   /// holds no line's pose (not connected, or trimming).
@@ -100,6 +103,8 @@ class RobotWindow : public QWidget {
   void SaveTrim();
   void CancelTrim();
   void StopSending();
+  /// Sends the typed line to the board with an LF, and empties the field.
+  void SendBoardLine();
 
   /// The conversion of the motion box's text with the host's calibration, made again only when
   /// either changed.
@@ -139,6 +144,8 @@ class RobotWindow : public QWidget {
   TrimEditor* trimEditor_ = nullptr;
   BoardAnswerView* answers_ = nullptr;
   QPushButton* clearAnswers_ = nullptr;
+  QLineEdit* boardLine_ = nullptr;
+  QPushButton* sendLine_ = nullptr;
 
   /// The conversion of the text at converted revision with that calibration.
   ConversionResult converted_;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -561,6 +562,7 @@ TEST_F(RobotWindowTest, ShowsTheBoardsAnswersWhileConnected) {
   ASSERT_TRUE(peer_.Write("before\r\n"));
   QTest::qWait(150);
   EXPECT_EQ(answers->toPlainText(), QString());
+  EXPECT_FALSE(robot_->boardLine()->isEnabled());
 
   Connect(ConversionMode::kWired);
   ASSERT_TRUE(peer_.Write("walk\r\ndone\r\n\x1b[2J\x07"));
@@ -571,6 +573,16 @@ TEST_F(RobotWindowTest, ShowsTheBoardsAnswersWhileConnected) {
   EXPECT_EQ(shows(QStringLiteral("walk\ndone\n\\x1B[2J\\x07\nポ\\xFF\n")),
             "walk\ndone\n\\x1B[2J\\x07\nポ\\xFF\n");
 
+  // A line typed goes to the board with an LF. (The pseudo-terminal echoed what the peer wrote
+  // before the port was opened.)
+  const std::size_t echoed = peer_.Bytes().size();
+  QTest::keyClicks(robot_->boardLine(), QStringLiteral("list"));
+  QTest::keyClick(robot_->boardLine(), Qt::Key_Return);
+  const Bytes sent = Received(echoed + 5);
+  EXPECT_EQ(Bytes(sent.begin() + static_cast<std::ptrdiff_t>(echoed), sent.end()),
+            Bytes({'l', 'i', 's', 't', '\n'}));
+  EXPECT_EQ(robot_->boardLine()->text(), QString());
+
   QTest::mouseClick(robot_->clearAnswersButton(), Qt::LeftButton);
   EXPECT_EQ(answers->toPlainText(), QString());
   ASSERT_TRUE(peer_.Write("bye\r"));
@@ -579,6 +591,7 @@ TEST_F(RobotWindowTest, ShowsTheBoardsAnswersWhileConnected) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Connection().IsConnected(); }, 5000));
   EXPECT_EQ(answers->toPlainText().toStdString(), "bye\\x0D");
   EXPECT_EQ(robot_->connectButton()->text(), QStringLiteral("接続"));
+  EXPECT_FALSE(robot_->boardLine()->isEnabled());
 }
 
 // Left open for hours, the view keeps the last lines, and a line without end goes on in the next.

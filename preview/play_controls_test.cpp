@@ -48,7 +48,9 @@ class PlayControlsTest : public testing::Test {
   }
 
   /// Waits for the running play to end.
-  void WaitForTheEnd() { QTRY_VERIFY_WITH_TIMEOUT(!controls_->player().IsPlaying(), 20000); }
+  void WaitForTheEnd() {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controls_->player().IsPlaying(); }, 20000));
+  }
 
   QString Status() const { return controls_->statusLine()->text(); }
 
@@ -76,7 +78,7 @@ TEST_F(PlayControlsTest, PlaysTheChosenModeAndRemembersThePort) {
     EXPECT_TRUE(controls_->stopButton()->isEnabled());
     WaitForTheEnd();
     const MotionPlayback& sent = *(wireless ? wireless_ : wired_);
-    QTRY_COMPARE(peer.Bytes().size(), sent.bytes.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Bytes().size() == sent.bytes.size(); }, 5000));
     EXPECT_EQ(peer.Bytes(), sent.bytes);
     const QString seconds = QString::number(static_cast<double>(sent.totalMs) / 1000.0, 'f', 3);
     EXPECT_EQ(Status(), QStringLiteral("%1/%1 フレームを %2 に送りました (%3 秒)")
@@ -125,7 +127,7 @@ TEST_F(PlayControlsTest, StopSendsTheStepUnderWayAndNothingAfterIt) {
   RecordingPeer peer;
   ChoosePort(QString::fromStdString(peer.PortPath()));
   QTest::mouseClick(controls_->playButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(peer.Bytes().size() >= 3 * 39, 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Bytes().size() >= 3 * 39; }, 10000));
   QTest::mouseClick(controls_->stopButton(), Qt::LeftButton);
   WaitForTheEnd();
   QTest::qWait(60);

@@ -167,7 +167,7 @@ class RobotWindowTest : public testing::Test {
     robot_->baudList()->setEditText(QStringLiteral("115200"));
     robot_->modeList()->setCurrentIndex(mode == ConversionMode::kWireless ? 1 : 0);
     QTest::mouseClick(robot_->connectButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(Connection().IsConnected(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Connection().IsConnected(); }, 5000));
   }
 
   RobotConnection& Connection() const { return window_->robotLauncher().connection(); }
@@ -328,9 +328,12 @@ TEST_F(RobotWindowTest, ADragEditsTheLineAndSendsAtMostAFrameEveryTwentyMillisec
   EXPECT_EQ(Line(9), "14-20,15-85,16-10");
   const std::vector<Bytes> rows = SketchRows(MotionText(), CalibrationOf(kExamples));
   const Bytes expected = rows.at(PoseNumberOf(MotionText(), 9));
-  QTRY_VERIFY_WITH_TIMEOUT(peer_.Bytes().size() >= before + 26 && peer_.Bytes().back() == 254 &&
-                               ServoFrames(peer_.Bytes(), before).back() == expected,
-                           3000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return peer_.Bytes().size() >= before + 26 && peer_.Bytes().back() == 254 &&
+               ServoFrames(peer_.Bytes(), before).back() == expected;
+      },
+      3000));
   QTest::qWait(50);
   const std::vector<Bytes> sent = ServoFrames(peer_.Bytes(), before);
   EXPECT_EQ((peer_.Bytes().size() - before) % 26, 0u);
@@ -482,10 +485,12 @@ TEST_F(RobotWindowTest, ATrimIsSavedIntoTheIniFileAndTheNextConversionUsesIt) {
   trimmed.home[1] = "115";
   trimmed.home[10] = "111";
   trimmed.direction[4] = "+";
-  QTRY_VERIFY_WITH_TIMEOUT(
-      ServoFrames(peer_.Bytes(), sent).size() >= 2 &&
-          ChannelsOf(ServoFrames(peer_.Bytes(), sent).back()) == HomeChannels(trimmed),
-      3000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return ServoFrames(peer_.Bytes(), sent).size() >= 2 &&
+               ChannelsOf(ServoFrames(peer_.Bytes(), sent).back()) == HomeChannels(trimmed);
+      },
+      3000));
 
   messages_.AnswerQuestions({});
   QTest::mouseClick(trim->saveButton(), Qt::LeftButton);
@@ -511,10 +516,12 @@ TEST_F(RobotWindowTest, ATrimIsSavedIntoTheIniFileAndTheNextConversionUsesIt) {
   QTest::qWait(30);
   QTest::mouseClick(trim->cancelButton(), Qt::LeftButton);
   EXPECT_EQ(trim->home(2)->value(), 90);
-  QTRY_VERIFY_WITH_TIMEOUT(
-      !ServoFrames(peer_.Bytes(), sent).empty() &&
-          ChannelsOf(ServoFrames(peer_.Bytes(), sent).back()) == HomeChannels(trimmed),
-      3000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !ServoFrames(peer_.Bytes(), sent).empty() &&
+               ChannelsOf(ServoFrames(peer_.Bytes(), sent).back()) == HomeChannels(trimmed);
+      },
+      3000));
 }
 
 // The window and the main window both end the connection when they close, and a port that goes
@@ -523,14 +530,14 @@ TEST_F(RobotWindowTest, ClosingOrUnpluggingDisconnects) {
   OpenRobotWindow();
   Connect(ConversionMode::kWired);
   robot_->close();
-  QTRY_VERIFY(window_->robotLauncher().window() == nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->robotLauncher().window() == nullptr; }, 5000));
   EXPECT_FALSE(Connection().IsConnected());
 
   window_->robotLauncher().Open();
   robot_ = window_->robotLauncher().window();
   Connect(ConversionMode::kWired);
   peer_.Close();
-  QTRY_VERIFY_WITH_TIMEOUT(!Connection().IsConnected(), 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Connection().IsConnected(); }, 5000));
   EXPECT_EQ(
       robot_->statusLine()->text().toStdString(),
       "ポート " + peer_.PortPath() +
@@ -541,9 +548,9 @@ TEST_F(RobotWindowTest, ClosingOrUnpluggingDisconnects) {
   RecordingPeer another;
   robot_->portList()->setEditText(QString::fromStdString(another.PortPath()));
   QTest::mouseClick(robot_->connectButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(Connection().IsConnected(), 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Connection().IsConnected(); }, 5000));
   window_->close();
-  QTRY_VERIFY(window_->robotLauncher().window() == nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->robotLauncher().window() == nullptr; }, 5000));
   EXPECT_FALSE(Connection().IsConnected());
 }
 
@@ -643,7 +650,7 @@ TEST_F(RobotWindowTest, ThePreviewPlaysAndScrubsOnTheConnection) {
   const PlaybackResult wireless = BuildMotionPlayback(result, ConversionMode::kWireless);
   ASSERT_TRUE(wireless.ok());
   QTest::mouseClick(play->playButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(!play->Playing(), 20000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !play->Playing(); }, 20000));
   EXPECT_EQ(Received(wireless->bytes.size()), wireless->bytes);
 
   // The chart's middle: the rows sent by then, after the headers that follow the play's.

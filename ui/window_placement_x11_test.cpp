@@ -51,7 +51,7 @@ std::string Text(const QRect& rect) {
 /// Waits until the window manager has framed window, and its frame no longer moves.
 void WaitForItsFrame(QWidget& window) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry(), 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 5000));
   QRect last;
   for (int settled = 0; settled < 3;) {
     QTest::qWait(50);
@@ -186,9 +186,9 @@ TEST_F(WindowPlacementTest, ThePreviewAndTheRobotWindowCoverNeitherTheMainWindow
     }
     preview->close();
     robot->close();
-    QTRY_VERIFY(window_.robotLauncher().window() == nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_.robotLauncher().window() == nullptr; }, 5000));
     window_.move(start);
-    QTRY_COMPARE(window_.pos(), start);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_.pos() == start; }, 5000));
   }
 }
 
@@ -229,7 +229,7 @@ TEST(WindowPlacement, TheMessageAboutAPathFromTheCommandLineSitsOverTheMainWindo
     shown->accept();
   });
   watch.start(20);
-  QTRY_VERIFY_WITH_TIMEOUT(box.has_value(), 10000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box.has_value(); }, 10000));
   SCOPED_TRACE("box " + Text(*box) + ", main window " + Text(*main));
   EXPECT_TRUE(main->contains(box->center()));
 }

@@ -819,11 +819,12 @@ class TimingParser : public SubcommandParser {
   TimingArguments result_;
 };
 
-/// boards: --json, and no operands.
-class BoardsParser : public SubcommandParser {
+/// boards and ports: --json and --core, and no operands.
+template <typename ListingArguments>
+class ListingParser : public SubcommandParser {
  public:
-  explicit BoardsParser(const std::vector<std::string>& arguments)
-      : SubcommandParser(arguments, Subcommand::kBoards) {}
+  ListingParser(const std::vector<std::string>& arguments, Subcommand subcommand)
+      : SubcommandParser(arguments, subcommand) {}
 
   ParsedArguments Parse() {
     if (auto stop = Run()) return *stop;
@@ -841,7 +842,7 @@ class BoardsParser : public SubcommandParser {
   }
 
  private:
-  BoardsArguments result_;
+  ListingArguments result_;
 };
 
 class PlayParser : public SubcommandParser {
@@ -943,31 +944,6 @@ class PoseParser : public SubcommandParser {
   PoseArguments result_;
 };
 
-/// ports: --json and --core, and no operands.
-class PortsParser : public SubcommandParser {
- public:
-  explicit PortsParser(const std::vector<std::string>& arguments)
-      : SubcommandParser(arguments, Subcommand::kPorts) {}
-
-  ParsedArguments Parse() {
-    if (auto stop = Run()) return *stop;
-    if (!operands_.empty()) return Error("引数は要りません: " + operands_.front());
-    return result_;
-  }
-
- protected:
-  std::optional<ParsedArguments> HandleOption(const Token& token) override {
-    if (std::optional<ParsedArguments> stop; HandleCore(token, result_.core, stop)) return stop;
-    if (token.name != "--json") return UnknownOption(token.name, topic_);
-    if (auto error = RefuseValue(token)) return error;
-    result_.json = true;
-    return std::nullopt;
-  }
-
- private:
-  PortsArguments result_;
-};
-
 /// monitor: --port (or -p), --baud and --line-end, and no operands.
 class MonitorParser : public SubcommandParser {
  public:
@@ -1057,7 +1033,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       case Subcommand::kUpload:
         return ConvertParser(arguments, *subcommand).Parse();
       case Subcommand::kBoards:
-        return BoardsParser(arguments).Parse();
+        return ListingParser<BoardsArguments>(arguments, Subcommand::kBoards).Parse();
       case Subcommand::kCheck:
         return CheckParser(arguments).Parse();
       case Subcommand::kTiming:
@@ -1067,7 +1043,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       case Subcommand::kPose:
         return PoseParser(arguments).Parse();
       case Subcommand::kPorts:
-        return PortsParser(arguments).Parse();
+        return ListingParser<PortsArguments>(arguments, Subcommand::kPorts).Parse();
       case Subcommand::kMonitor:
         return MonitorParser(arguments).Parse();
       case Subcommand::kNone:
